@@ -1,0 +1,36 @@
+// The application shell: start-up, the frame, shutdown and the globals they share.
+#pragma once
+#include <string>
+#include "raylib.h"
+
+class scene;
+class map;
+class mainmenu;
+
+extern map world;
+extern mainmenu menum;
+extern const std::string NAME;
+extern const std::string VERSION;
+extern scene *current;
+
+extern float winwidth, winheight;
+extern float prevresx, prevresy;
+extern int scale;
+extern short renderw, renderh;
+extern float relresx, relresy;
+extern bool changescene;
+extern short nextscene;
+extern Shader shd;
+extern RenderTexture2D rndr;
+extern Color clra;
+extern short col;
+extern Font menufont;
+// True once the shutdown sequence has run; nothing is updated or drawn after it.
+extern bool closed;
+
+void init();
+void render();
+void close();
+void updateclra();
+// The whole program: start-up, frames until the window closes, shutdown.
+int run();

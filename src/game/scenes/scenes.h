@@ -1,0 +1,107 @@
+// Scenes and the menu widgets both menus are built from.
+#pragma once
+#include <string>
+#include <vector>
+#include "raylib.h"
+#include "entity.h"
+
+class scene {
+public:
+    virtual void init() = 0;
+    virtual void render() = 0;
+    virtual void update() = 0;
+    virtual void close() = 0;
+};
+
+class mainmenu : public scene {
+public:
+    void init() override;
+    void render() override;
+    void update() override;
+    void close() override;
+    ~mainmenu();
+};
+
+class map : public scene {
+public:
+    Color skycolor;
+    unsigned char *tiles;
+    std::vector<unsigned char> buildings;
+    int data[4];
+    bool mustupdate;
+    short size;
+    short world = 0;
+    bool paused = false;
+    std::vector<entity> entities;
+    entity player;
+    playerstats stats;
+    Camera3D camera{};
+    Camera3D third{};
+
+    map();
+    ~map();
+    void init() override;
+    void render() override;
+    void update() override;
+    void close() override;
+    void updatechunks();
+};
+
+// Menu widgets; kinds are told apart by run-time type.
+class menuitem {
+public:
+    int x, y, w, h;
+    char ID;
+    menuitem(int x, int y, int w, int h, char ID);
+    virtual ~menuitem();
+};
+
+class menutext : public menuitem {
+public:
+    std::string text;
+    menutext(int x, int y, int w, int h, char ID, std::string text);
+};
+
+class menubutton : public menutext {
+public:
+    bool hover = false;
+    bool down = false;
+    void (*process)();
+    menubutton(int x, int y, int w, int h, char ID, std::string text, void (*process)());
+};
+
+class menucolor : public menuitem {
+public:
+    Color *value;
+    menucolor(int x, int y, int w, int h, char ID, Color *value);
+};
+
+class menupage {
+public:
+    std::vector<menuitem *> items;
+    char ID;
+};
+
+struct res {
+    short w;
+    short h;
+    std::string n;
+};
+
+extern Color TRUE;
+extern Color FALSE;
+extern bool vsync;
+extern short *p;
+extern res resolutions[4];
+extern menupage options, graphics, sound, controls;
+
+extern short pagem;              // main menu page
+extern short page;               // in-game menu page, -1 = closed
+extern std::vector<menupage *> memum;  // main menu pages
+extern std::vector<menupage *> menu;   // in-game menu pages
+
+// Mouse handling of the shown page, shared by both menus: hover/down flags,
+// actions on release, the walk stopping when the page changes.
+void menumouse(std::vector<menupage *> &pages, short &pagevar);
+void rendermenum();
+void rendermenu();

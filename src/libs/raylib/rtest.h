@@ -1,0 +1,37 @@
+// Test seam of our platform layer (not part of raylib): lets a test drive the
+// real frame loop update by update with scripted input and no frame pacing.
+// Scripted events are queued and applied at the input poll inside EndDrawing,
+// exactly where real window events would arrive, so IsKeyPressed and friends
+// behave as they do for a player.
+#ifndef RTEST_H
+#define RTEST_H
+
+#include <stdbool.h>
+
+#if defined(__cplusplus)
+extern "C" {
+#endif
+
+// On: window events no longer change key/mouse state (only scripted events do)
+// and EndDrawing never waits for the target frame time.
+void TestSetScripted(bool enabled);
+bool TestIsScripted(void);
+
+void TestKeyDown(int key);
+void TestKeyUp(int key);
+void TestMouseMove(float x, float y);
+void TestMouseButton(int button, bool down);
+// As if the window's close button had been clicked.
+void TestRequestClose(void);
+
+// Sets the value GetTime() returns while scripted (< 0: the real clock again).
+void TestSetTime(double seconds);
+// The last value given to SetTargetFPS and the frames completed by EndDrawing.
+int TestGetTargetFPS(void);
+unsigned long long TestGetFrameCount(void);
+
+#if defined(__cplusplus)
+}
+#endif
+
+#endif

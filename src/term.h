@@ -1,0 +1,17 @@
+// Coloured one-line reports on standard output, filtered by a fixed level.
+#pragma once
+
+struct ErrorLevel {
+    int value;
+};
+
+// The verbosity; 1 at run time: warning, error and fatal lines are shown.
+extern ErrorLevel level;
+
+void echo(const char *info, ...);
+void warning(const char *info, ...);
+void error(const char *info, ...);
+void success(const char *info, ...);
+void message(const char *info, ...);
+void fatal(const char *info, ...);
+void startup(const char *game, const char *version);
