@@ -145,6 +145,9 @@ static double tolerance(const Sample& s)
     return std::max(1e-5, c * 2e-6);
 }
 
+// Every sample is checked twice: with float coordinates, as the game asks,
+// and with double coordinates, which (as in the library) stay double up to
+// the lattice cell, as the port's do.
 static int compareGroup(const std::string& group)
 {
     const OracleTable& t = oracle();
@@ -153,14 +156,18 @@ static int compareGroup(const std::string& group)
     {
         if (s.group != group) continue;
         FNL n = configured(s);
-        float got = s.dims == 2 ? n.GetNoise(s.x, s.y) : n.GetNoise(s.x, s.y, s.z);
+        double x = s.x, y = s.y, z = s.z;
+        float gotFloat = s.dims == 2 ? n.GetNoise(s.x, s.y) : n.GetNoise(s.x, s.y, s.z);
+        float gotDouble = s.dims == 2 ? n.GetNoise(x, y) : n.GetNoise(x, y, z);
         compared++;
         double tol = tolerance(s);
-        if (!(std::fabs(got - s.expected) <= tol) && failures++ < 20)
+        bool ok = std::fabs(gotDouble - s.expected) <= tol && std::fabs(gotFloat - s.expected) <= tol;
+        if (!ok && failures++ < 20)
             ADD_FAILURE() << s.dims << "D " << s.noise << " rot " << s.rotation << " " << s.fractal << " seed " << s.seed
                           << " oct " << s.octaves << " freq " << s.frequency << " lac " << s.lacunarity << " gain "
                           << s.gain << " ws " << s.weighted << " pp " << s.pingpong << " at (" << s.x << ", " << s.y
-                          << ", " << s.z << "): got " << got << ", oracle " << s.expected << ", tolerance " << tol;
+                          << ", " << s.z << "): float " << gotFloat << ", double " << gotDouble << ", oracle "
+                          << s.expected << ", tolerance " << tol;
     }
     EXPECT_EQ(failures, 0) << "samples off the oracle in group " << group;
     return compared;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 
 // Gradient tables shared by the Perlin and simplex generators.
@@ -220,8 +221,11 @@ public:
     }
     void SetDomainWarpAmp(float domainWarpAmp) { mDomainWarpAmp = domainWarpAmp; }
 
-    // Noise at (x, y), roughly in [-1, 1].
-    float GetNoise(float x, float y) const
+    // Noise at (x, y), roughly in [-1, 1]. As in the library the coordinates
+    // keep the caller's floating-point type up to the lattice cell; float is
+    // the normal case, mixed or integer arguments go through float.
+    template <std::floating_point FNfloat>
+    float GetNoise(FNfloat x, FNfloat y) const
     {
         TransformNoiseCoordinate(x, y);
         return GenFractal([&](int seed) {
@@ -231,9 +235,11 @@ public:
             return n;
         });
     }
+    float GetNoise(float x, float y) const { return GetNoise<float>(x, y); }
 
     // Noise at (x, y, z), roughly in [-1, 1].
-    float GetNoise(float x, float y, float z) const
+    template <std::floating_point FNfloat>
+    float GetNoise(FNfloat x, FNfloat y, FNfloat z) const
     {
         TransformNoiseCoordinate(x, y, z);
         return GenFractal([&](int seed) {
@@ -244,6 +250,7 @@ public:
             return n;
         });
     }
+    float GetNoise(float x, float y, float z) const { return GetNoise<float>(x, y, z); }
 
     // Noise at (x, y, z, w), roughly in [-1, 1]. Octaves of a fractal scale
     // x, y and z by the lacunarity but keep w: w is the sky's clock, and every
@@ -282,10 +289,10 @@ public:
         int z0 = FastFloor(z);
         int w0 = FastFloor(w);
 
-        float xd0 = x - (float)x0;
-        float yd0 = y - (float)y0;
-        float zd0 = z - (float)z0;
-        float wd0 = w - (float)w0;
+        float xd0 = (float)(x - x0);
+        float yd0 = (float)(y - y0);
+        float zd0 = (float)(z - z0);
+        float wd0 = (float)(w - w0);
         float xd1 = xd0 - 1;
         float yd1 = yd0 - 1;
         float zd1 = zd0 - 1;
@@ -353,8 +360,10 @@ public:
 private:
     static float FastMin(float a, float b) { return a < b ? a : b; }
     static float FastAbs(float f) { return f < 0 ? -f : f; }
-    static int FastFloor(float f) { return f >= 0 ? (int)f : (int)f - 1; }
-    static int FastRound(float f) { return f >= 0 ? (int)(f + 0.5f) : (int)(f - 0.5f); }
+    template <typename FNfloat>
+    static int FastFloor(FNfloat f) { return f >= 0 ? (int)f : (int)f - 1; }
+    template <typename FNfloat>
+    static int FastRound(FNfloat f) { return f >= 0 ? (int)(f + 0.5f) : (int)(f - 0.5f); }
     static float Lerp(float a, float b, float t) { return a + t * (b - a); }
     static float InterpHermite(float t) { return t * t * (3 - 2 * t); }
     static float InterpQuintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
@@ -472,21 +481,23 @@ private:
 
     // ---- Frequency and the simplex types' skew / 3D rotations
 
-    void TransformNoiseCoordinate(float& x, float& y) const
+    template <typename FNfloat>
+    void TransformNoiseCoordinate(FNfloat& x, FNfloat& y) const
     {
         x *= mFrequency;
         y *= mFrequency;
         if (IsSimplexType(mNoiseType))
         {
-            const float SQRT3 = 1.7320508075688772935274463415059f;
-            const float F2 = 0.5f * (SQRT3 - 1);
-            float t = (x + y) * F2;
+            const FNfloat SQRT3 = (FNfloat)1.7320508075688772935274463415059;
+            const FNfloat F2 = 0.5f * (SQRT3 - 1);
+            FNfloat t = (x + y) * F2;
             x += t;
             y += t;
         }
     }
 
-    void TransformNoiseCoordinate(float& x, float& y, float& z) const
+    template <typename FNfloat>
+    void TransformNoiseCoordinate(FNfloat& x, FNfloat& y, FNfloat& z) const
     {
         x *= mFrequency;
         y *= mFrequency;
@@ -495,28 +506,28 @@ private:
         {
         case TransformType3D_ImproveXYPlanes:
         {
-            float xy = x + y;
-            float s2 = xy * -0.211324865405187f;
-            z *= 0.577350269189626f;
+            FNfloat xy = x + y;
+            FNfloat s2 = xy * -(FNfloat)0.211324865405187;
+            z *= (FNfloat)0.577350269189626;
             x += s2 - z;
             y = y + s2 - z;
-            z += xy * 0.577350269189626f;
+            z += xy * (FNfloat)0.577350269189626;
             break;
         }
         case TransformType3D_ImproveXZPlanes:
         {
-            float xz = x + z;
-            float s2 = xz * -0.211324865405187f;
-            y *= 0.577350269189626f;
+            FNfloat xz = x + z;
+            FNfloat s2 = xz * -(FNfloat)0.211324865405187;
+            y *= (FNfloat)0.577350269189626;
             x += s2 - y;
             z += s2 - y;
-            y += xz * 0.577350269189626f;
+            y += xz * (FNfloat)0.577350269189626;
             break;
         }
         case TransformType3D_DefaultOpenSimplex2:
         {
-            const float R3 = (float)(2.0 / 3.0);
-            float r = (x + y + z) * R3; // a rotation, not a skew
+            const FNfloat R3 = (FNfloat)(2.0 / 3.0);
+            FNfloat r = (x + y + z) * R3; // a rotation, not a skew
             x = r - x;
             y = r - y;
             z = r - z;
@@ -596,7 +607,8 @@ private:
 
     // ---- Single octaves
 
-    float GenNoiseSingle(int seed, float x, float y) const
+    template <typename FNfloat>
+    float GenNoiseSingle(int seed, FNfloat x, FNfloat y) const
     {
         switch (mNoiseType)
         {
@@ -615,7 +627,8 @@ private:
         }
     }
 
-    float GenNoiseSingle(int seed, float x, float y, float z) const
+    template <typename FNfloat>
+    float GenNoiseSingle(int seed, FNfloat x, FNfloat y, FNfloat z) const
     {
         switch (mNoiseType)
         {
@@ -634,12 +647,13 @@ private:
         }
     }
 
-    float SingleValue(int seed, float x, float y) const
+    template <typename FNfloat>
+    float SingleValue(int seed, FNfloat x, FNfloat y) const
     {
         int x0 = FastFloor(x);
         int y0 = FastFloor(y);
-        float xs = InterpHermite(x - (float)x0);
-        float ys = InterpHermite(y - (float)y0);
+        float xs = InterpHermite((float)(x - x0));
+        float ys = InterpHermite((float)(y - y0));
 
         uint32_t px0 = (uint32_t)x0 * (uint32_t)PrimeX;
         uint32_t py0 = (uint32_t)y0 * (uint32_t)PrimeY;
@@ -651,14 +665,15 @@ private:
         return Lerp(xf0, xf1, ys);
     }
 
-    float SingleValue(int seed, float x, float y, float z) const
+    template <typename FNfloat>
+    float SingleValue(int seed, FNfloat x, FNfloat y, FNfloat z) const
     {
         int x0 = FastFloor(x);
         int y0 = FastFloor(y);
         int z0 = FastFloor(z);
-        float xs = InterpHermite(x - (float)x0);
-        float ys = InterpHermite(y - (float)y0);
-        float zs = InterpHermite(z - (float)z0);
+        float xs = InterpHermite((float)(x - x0));
+        float ys = InterpHermite((float)(y - y0));
+        float zs = InterpHermite((float)(z - z0));
 
         uint32_t px0 = (uint32_t)x0 * (uint32_t)PrimeX;
         uint32_t py0 = (uint32_t)y0 * (uint32_t)PrimeY;
@@ -677,12 +692,13 @@ private:
         return Lerp(yf0, yf1, zs);
     }
 
-    float SingleValueCubic(int seed, float x, float y) const
+    template <typename FNfloat>
+    float SingleValueCubic(int seed, FNfloat x, FNfloat y) const
     {
         int x1 = FastFloor(x);
         int y1 = FastFloor(y);
-        float xs = x - (float)x1;
-        float ys = y - (float)y1;
+        float xs = (float)(x - x1);
+        float ys = (float)(y - y1);
 
         // Four lattice columns and rows around the cell: -1, 0, +1, +2.
         uint32_t px[4], py[4];
@@ -698,14 +714,15 @@ private:
         return CubicLerp(row[0], row[1], row[2], row[3], ys) * (1 / (1.5f * 1.5f));
     }
 
-    float SingleValueCubic(int seed, float x, float y, float z) const
+    template <typename FNfloat>
+    float SingleValueCubic(int seed, FNfloat x, FNfloat y, FNfloat z) const
     {
         int x1 = FastFloor(x);
         int y1 = FastFloor(y);
         int z1 = FastFloor(z);
-        float xs = x - (float)x1;
-        float ys = y - (float)y1;
-        float zs = z - (float)z1;
+        float xs = (float)(x - x1);
+        float ys = (float)(y - y1);
+        float zs = (float)(z - z1);
 
         uint32_t px[4], py[4], pz[4];
         for (int i = 0; i < 4; i++)
@@ -726,13 +743,14 @@ private:
         return CubicLerp(plane[0], plane[1], plane[2], plane[3], zs) * (1 / (1.5f * 1.5f * 1.5f));
     }
 
-    float SinglePerlin(int seed, float x, float y) const
+    template <typename FNfloat>
+    float SinglePerlin(int seed, FNfloat x, FNfloat y) const
     {
         int x0 = FastFloor(x);
         int y0 = FastFloor(y);
 
-        float xd0 = x - (float)x0;
-        float yd0 = y - (float)y0;
+        float xd0 = (float)(x - x0);
+        float yd0 = (float)(y - y0);
         float xd1 = xd0 - 1;
         float yd1 = yd0 - 1;
 
@@ -750,15 +768,16 @@ private:
         return Lerp(xf0, xf1, ys) * 1.4247691104677813f;
     }
 
-    float SinglePerlin(int seed, float x, float y, float z) const
+    template <typename FNfloat>
+    float SinglePerlin(int seed, FNfloat x, FNfloat y, FNfloat z) const
     {
         int x0 = FastFloor(x);
         int y0 = FastFloor(y);
         int z0 = FastFloor(z);
 
-        float xd0 = x - (float)x0;
-        float yd0 = y - (float)y0;
-        float zd0 = z - (float)z0;
+        float xd0 = (float)(x - x0);
+        float yd0 = (float)(y - y0);
+        float zd0 = (float)(z - z0);
         float xd1 = xd0 - 1;
         float yd1 = yd0 - 1;
         float zd1 = zd0 - 1;
@@ -789,15 +808,16 @@ private:
     static float Kernel(float a) { return (a * a) * (a * a); }
 
     // 2D OpenSimplex2 is plain simplex noise on the skewed grid.
-    float SingleSimplex(int seed, float x, float y) const
+    template <typename FNfloat>
+    float SingleSimplex(int seed, FNfloat x, FNfloat y) const
     {
         const float SQRT3 = 1.7320508075688772935274463415059f;
         const float G2 = (3 - SQRT3) / 6;
 
         int i = FastFloor(x);
         int j = FastFloor(y);
-        float xi = x - (float)i;
-        float yi = y - (float)j;
+        float xi = (float)(x - i);
+        float yi = (float)(y - j);
 
         float t = (xi + yi) * G2;
         float x0 = xi - t;
@@ -841,14 +861,15 @@ private:
 
     // 3D OpenSimplex2: two offset rotated cube grids, nearest corner of each
     // plus one neighbour.
-    float SingleOpenSimplex2(int seed, float x, float y, float z) const
+    template <typename FNfloat>
+    float SingleOpenSimplex2(int seed, FNfloat x, FNfloat y, FNfloat z) const
     {
         int i = FastRound(x);
         int j = FastRound(y);
         int k = FastRound(z);
-        float x0 = x - (float)i;
-        float y0 = y - (float)j;
-        float z0 = z - (float)k;
+        float x0 = (float)(x - i);
+        float y0 = (float)(y - j);
+        float z0 = (float)(z - k);
 
         int xNSign = (int)(-1.0f - x0) | 1;
         int yNSign = (int)(-1.0f - y0) | 1;
@@ -925,23 +946,24 @@ private:
 
     // 2D OpenSimplex2S: simplex with a wider kernel and four contributing
     // corners picked by the region of the rhombus cell.
-    float SingleOpenSimplex2S(int seed, float x, float y) const
+    template <typename FNfloat>
+    float SingleOpenSimplex2S(int seed, FNfloat x, FNfloat y) const
     {
-        const float SQRT3 = 1.7320508075688772935274463415059f;
-        const float G2 = (3 - SQRT3) / 6;
+        const FNfloat SQRT3 = (FNfloat)1.7320508075688772935274463415059;
+        const FNfloat G2 = (3 - SQRT3) / 6;
         const uint32_t PX = PrimeX, PY = PrimeY;
 
         int i = FastFloor(x);
         int j = FastFloor(y);
-        float xi = x - (float)i;
-        float yi = y - (float)j;
+        float xi = (float)(x - i);
+        float yi = (float)(y - j);
 
         uint32_t pi = (uint32_t)i * PX;
         uint32_t pj = (uint32_t)j * PY;
         uint32_t pi1 = pi + PX;
         uint32_t pj1 = pj + PY;
 
-        float t = (xi + yi) * G2;
+        float t = (xi + yi) * (float)G2;
         float x0 = xi - t;
         float y0 = yi - t;
 
@@ -990,16 +1012,17 @@ private:
 
     // 3D OpenSimplex2S: two offset rotated cube grids, each contributing its
     // nearest corner and the neighbours whose kernels reach the point.
-    float SingleOpenSimplex2S(int seed, float x, float y, float z) const
+    template <typename FNfloat>
+    float SingleOpenSimplex2S(int seed, FNfloat x, FNfloat y, FNfloat z) const
     {
         const uint32_t PX = PrimeX, PY = PrimeY, PZ = PrimeZ;
 
         int i = FastFloor(x);
         int j = FastFloor(y);
         int k = FastFloor(z);
-        float xi = x - (float)i;
-        float yi = y - (float)j;
-        float zi = z - (float)k;
+        float xi = (float)(x - i);
+        float yi = (float)(y - j);
+        float zi = (float)(z - k);
 
         uint32_t pi = (uint32_t)i * PX;
         uint32_t pj = (uint32_t)j * PY;

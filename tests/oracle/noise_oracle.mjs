@@ -79,6 +79,9 @@ add({ dims: 3, noise: "OpenSimplex2S", frequency: 0.22, ...water });
 add({ dims: 3, noise: "Perlin", frequency: 0.1, ...water }); // lava
 
 // Every noise type with every fractal form and weighted strength, 2D and 3D.
+// No frequency 1 here: it would put the integer points exactly on the corners
+// and ties of the rotated simplex grids, where the port's doubles and the
+// library's floats may break a tie differently and pick other corners.
 const noises = ["OpenSimplex2", "OpenSimplex2S", "Perlin", "Value", "ValueCubic"];
 const fractals = ["None", "FBm", "Ridged", "PingPong"];
 group = "matrix";
@@ -92,7 +95,7 @@ for (const dims of [2, 3]) {
           dims, noise, fractal, weighted,
           seed: [1337, 0, -7, 424242, 2147483647][n % 5],
           octaves: 1 + (n % 5),
-          frequency: [0.05, 0.13, 0.3, 1.0][n % 4],
+          frequency: [0.05, 0.13, 0.3, 0.77][n % 4],
           lacunarity: [2, 1.7, 2.5][n % 3],
           gain: [0.5, 0.35, 0.8][n % 3],
           pingpong: [2, 1.339, 3.5][n % 3],
