@@ -10,45 +10,31 @@
 #include <string>
 #include <vector>
 #include "raylib.h"
+#include "scratchdir.h"
 
 namespace fs = std::filesystem;
 
-// A temporary working directory whose res/ links to the repository's assets,
+// A scratch working directory whose res/ links to the repository's assets,
 // except that res/images/sky.gif can be replaced (or left out).
-class workdir {
+class workdir : public scratchdir {
 public:
     enum skyfile { repo, none, own };
 
     explicit workdir(skyfile sky = repo, const std::string &gif = "") {
-        char tmpl[] = "/tmp/quarnvale-menus-XXXXXX";
-        path = mkdtemp(tmpl);
         const fs::path src = fs::path(QUARNVALE_SOURCE_DIR) / "res";
-        fs::create_directories(path / "res" / "images");
+        fs::create_directories("res/images");
         for (const auto &e : fs::directory_iterator(src)) {
             if (e.path().filename() == "images") continue;
-            fs::create_symlink(e.path(), path / "res" / e.path().filename());
+            fs::create_symlink(e.path(), fs::path("res") / e.path().filename());
         }
         if (fs::exists(src / "images")) {
             for (const auto &e : fs::directory_iterator(src / "images")) {
                 if (e.path().filename() == "sky.gif" && sky != repo) continue;
-                fs::create_symlink(e.path(), path / "res" / "images" / e.path().filename());
+                fs::create_symlink(e.path(), fs::path("res/images") / e.path().filename());
             }
         }
         if (sky == own) write("res/images/sky.gif", gif);
-        previous = fs::current_path();
-        fs::current_path(path);
     }
-    ~workdir() {
-        fs::current_path(previous);
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void write(const std::string &name, const std::string &bytes) const {
-        std::ofstream f(path / name, std::ios::binary);
-        f << bytes;
-    }
-
-    fs::path path, previous;
 };
 
 // An animated GIF of solid pictures, one palette entry per picture (at most

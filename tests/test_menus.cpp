@@ -24,9 +24,14 @@ constexpr float midx = 190;
 
 class menus : public ::testing::Test {
 protected:
+    // Settings read afresh in the test's own directory.
     void start() {
+        cfg = config();
         TestSetScripted(true);
         init();
+    }
+    void TearDown() override {
+        if (!closed) close();
     }
     static void step() { render(); }
     static void steps(int n) {

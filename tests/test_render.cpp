@@ -120,10 +120,14 @@ class drawing : public ::testing::Test {
 protected:
     workdir dir;
     void SetUp() override {
+        cfg = config();
         TestSetScripted(true);
         TestSetTime(12.5);
         init();
         render();  // the first update builds the map
+    }
+    void TearDown() override {
+        if (!closed) close();
     }
     // world.render() alone into a cleared target of w x h.
     static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
