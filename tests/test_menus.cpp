@@ -61,6 +61,13 @@ protected:
         TestKeyUp(KEY_ESCAPE);
         step();
     }
+    // In the world: Escape, "options", "graphics".
+    static void toingamegraphics() {
+        escape();
+        click(midx, 150);
+        click(midx, 50);
+        ASSERT_EQ(page, 2);
+    }
     // The shell's scene change, as the in-game "exit" requests it.
     static void tomainmenu() {
         changescene = true;
@@ -141,8 +148,8 @@ TEST(pages, optionpagesholdeveryitem) {
     EXPECT_EQ(swatch(0)->value, &TRUE);
     EXPECT_EQ(swatch(1)->value, &TRUE);
     EXPECT_EQ(swatch(2)->value, &FALSE);
-    EXPECT_EQ(TRUE.r, 0), EXPECT_EQ(TRUE.g, 255), EXPECT_EQ(TRUE.b, 0), EXPECT_EQ(TRUE.a, 100);
-    EXPECT_EQ(FALSE.r, 255), EXPECT_EQ(FALSE.g, 0), EXPECT_EQ(FALSE.b, 0), EXPECT_EQ(FALSE.a, 100);
+    EXPECT_EQ(str(TRUE), "(0,255,0,100)");
+    EXPECT_EQ(str(FALSE), "(255,0,0,100)");
     EXPECT_TRUE(vsync);
     const char *names[] = {"360x240", "720x480", "1280x720", "1920x1080"};
     const short sizes[][2] = {{360, 240}, {720, 480}, {1280, 720}, {1920, 1080}};
@@ -200,12 +207,7 @@ TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
     start();
     step();
     ASSERT_EQ(rndr.texture.width, 360);
-    escape();
-    ASSERT_EQ(page, 0);
-    click(midx, 150);  // "options"
-    ASSERT_EQ(page, 1);
-    click(midx, 50);  // "graphics"
-    ASSERT_EQ(page, 2);
+    toingamegraphics();
 
     click(midx, 10);  // "internal res"
     EXPECT_FALSE(cfg.internalres);
@@ -247,10 +249,7 @@ TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
 TEST_F(menus, fullscreenswatchfollowsthewindow) {
     workdir dir;
     start();
-    escape();
-    click(midx, 150);
-    click(midx, 50);
-    ASSERT_EQ(page, 2);
+    toingamegraphics();
     ASSERT_FALSE(IsWindowFullscreen());
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
@@ -266,10 +265,7 @@ TEST_F(menus, internalresfromfilestillshowstrueuntiltoggled) {
     EXPECT_EQ(rndr.texture.width, 380);
     EXPECT_EQ(swatch(0)->value, &TRUE);
 
-    escape();
-    click(midx, 150);
-    click(midx, 50);
-    ASSERT_EQ(page, 2);
+    toingamegraphics();
     click(midx, 10);
     EXPECT_TRUE(cfg.internalres);
     EXPECT_EQ(swatch(0)->value, &TRUE);
@@ -301,10 +297,7 @@ snapshot take() {
 TEST_F(menus, emptybuttonschangenothing) {
     workdir dir;
     start();
-    escape();
-    click(midx, 150);
-    click(midx, 50);
-    ASSERT_EQ(page, 2);
+    toingamegraphics();
 
     struct row {
         const char *name;

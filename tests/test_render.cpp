@@ -228,12 +228,15 @@ TEST_F(drawing, tileuniformseveryframe) {
         glGetUniformiv(prog, colsloc, iv);
         EXPECT_EQ(iv[0], 16);
     }
-    if (sizeloc != -1) EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
+    if (sizeloc != -1) {
+        EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
+    }
     ASSERT_NE(fragcolorloc, -1);
     EXPECT_EQ(uniform(prog, fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
-    if (modelloc != -1)
+    if (modelloc != -1) {
         EXPECT_EQ(uniform(prog, modelloc, 16),
                   (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    }
 }
 
 TEST_F(drawing, toolbaruniformsevenwhilehidden) {
