@@ -6,6 +6,7 @@
 #include "raylib.h"
 #include "rlgl.h"
 #include "rinternal.h"
+#include "raymath.h"
 #include "rtest.h"
 
 #include <math.h>
@@ -186,34 +187,6 @@ GLFWmonitor *monitorAt(int monitor)
     if (monitor >= 0 && monitor < count) return monitors[monitor];
     TraceLog(LOG_WARNING, "GLFW: Failed to find selected monitor");
     return nullptr;
-}
-
-// Camera view matrix: rows x, y, z of the camera frame
-Matrix lookAt(Vector3 eye, Vector3 target, Vector3 up)
-{
-    auto norm = [](Vector3 v) {
-        float l = sqrtf(v.x*v.x + v.y*v.y + v.z*v.z);
-        if (l == 0.0f) return v;
-        return Vector3{ v.x/l, v.y/l, v.z/l };
-    };
-    auto cross = [](Vector3 a, Vector3 b) {
-        return Vector3{ a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z, a.x*b.y - a.y*b.x };
-    };
-    auto dot = [](Vector3 a, Vector3 b) { return a.x*b.x + a.y*b.y + a.z*b.z; };
-    Vector3 z = norm(Vector3{ eye.x - target.x, eye.y - target.y, eye.z - target.z });
-    Vector3 x = norm(cross(up, z));
-    Vector3 y = cross(z, x);
-    return Matrix{ x.x, x.y, x.z, -dot(x, eye),
-                   y.x, y.y, y.z, -dot(y, eye),
-                   z.x, z.y, z.z, -dot(z, eye),
-                   0.0f, 0.0f, 0.0f, 1.0f };
-}
-
-void multMatrix(Matrix m)
-{
-    float f[16] = { m.m0, m.m1, m.m2, m.m3, m.m4, m.m5, m.m6, m.m7,
-                    m.m8, m.m9, m.m10, m.m11, m.m12, m.m13, m.m14, m.m15 };
-    rlMultMatrixf(f);
 }
 
 const char *lastPathSeparator(const char *path)
@@ -750,7 +723,7 @@ void BeginMode3D(Camera3D camera)
     }
     rlMatrixMode(RL_MODELVIEW);
     rlLoadIdentity();
-    multMatrix(lookAt(camera.position, camera.target, camera.up));
+    rlMultMatrixf(MatrixToFloatV(MatrixLookAt(camera.position, camera.target, camera.up)).v);
     rlEnableDepthTest();
 }
 
@@ -915,9 +888,7 @@ void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat)
 {
     if (locIndex < 0) return;
     rlEnableShader(shader.id);
-    float f[16] = { mat.m0, mat.m1, mat.m2, mat.m3, mat.m4, mat.m5, mat.m6, mat.m7,
-                    mat.m8, mat.m9, mat.m10, mat.m11, mat.m12, mat.m13, mat.m14, mat.m15 };
-    rlSetUniformMatrix(locIndex, f);
+    rlSetUniformMatrix(locIndex, MatrixToFloatV(mat).v);
 }
 
 void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture)

@@ -16,9 +16,6 @@ void UnloadFontDefault(void);
 // units (1..4), so an immediate DrawMesh samples them on the very first frame.
 void rlBindRegisteredTextures(void);
 
-// rlgl.cpp: bytes taken by width x height pixels of an uncompressed format.
-int rlGetPixelDataSize(int width, int height, int format);
-
 #if defined(__cplusplus)
 }
 #endif

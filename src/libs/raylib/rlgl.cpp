@@ -3,6 +3,7 @@
 #include "raylib.h"
 #include "rlgl.h"
 #include "rinternal.h"
+#include "raymath.h"
 
 #include <GL/glcorearb.h>
 
@@ -11,85 +12,6 @@
 #include <string.h>
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Matrices (arrays in name order m0..m15, column-major)
-
-struct Mat { float m[16]; };
-
-Mat matIdentity()
-{
-    Mat r = {};
-    r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1.0f;
-    return r;
-}
-
-// raylib's MatrixMultiply(a, b): b·a in column-vector notation
-Mat matMul(const Mat &a, const Mat &b)
-{
-    Mat r;
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; k++) s += a.m[4*i + k]*b.m[4*k + j];
-            r.m[4*i + j] = s;
-        }
-    return r;
-}
-
-Mat matTranspose(const Mat &a)
-{
-    Mat r;
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++) r.m[4*i + j] = a.m[4*j + i];
-    return r;
-}
-
-Mat matInvert(const Mat &mat)
-{
-    const float *m = mat.m;
-    float a00 = m[0], a01 = m[1], a02 = m[2], a03 = m[3];
-    float a10 = m[4], a11 = m[5], a12 = m[6], a13 = m[7];
-    float a20 = m[8], a21 = m[9], a22 = m[10], a23 = m[11];
-    float a30 = m[12], a31 = m[13], a32 = m[14], a33 = m[15];
-    float b00 = a00*a11 - a01*a10, b01 = a00*a12 - a02*a10, b02 = a00*a13 - a03*a10;
-    float b03 = a01*a12 - a02*a11, b04 = a01*a13 - a03*a11, b05 = a02*a13 - a03*a12;
-    float b06 = a20*a31 - a21*a30, b07 = a20*a32 - a22*a30, b08 = a20*a33 - a23*a30;
-    float b09 = a21*a32 - a22*a31, b10 = a21*a33 - a23*a31, b11 = a22*a33 - a23*a32;
-    float det = b00*b11 - b01*b10 + b02*b09 + b03*b08 - b04*b07 + b05*b06;
-    float inv = (det != 0.0f) ? 1.0f/det : 0.0f;
-    Mat r;
-    r.m[0] = (a11*b11 - a12*b10 + a13*b09)*inv;
-    r.m[1] = (-a01*b11 + a02*b10 - a03*b09)*inv;
-    r.m[2] = (a31*b05 - a32*b04 + a33*b03)*inv;
-    r.m[3] = (-a21*b05 + a22*b04 - a23*b03)*inv;
-    r.m[4] = (-a10*b11 + a12*b08 - a13*b07)*inv;
-    r.m[5] = (a00*b11 - a02*b08 + a03*b07)*inv;
-    r.m[6] = (-a30*b05 + a32*b02 - a33*b01)*inv;
-    r.m[7] = (a20*b05 - a22*b02 + a23*b01)*inv;
-    r.m[8] = (a10*b10 - a11*b08 + a13*b06)*inv;
-    r.m[9] = (-a00*b10 + a01*b08 - a03*b06)*inv;
-    r.m[10] = (a30*b04 - a31*b02 + a33*b00)*inv;
-    r.m[11] = (-a20*b04 + a21*b02 - a23*b00)*inv;
-    r.m[12] = (-a10*b09 + a11*b07 - a12*b06)*inv;
-    r.m[13] = (a00*b09 - a01*b07 + a02*b06)*inv;
-    r.m[14] = (-a30*b03 + a31*b01 - a32*b00)*inv;
-    r.m[15] = (a20*b03 - a21*b01 + a22*b00)*inv;
-    return r;
-}
-
-Matrix toMatrix(const Mat &a)
-{
-    const float *m = a.m;
-    return Matrix{ m[0], m[4], m[8], m[12], m[1], m[5], m[9], m[13],
-                   m[2], m[6], m[10], m[14], m[3], m[7], m[11], m[15] };
-}
-
-Mat fromMatrix(const Matrix &x)
-{
-    return Mat{ { x.m0, x.m1, x.m2, x.m3, x.m4, x.m5, x.m6, x.m7,
-                  x.m8, x.m9, x.m10, x.m11, x.m12, x.m13, x.m14, x.m15 } };
-}
 
 // ---------------------------------------------------------------------------
 // State
@@ -119,11 +41,11 @@ struct Batch {
 struct State {
     Batch *batch = nullptr;
 
-    Mat modelview, projection, transform;
-    Mat *current = nullptr;
+    Matrix modelview, projection, transform;
+    Matrix *current = nullptr;
     int matrixMode = RL_MODELVIEW;
     bool transformRequired = false;
-    Mat stack[RL_MAX_MATRIX_STACK_SIZE];
+    Matrix stack[RL_MAX_MATRIX_STACK_SIZE];
     int stackCounter = 0;
 
     float texcoordx = 0, texcoordy = 0;
@@ -298,9 +220,9 @@ void unloadShaderDefault()
     S.defaultShaderLocs = nullptr;
 }
 
-void uploadMatrix(int loc, const Mat &m)
+void uploadMatrix(int loc, const Matrix &m)
 {
-    if (loc != -1) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m);
+    if (loc != -1) glUniformMatrix4fv(loc, 1, GL_FALSE, MatrixToFloatV(m).v);
 }
 
 } // namespace
@@ -341,13 +263,11 @@ void rlPopMatrix(void)
     }
 }
 
-void rlLoadIdentity(void) { *S.current = matIdentity(); }
+void rlLoadIdentity(void) { *S.current = MatrixIdentity(); }
 
 void rlTranslatef(float x, float y, float z)
 {
-    Mat t = matIdentity();
-    t.m[12] = x; t.m[13] = y; t.m[14] = z;
-    *S.current = matMul(t, *S.current);
+    *S.current = MatrixMultiply(MatrixTranslate(x, y, z), *S.current);
 }
 
 void rlRotatef(float angle, float x, float y, float z)
@@ -358,52 +278,33 @@ void rlRotatef(float angle, float x, float y, float z)
         x *= inv; y *= inv; z *= inv;
     }
     float s = sinf(angle*DEG2RAD), c = cosf(angle*DEG2RAD), t = 1.0f - c;
-    Mat r = matIdentity();
-    r.m[0] = x*x*t + c;   r.m[1] = y*x*t + z*s; r.m[2] = z*x*t - y*s;
-    r.m[4] = x*y*t - z*s; r.m[5] = y*y*t + c;   r.m[6] = z*y*t + x*s;
-    r.m[8] = x*z*t + y*s; r.m[9] = y*z*t - x*s; r.m[10] = z*z*t + c;
-    *S.current = matMul(r, *S.current);
+    Matrix r = MatrixIdentity();
+    r.m0 = x*x*t + c;   r.m1 = y*x*t + z*s; r.m2 = z*x*t - y*s;
+    r.m4 = x*y*t - z*s; r.m5 = y*y*t + c;   r.m6 = z*y*t + x*s;
+    r.m8 = x*z*t + y*s; r.m9 = y*z*t - x*s; r.m10 = z*z*t + c;
+    *S.current = MatrixMultiply(r, *S.current);
 }
 
 void rlScalef(float x, float y, float z)
 {
-    Mat sc = matIdentity();
-    sc.m[0] = x; sc.m[5] = y; sc.m[10] = z;
-    *S.current = matMul(sc, *S.current);
+    *S.current = MatrixMultiply(MatrixScale(x, y, z), *S.current);
 }
 
-void rlMultMatrixf(const float *matf)
+void rlMultMatrixf(const float *f)
 {
-    Mat m;
-    memcpy(m.m, matf, sizeof(m.m));
-    *S.current = matMul(m, *S.current);
+    Matrix m = { f[0], f[4], f[8], f[12], f[1], f[5], f[9], f[13],
+                 f[2], f[6], f[10], f[14], f[3], f[7], f[11], f[15] };
+    *S.current = MatrixMultiply(m, *S.current);
 }
 
 void rlFrustum(double left, double right, double bottom, double top, double znear, double zfar)
 {
-    float rl = (float)(right - left), tb = (float)(top - bottom), fn = (float)(zfar - znear);
-    Mat f = {};
-    f.m[0] = ((float)znear*2.0f)/rl;
-    f.m[5] = ((float)znear*2.0f)/tb;
-    f.m[8] = ((float)right + (float)left)/rl;
-    f.m[9] = ((float)top + (float)bottom)/tb;
-    f.m[10] = -((float)zfar + (float)znear)/fn;
-    f.m[11] = -1.0f;
-    f.m[14] = -((float)zfar*(float)znear*2.0f)/fn;
-    *S.current = matMul(*S.current, f);
+    *S.current = MatrixMultiply(*S.current, MatrixFrustum(left, right, bottom, top, znear, zfar));
 }
 
 void rlOrtho(double left, double right, double bottom, double top, double znear, double zfar)
 {
-    float rl = (float)(right - left), tb = (float)(top - bottom), fn = (float)(zfar - znear);
-    Mat o = matIdentity();
-    o.m[0] = 2.0f/rl;
-    o.m[5] = 2.0f/tb;
-    o.m[10] = -2.0f/fn;
-    o.m[12] = -((float)left + (float)right)/rl;
-    o.m[13] = -((float)top + (float)bottom)/tb;
-    o.m[14] = -((float)zfar + (float)znear)/fn;
-    *S.current = matMul(*S.current, o);
+    *S.current = MatrixMultiply(*S.current, MatrixOrtho(left, right, bottom, top, znear, zfar));
 }
 
 void rlViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
@@ -417,11 +318,11 @@ void rlSetClipPlanes(double nearPlane, double farPlane)
 double rlGetCullDistanceNear(void) { return S.cullNear; }
 double rlGetCullDistanceFar(void) { return S.cullFar; }
 
-Matrix rlGetMatrixModelview(void) { return toMatrix(S.modelview); }
-Matrix rlGetMatrixProjection(void) { return toMatrix(S.projection); }
-Matrix rlGetMatrixTransform(void) { return toMatrix(S.transform); }
-void rlSetMatrixModelview(Matrix view) { S.modelview = fromMatrix(view); }
-void rlSetMatrixProjection(Matrix proj) { S.projection = fromMatrix(proj); }
+Matrix rlGetMatrixModelview(void) { return S.modelview; }
+Matrix rlGetMatrixProjection(void) { return S.projection; }
+Matrix rlGetMatrixTransform(void) { return S.transform; }
+void rlSetMatrixModelview(Matrix view) { S.modelview = view; }
+void rlSetMatrixProjection(Matrix proj) { S.projection = proj; }
 
 // ---------------------------------------------------------------------------
 // Vertices into the batch
@@ -448,10 +349,10 @@ void rlVertex3f(float x, float y, float z)
 
     float tx = x, ty = y, tz = z;
     if (S.transformRequired) {
-        const float *m = S.transform.m;
-        tx = m[0]*x + m[4]*y + m[8]*z + m[12];
-        ty = m[1]*x + m[5]*y + m[9]*z + m[13];
-        tz = m[2]*x + m[6]*y + m[10]*z + m[14];
+        const Matrix &m = S.transform;
+        tx = m.m0*x + m.m4*y + m.m8*z + m.m12;
+        ty = m.m1*x + m.m5*y + m.m9*z + m.m13;
+        tz = m.m2*x + m.m6*y + m.m10*z + m.m14;
     }
     int v = b.vertexCounter;
     b.vertices[3*v] = tx; b.vertices[3*v + 1] = ty; b.vertices[3*v + 2] = tz;
@@ -476,10 +377,10 @@ void rlNormal3f(float x, float y, float z)
 {
     float nx = x, ny = y, nz = z;
     if (S.transformRequired) {
-        const float *m = S.transform.m;
-        nx = m[0]*x + m[4]*y + m[8]*z;
-        ny = m[1]*x + m[5]*y + m[9]*z;
-        nz = m[2]*x + m[6]*y + m[10]*z;
+        const Matrix &m = S.transform;
+        nx = m.m0*x + m.m4*y + m.m8*z;
+        ny = m.m1*x + m.m5*y + m.m9*z;
+        nz = m.m2*x + m.m6*y + m.m10*z;
     }
     float len = sqrtf(nx*nx + ny*ny + nz*nz);
     if (len != 0.0f) {
@@ -630,8 +531,8 @@ void rlLoadExtensions(void *loader)
 void rlglInit(int width, int height)
 {
     S = State();
-    S.modelview = S.projection = S.transform = matIdentity();
-    for (Mat &m : S.stack) m = matIdentity();
+    S.modelview = S.projection = S.transform = MatrixIdentity();
+    for (Matrix &m : S.stack) m = MatrixIdentity();
     S.current = &S.modelview;
     S.matrixMode = RL_MODELVIEW;
 
@@ -719,11 +620,11 @@ void rlDrawRenderBatchActive(void)
         const int *locs = S.currentShaderLocs;
         glUseProgram(S.currentShaderId);
         if (locs) {
-            uploadMatrix(locs[LOC_MATRIX_MVP], matMul(S.modelview, S.projection));
+            uploadMatrix(locs[LOC_MATRIX_MVP], MatrixMultiply(S.modelview, S.projection));
             uploadMatrix(locs[LOC_MATRIX_PROJECTION], S.projection);
             uploadMatrix(locs[LOC_MATRIX_VIEW], S.modelview);
             uploadMatrix(locs[LOC_MATRIX_MODEL], S.transform);
-            uploadMatrix(locs[LOC_MATRIX_NORMAL], matTranspose(matInvert(S.transform)));
+            uploadMatrix(locs[LOC_MATRIX_NORMAL], MatrixTranspose(MatrixInvert(S.transform)));
             if (locs[LOC_COLOR_DIFFUSE] != -1) glUniform4f(locs[LOC_COLOR_DIFFUSE], 1.0f, 1.0f, 1.0f, 1.0f);
             if (locs[LOC_MAP_DIFFUSE] != -1) glUniform1i(locs[LOC_MAP_DIFFUSE], 0);
         }
@@ -850,46 +751,6 @@ void rlDrawVertexArrayElements(int offset, int count, const void *buffer)
 // ---------------------------------------------------------------------------
 // Textures and framebuffers
 
-int rlGetPixelDataSize(int width, int height, int format)
-{
-    int bpp = 0;
-    switch (format) {
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: bpp = 8; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
-    case RL_PIXELFORMAT_UNCOMPRESSED_R5G6B5:
-    case RL_PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
-    case RL_PIXELFORMAT_UNCOMPRESSED_R4G4B4A4: bpp = 16; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: bpp = 32; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8: bpp = 24; break;
-    case PIXELFORMAT_UNCOMPRESSED_R32: bpp = 32; break;
-    case PIXELFORMAT_UNCOMPRESSED_R32G32B32: bpp = 32*3; break;
-    case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: bpp = 32*4; break;
-    case PIXELFORMAT_UNCOMPRESSED_R16: bpp = 16; break;
-    case PIXELFORMAT_UNCOMPRESSED_R16G16B16: bpp = 16*3; break;
-    case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: bpp = 16*4; break;
-    case PIXELFORMAT_COMPRESSED_DXT1_RGB:
-    case PIXELFORMAT_COMPRESSED_DXT1_RGBA:
-    case PIXELFORMAT_COMPRESSED_ETC1_RGB:
-    case PIXELFORMAT_COMPRESSED_ETC2_RGB:
-    case PIXELFORMAT_COMPRESSED_PVRT_RGB:
-    case PIXELFORMAT_COMPRESSED_PVRT_RGBA: bpp = 4; break;
-    case PIXELFORMAT_COMPRESSED_DXT3_RGBA:
-    case PIXELFORMAT_COMPRESSED_DXT5_RGBA:
-    case PIXELFORMAT_COMPRESSED_ETC2_EAC_RGBA:
-    case PIXELFORMAT_COMPRESSED_ASTC_4x4_RGBA: bpp = 8; break;
-    case PIXELFORMAT_COMPRESSED_ASTC_8x8_RGBA: bpp = 2; break;
-    default: break;
-    }
-    double bytesPerPixel = (double)bpp/8.0;
-    int size = (int)(bytesPerPixel*width*height);
-    // Compressed formats come in 4x4 blocks
-    if (width < 4 && height < 4) {
-        if (format >= PIXELFORMAT_COMPRESSED_DXT1_RGB && format < PIXELFORMAT_COMPRESSED_DXT3_RGBA) size = 8;
-        else if (format >= PIXELFORMAT_COMPRESSED_DXT3_RGBA && format < PIXELFORMAT_COMPRESSED_ASTC_8x8_RGBA) size = 16;
-    }
-    return size;
-}
-
 void rlGetGlTextureFormats(int format, unsigned int *glInternalFormat, unsigned int *glFormat, unsigned int *glType)
 {
     *glInternalFormat = 0;
@@ -944,7 +805,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
     if (mipmapCount < 1) mipmapCount = 1;
     for (int i = 0; i < mipmapCount; i++) {
         glTexImage2D(GL_TEXTURE_2D, i, (GLint)glInternalFormat, w, h, 0, glFormat, glType, level);
-        if (level) level += rlGetPixelDataSize(w, h, format);
+        if (level) level += GetPixelDataSize(w, h, format);
         w = w > 1 ? w/2 : 1;
         h = h > 1 ? h/2 : 1;
     }
@@ -1016,7 +877,7 @@ void *rlReadTexturePixels(unsigned int id, int width, int height, int format)
 {
     unsigned int glInternalFormat, glFormat, glType;
     rlGetGlTextureFormats(format, &glInternalFormat, &glFormat, &glType);
-    int size = rlGetPixelDataSize(width, height, format);
+    int size = GetPixelDataSize(width, height, format);
     if (glInternalFormat == 0 || size <= 0) return nullptr;
     void *pixels = malloc((size_t)size);
     glBindTexture(GL_TEXTURE_2D, id);
