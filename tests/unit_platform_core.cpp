@@ -18,6 +18,9 @@
 #include "raylib.h"
 #include "rlgl.h"
 #include "rtest.h"
+#include "rinternal.h"
+
+#include <unistd.h>
 
 // The built-in font lives in rtext, which is not on main yet: an empty one
 // here keeps this program linkable until then.
@@ -779,6 +782,85 @@ TEST_F(Core, MonitorQueriesAnswerWhatGlfwSays)
     LogCapture log;
     EXPECT_EQ(GetMonitorRefreshRate(7), 0);
     EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
+}
+
+TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
+{
+    EXPECT_FALSE(IsWindowFullscreen());
+    ToggleFullscreen();
+    EXPECT_TRUE(IsWindowFullscreen());
+    frame();
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    EXPECT_EQ(GetScreenHeight(), WIN_H);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    frame();
+}
+
+TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
+{
+    char dir[] = "/tmp/coreshotXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char back[4096];
+    ASSERT_NE(getcwd(back, sizeof(back)), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "screenshot test");
+    ASSERT_EQ(chdir(back), 0);  // the start-up directory counts, not the current one
+    TestSetScripted(true);
+
+    std::string first = std::string(dir) + "/screenshot000.png";
+    std::string second = std::string(dir) + "/screenshot001.png";
+    LogCapture log;
+    TestKeyDown(KEY_F12);
+    frame();
+    EXPECT_TRUE(IsKeyPressed(KEY_F12));  // the game sees the same press
+    frame();  // held: no second shot
+    TestKeyUp(KEY_F12);
+    frame();
+    TestKeyDown(KEY_LEFT_CONTROL);
+    TestKeyDown(KEY_F12);
+    frame();  // Ctrl+F12 is not a screenshot
+    TestKeyUp(KEY_LEFT_CONTROL);
+    TestKeyUp(KEY_F12);
+    frame();
+    TestKeyDown(KEY_F12);
+    frame();
+    std::string out = log.take();
+
+    EXPECT_NE(out.find("INFO: SYSTEM: [" + first + "] Screenshot taken successfully\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("INFO: SYSTEM: [" + second + "] Screenshot taken successfully\n"), std::string::npos) << out;
+    EXPECT_FALSE(FileExists((std::string(dir) + "/screenshot002.png").c_str()));
+    Image shot = LoadImage(first.c_str());
+    EXPECT_EQ(shot.width, WIN_W);
+    EXPECT_EQ(shot.height, WIN_H);
+    EXPECT_EQ(shot.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    if (shot.data) EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    UnloadImage(shot);
+    TestSetScripted(false);
+    CloseWindow();
+    remove(first.c_str());
+    remove(second.c_str());
+    rmdir(dir);
+}
+
+TEST_F(Core, RegisteredTexturesCanBeBoundBeforeAnyFlush)
+{
+    // What an immediate mesh draw relies on for the very first frame
+    Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
+    unsigned char px[4] = { 1, 2, 3, 4 };
+    Texture2D t = { rlLoadTexture(px, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 1, 1, 1, 7 };
+    SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
+    rlBindRegisteredTextures();
+    GLint bound = 0, active = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ((unsigned int)bound, t.id);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    rlUnloadTexture(t.id);
+    UnloadShader(s);
 }
 
 // ---------------------------------------------------------------------------
