@@ -38,6 +38,16 @@ void frame()
     EndDrawing();
 }
 
+// One frame that draws into a render texture
+void drawInto(const RenderTexture2D &rt, const std::function<void()> &draw)
+{
+    BeginDrawing();
+    BeginTextureMode(rt);
+    draw();
+    EndTextureMode();
+    EndDrawing();
+}
+
 struct Pixel { int r, g, b, a; };
 
 // Reads pixel (x, y) of a render texture in picture coordinates (y down);
@@ -293,11 +303,7 @@ TEST_F(Core, ClearBackgroundFillsTheTarget)
     const Color colours[] = { { 0, 0, 0, 255 }, { 255, 0, 0, 255 }, { 12, 200, 99, 255 }, { 1, 2, 3, 0 }, { 255, 255, 255, 128 } };
     RenderTexture2D rt = LoadRenderTexture(8, 8);
     for (Color c : colours) {
-        BeginDrawing();
-        BeginTextureMode(rt);
-        ClearBackground(c);
-        EndTextureMode();
-        EndDrawing();
+        drawInto(rt, [&] { ClearBackground(c); });
         expectPixelNear(readPixel(rt, 3, 5), Pixel{ c.r, c.g, c.b, c.a }, 0);
     }
     UnloadRenderTexture(rt);
@@ -306,12 +312,10 @@ TEST_F(Core, ClearBackgroundFillsTheTarget)
 TEST_F(Core, RectangleBlendsIntoRenderTextureTopDown)
 {
     RenderTexture2D rt = LoadRenderTexture(64, 32);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(Color{ 0, 0, 255, 255 });
-    DrawRectangle(8, 4, 16, 8, Color{ 255, 0, 0, 128 });
-    EndTextureMode();
-    EndDrawing();
+    drawInto(rt, [&] {
+        ClearBackground(Color{ 0, 0, 255, 255 });
+        DrawRectangle(8, 4, 16, 8, Color{ 255, 0, 0, 128 });
+    });
 
     // src*a + dst*(1-a) on every channel, alpha included
     float a = 128/255.0f;
@@ -330,28 +334,26 @@ TEST_F(Core, BatchOverflowsKeepEveryQuad)
     unsigned char white[4] = { 255, 255, 255, 255 };
     unsigned int other = rlLoadTexture(white, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
     RenderTexture2D rt = LoadRenderTexture(100, 100);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    for (int i = 0; i < 10000; i++) {
-        int x = i % 100, y = (i / 100) % 100;
-        if (i < 600 && (i % 2)) {
-            rlSetTexture(other);
-            rlBegin(RL_QUADS);
-            rlColor4ub(0, 255, 0, 255);
-            rlTexCoord2f(0, 0);
-            rlVertex2f((float)x, (float)y);
-            rlVertex2f((float)x, (float)y + 1);
-            rlVertex2f((float)x + 1, (float)y + 1);
-            rlVertex2f((float)x + 1, (float)y);
-            rlEnd();
-            rlSetTexture(0);
-        } else {
-            DrawRectangle(x, y, 1, 1, Color{ 0, 255, 0, 255 });
+    drawInto(rt, [&] {
+        ClearBackground(BLACK);
+        for (int i = 0; i < 10000; i++) {
+            int x = i % 100, y = (i / 100) % 100;
+            if (i < 600 && (i % 2)) {
+                rlSetTexture(other);
+                rlBegin(RL_QUADS);
+                rlColor4ub(0, 255, 0, 255);
+                rlTexCoord2f(0, 0);
+                rlVertex2f((float)x, (float)y);
+                rlVertex2f((float)x, (float)y + 1);
+                rlVertex2f((float)x + 1, (float)y + 1);
+                rlVertex2f((float)x + 1, (float)y);
+                rlEnd();
+                rlSetTexture(0);
+            } else {
+                DrawRectangle(x, y, 1, 1, Color{ 0, 255, 0, 255 });
+            }
         }
-    }
-    EndTextureMode();
-    EndDrawing();
+    });
     unsigned char *data = (unsigned char *)rlReadTexturePixels(rt.texture.id, 100, 100, rt.texture.format);
     ASSERT_NE(data, nullptr);
     int green = 0;
@@ -424,14 +426,12 @@ TEST_F(Core, BrokenShadersFallBackToTheDefault)
         for (const std::string &line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 
         // It draws like the default shader
-        BeginDrawing();
-        BeginTextureMode(rt);
-        ClearBackground(BLACK);
-        BeginShaderMode(s);
-        DrawRectangle(0, 0, 16, 16, Color{ 10, 20, 30, 255 });
-        EndShaderMode();
-        EndTextureMode();
-        EndDrawing();
+        drawInto(rt, [&] {
+            ClearBackground(BLACK);
+            BeginShaderMode(s);
+            DrawRectangle(0, 0, 16, 16, Color{ 10, 20, 30, 255 });
+            EndShaderMode();
+        });
         expectPixelNear(readPixel(rt, 5, 5), Pixel{ 10, 20, 30, 255 }, 0);
         UnloadShader(s);  // leaves the shared default alone
         EXPECT_TRUE(glIsProgram(rlGetShaderIdDefault()));
@@ -593,15 +593,13 @@ TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
     SetShaderValue(s, s.locs[SHADER_LOC_COLOR_DIFFUSE], red, SHADER_UNIFORM_VEC4);
 
     RenderTexture2D rt = LoadRenderTexture(8, 8);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    BeginShaderMode(s);
-    SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
-    DrawRectangle(0, 0, 8, 8, WHITE);
-    EndShaderMode();
-    EndTextureMode();
-    EndDrawing();
+    drawInto(rt, [&] {
+        ClearBackground(BLACK);
+        BeginShaderMode(s);
+        SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
+        DrawRectangle(0, 0, 8, 8, WHITE);
+        EndShaderMode();
+    });
     expectPixelNear(readPixel(rt, 4, 4), Pixel{ 128, 255, 64, 255 });
     float got[4] = {};
     glGetUniformfv(s.id, s.locs[SHADER_LOC_COLOR_DIFFUSE], got);
@@ -614,19 +612,17 @@ TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
 TEST_F(Core, BlendModeSwitchesAndRestores)
 {
     RenderTexture2D rt = LoadRenderTexture(4, 4);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(Color{ 100, 0, 0, 255 });
-    BeginBlendMode(BLEND_ADDITIVE);
-    GLint dst = 0;
-    glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-    EXPECT_EQ(dst, GL_ONE);
-    DrawRectangle(0, 0, 4, 4, Color{ 100, 50, 0, 255 });
-    EndBlendMode();
-    glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
-    EndTextureMode();
-    EndDrawing();
+    drawInto(rt, [&] {
+        ClearBackground(Color{ 100, 0, 0, 255 });
+        BeginBlendMode(BLEND_ADDITIVE);
+        GLint dst = 0;
+        glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+        EXPECT_EQ(dst, GL_ONE);
+        DrawRectangle(0, 0, 4, 4, Color{ 100, 50, 0, 255 });
+        EndBlendMode();
+        glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    });
     // EndBlendMode flushes before switching back, so the rectangle went down additively
     expectPixelNear(readPixel(rt, 1, 1), Pixel{ 200, 50, 0, 255 });
     UnloadRenderTexture(rt);
