@@ -1,0 +1,137 @@
+// Shared pieces of the world tests: output capture, scratch directories, the
+// started game and one scripted update at a time.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "game.h"
+#include "raylib.h"
+#include "rtest.h"
+#include "scenes.h"
+#include "term.h"
+#include "world.h"
+
+// Collects what is written to a file descriptor (1 or 2) while alive.
+class fdcapture {
+public:
+    explicit fdcapture(int target) : target(target) {
+        fflush(stdout);
+        fflush(stderr);
+        char name[] = "/tmp/quarnvale-worldXXXXXX";
+        fd = mkstemp(name);
+        unlink(name);
+        saved = dup(target);
+        dup2(fd, target);
+    }
+    ~fdcapture() {
+        restore();
+        ::close(fd);
+    }
+    std::string text() {
+        restore();
+        std::string out;
+        lseek(fd, 0, SEEK_SET);
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved < 0) return;
+        fflush(stdout);
+        fflush(stderr);
+        dup2(saved, target);
+        ::close(saved);
+        saved = -1;
+    }
+    int target;
+    int fd = -1;
+    int saved = -1;
+};
+
+inline int countof(const std::string &text, const std::string &needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
+    return n;
+}
+
+// A fresh directory that is the working directory while alive.
+class scratchdir {
+public:
+    scratchdir() {
+        previous = std::filesystem::current_path();
+        char name[] = "/tmp/quarnvale-worldXXXXXX";
+        path = mkdtemp(name);
+        std::filesystem::current_path(path);
+    }
+    ~scratchdir() {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(path);
+    }
+    // The game's real assets, seen through a link (never written through it).
+    void linkres() { std::filesystem::create_directory_symlink(std::filesystem::canonical(previous / "res"), path / "res"); }
+    void write(const std::string &file, const std::string &bytes) {
+        std::filesystem::path p = path / file;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    std::filesystem::path path;
+    std::filesystem::path previous;
+};
+
+// The game started as the program starts it, with input scripted.
+inline void startgame() {
+    init();
+    TestSetScripted(true);
+    SetTraceLogLevel(LOG_ERROR);  // as the game does after its first update
+}
+
+// Delivers the scripted input (it arrives at the end of a drawn frame).
+inline void poll() {
+    BeginDrawing();
+    EndDrawing();
+}
+
+// One world update with the input scripted so far.
+inline void step() {
+    poll();
+    world.update();
+}
+
+inline void steps(int n) {
+    for (int i = 0; i < n; i++) step();
+}
+
+// The whole map one tile id.
+inline void filltiles(unsigned char id) {
+    std::fill(world.tiles, world.tiles + (size_t)world.size * world.size, id);
+}
+
+inline void settile(int column, int row, unsigned char id) { world.tiles[(size_t)row * world.size + column] = id; }
+
+// Puts the player's feet at (x, feet, z), looking level along (lookx, lookz),
+// as if the last update had left them there, with no vertical speed.
+inline void placeplayer(float x, float feet, float z, float lookx = 1, float lookz = 0) {
+    world.camera.position = {x, feet + 1.6f, z};
+    world.camera.target = {x + 8 * lookx, feet + 1.6f, z + 8 * lookz};
+    world.player.x = x;
+    world.player.y = feet;
+    world.player.z = z;
+    world.player.yaw = atan2f(lookz, lookx);
+    yaccel = 0;
+}
+
+inline float horizontal(float x0, float z0, float x1, float z1) { return hypotf(x1 - x0, z1 - z0); }
