@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config.h"
+#include "scratchdir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,26 +22,10 @@ namespace {
 // Every test runs in a fresh empty directory of its own.
 class configfile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home = fs::current_path();
-        char name[] = "/tmp/quarnvale-cfgXXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(home);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static void write(const std::string &name, const std::string &bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
-    static std::string read(const std::string &name) {
-        std::ifstream f(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    fs::path home, dir;
+    scratchdir scratch;
+    const fs::path &dir = scratch.path;
+    static void write(const std::string &name, const std::string &bytes) { scratchdir::write(name, bytes); }
+    static std::string read(const std::string &name) { return scratchdir::read(name); }
 };
 
 // The record as plain values, so whole records compare in one line.

@@ -1,8 +1,6 @@
 // BMP export byte layout and apostrophe-grouped numbers.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "io.h"
+#include "scratchdir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,22 +17,14 @@ namespace {
 
 class bmpfile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/quarnvale-ioXXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    scratchdir scratch;
+    const fs::path &dir = scratch.path;
     std::vector<unsigned char> save(const std::vector<unsigned char> &pixels, int w, int h) {
         std::string path = (dir / "out.bmp").string();
         savebmp(path.c_str(), pixels.data(), w, h);
         std::ifstream f(path, std::ios::binary);
         return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
     }
-    fs::path dir;
 };
 
 unsigned int le32(const std::vector<unsigned char> &b, size_t at) {

@@ -1,50 +1,13 @@
 // The terminal log: exact bytes of every line, which levels print what, and the banner.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 
+#include "stdcapture.h"
 #include "term.h"
 
 namespace {
-
-// Collects what is written to file descriptor 1 (through stdio) while alive.
-class stdoutcapture {
-public:
-    stdoutcapture() {
-        fflush(stdout);
-        char name[] = "/tmp/quarnvale-termXXXXXX";
-        fd = mkstemp(name);
-        unlink(name);
-        saved = dup(1);
-        dup2(fd, 1);
-    }
-    ~stdoutcapture() { restore(); }
-    std::string text() {
-        restore();
-        std::string out;
-        lseek(fd, 0, SEEK_SET);
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-        return out;
-    }
-
-private:
-    void restore() {
-        if (saved < 0) return;
-        fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-        saved = -1;
-    }
-    int fd = -1;
-    int saved = -1;
-};
 
 using linefn = void (*)(const char *, ...);
 
@@ -65,7 +28,7 @@ const linekind kinds[] = {
 };
 
 std::string printed(linefn fn, const char *text) {
-    stdoutcapture cap;
+    stdcapture cap;
     fn("%s", text);
     return cap.text();
 }
@@ -116,7 +79,7 @@ TEST(term, runtime_level_is_one) {
 // The caller's text is a real format: conversions take the following arguments.
 TEST(term, conversions_in_the_format) {
     level.value = 1;
-    stdoutcapture cap;
+    stdcapture cap;
     warning("frame %i", 7);
     error("textPos %f %f", 1.5, -2.0);
     fatal("cycles: %s", "1'234");
@@ -132,7 +95,7 @@ TEST(term, conversions_in_the_format) {
 TEST(term, filtered_lines_do_not_format) {
     level.value = 1;
     const char *bogus = reinterpret_cast<const char *>(uintptr_t(16));
-    stdoutcapture cap;
+    stdcapture cap;
     echo("%s", bogus);
     success("%s", bogus);
     message("%s", bogus);
@@ -142,7 +105,7 @@ TEST(term, filtered_lines_do_not_format) {
 // fatal only prints: the program carries on and later lines still appear.
 TEST(term, fatal_returns) {
     level.value = 1;
-    stdoutcapture cap;
+    stdcapture cap;
     fatal("f1 %i", 1);
     warning("after");
     fatal("f3 %i", 0);
@@ -154,7 +117,7 @@ TEST(term, fatal_returns) {
 
 TEST(term, banner_at_runtime_level) {
     level.value = 1;
-    stdoutcapture cap;
+    stdcapture cap;
     startup("quarnvale", "0.03g");
     EXPECT_EQ(cap.text(),
               "\x1b[33m" "be warned that" "\x1b[0m\n"
@@ -163,7 +126,7 @@ TEST(term, banner_at_runtime_level) {
 
 TEST(term, banner_in_full) {
     level.value = 4;
-    stdoutcapture cap;
+    stdcapture cap;
     startup("quarn%vale", "0.03g");  // the name is an argument, not a format
     EXPECT_EQ(cap.text(),
               "quarn%vale 0.03g\n"
