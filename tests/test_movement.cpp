@@ -34,8 +34,7 @@ void release(std::initializer_list<int> keys) {
 // ---------------------------------------------------------------- standing
 
 TEST(standing, startuplifttostandingheightandstillness) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     EXPECT_EQ(world.player.y, 0.0f);
     step();  // loads the drawn world; the centre is ground
@@ -60,8 +59,7 @@ TEST(standing, startuplifttostandingheightandstillness) {
 // ---------------------------------------------------------------- walking
 
 TEST(walking, steplengthsandshownspeed) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     struct {
         const char *what;
         std::vector<int> keys;
@@ -97,8 +95,7 @@ TEST(walking, steplengthsandshownspeed) {
 }
 
 TEST(walking, airbornestepsarethreetimeslonger) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     for (bool sprint : {false, true}) {
         SCOPED_TRACE(sprint);
@@ -127,8 +124,7 @@ TEST(walking, airbornestepsarethreetimeslonger) {
 // ---------------------------------------------------------------- jumping and falling
 
 TEST(jumping, peaksonthe18thupdateandlandsonthe39th) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     float ground = world.player.y;
     TestKeyDown(KEY_SPACE);
@@ -153,8 +149,7 @@ TEST(jumping, peaksonthe18thupdateandlandsonthe39th) {
 }
 
 TEST(jumping, repeatswhilespaceisheld) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     float ground = world.player.y;
     TestKeyDown(KEY_SPACE);
@@ -173,8 +168,7 @@ TEST(jumping, repeatswhilespaceisheld) {
 }
 
 TEST(falling, speedapproachesbutneverexceeds09) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     placeplayer(cx, 300, cz);
     float last = 0;
@@ -196,8 +190,7 @@ TEST(falling, speedapproachesbutneverexceeds09) {
 // ---------------------------------------------------------------- liquid and bridges
 
 TEST(liquid, sinkstofloatingheightwitharesidualspeed) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(255);
     placeplayer(cx, standing, cz);
     for (int i = 0; i < 200; i++) step();
@@ -210,8 +203,7 @@ TEST(liquid, sinkstofloatingheightwitharesidualspeed) {
 }
 
 TEST(liquid, swimmingmovesatthreesevenths) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     for (unsigned char tile : {251, 254, 255}) {
         SCOPED_TRACE((int)tile);
         startover(tile);
@@ -229,8 +221,7 @@ TEST(liquid, swimmingmovesatthreesevenths) {
 }
 
 TEST(bridge, solidfromoneupliquidbelow) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     for (unsigned char tile : {246, 248, 250}) {
         SCOPED_TRACE((int)tile);
         startover(tile);
@@ -266,8 +257,7 @@ void twocells(unsigned char here, unsigned char ahead) {
 }
 
 TEST(bridge, groundaheadfromunderabridgestopswithoutrising) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     twocells(247, 1);
     placeplayer(3.5f, floating, cz);
@@ -282,8 +272,7 @@ TEST(bridge, groundaheadfromunderabridgestopswithoutrising) {
 }
 
 TEST(liquid, climbingoutontheground) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     twocells(255, 1);
     placeplayer(3.5f, floating, cz);
@@ -314,8 +303,7 @@ TEST(liquid, climbingoutontheground) {
 // ---------------------------------------------------------------- the map's edge
 
 TEST(mapedge, walkingoffeachedgeandback) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     struct {
         const char *what;
         float x, z;  // a point 2 units inside the edge
@@ -355,8 +343,7 @@ TEST(mapedge, walkingoffeachedgeandback) {
 }
 
 TEST(mapedge, farawaypositionsarewater) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     const float far[][2] = {{1e7f, 0}, {-1e7f, 0}, {0, 1e7f}, {0, -1e7f}, {3e38f, -3e38f}, {2048, -2048}};
     for (auto &p : far) {
@@ -404,20 +391,19 @@ TEST(mapedge, cellmapping) {
 // ---------------------------------------------------------------- log lines and keys
 
 TEST(tilelog, twiceperupdatewhilethetileaheaddiffers) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     twocells(1, 5);
     placeplayer(3.5f, standing, cz);
     steps(2);
     level.value = 4;
     {
-        fdcapture out(1);
+        stdcapture out(1);
         steps(5);
         EXPECT_EQ(countof(out.text(), "targettile"), 0);
     }
     TestKeyDown(KEY_W);
-    fdcapture out(1);
+    stdcapture out(1);
     steps(5);
     std::string log = out.text();
     EXPECT_EQ(countof(log, "currenttile 1 targettile 5\n"), 10) << log;
@@ -425,13 +411,12 @@ TEST(tilelog, twiceperupdatewhilethetileaheaddiffers) {
 }
 
 TEST(keys, f1andf3logandtoggle) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     const std::string red = "\x1b[1m\x1b[37m\x1b[41m", reset = "\x1b[0m\n";
     ASSERT_TRUE(f1);
     ASSERT_FALSE(f3);
-    fdcapture out(1);
+    stdcapture out(1);
     TestKeyDown(KEY_F1);
     step();
     EXPECT_TRUE(f1);  // on release, not on press
@@ -453,8 +438,7 @@ TEST(keys, f1andf3logandtoggle) {
 }
 
 TEST(keys, escapeopensandclosesthemenu) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     ASSERT_EQ(page, -1);
     TestKeyDown(KEY_ESCAPE);
@@ -480,8 +464,7 @@ TEST(keys, escapeopensandclosesthemenu) {
 }
 
 TEST(keys, theworldrunsonwhilethemenuisopen) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     TestKeyDown(KEY_ESCAPE);
     step();
@@ -495,8 +478,7 @@ TEST(keys, theworldrunsonwhilethemenuisopen) {
 }
 
 TEST(keys, clickingreturnclosesthemenu) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     TestKeyDown(KEY_ESCAPE);
     step();
@@ -513,8 +495,7 @@ TEST(keys, clickingreturnclosesthemenu) {
 }
 
 TEST(turning, arrowsturnandpitchwithinlimits) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     ASSERT_EQ(playerroty, 150.0f);
     TestKeyDown(KEY_RIGHT);
@@ -549,8 +530,7 @@ TEST(turning, arrowsturnandpitchwithinlimits) {
 }
 
 TEST(cameras, thirdpersonbehindandabove) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     for (int turn : {0, 7, 30}) {
         TestKeyDown(KEY_RIGHT);
@@ -586,8 +566,7 @@ TEST(cameras, thirdpersonbehindandabove) {
 // ---------------------------------------------------------------- clocks
 
 TEST(clocks, textureticktheninevery61updates) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     ASSERT_EQ(texturesupdt, 120);
     ASSERT_EQ(y, -0.1f);
@@ -609,8 +588,7 @@ TEST(clocks, textureticktheninevery61updates) {
 }
 
 TEST(clocks, adayphaselasts1001ticks) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     step();
     world.mustupdate = false;
@@ -634,8 +612,7 @@ TEST(clocks, adayphaselasts1001ticks) {
 // ---------------------------------------------------------------- atlas by altitude
 
 TEST(atlas, swappedbyaltitudefirstmatchonly) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startover(1);
     // The five atlases differ in cell size: 16, 8, 4, 2 and 1 pixels.
     const int base = 256, l1 = 128, l2 = 64, l3 = 32, l4 = 16;
@@ -666,8 +643,7 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
 // ---------------------------------------------------------------- shader reload
 
 TEST(reload, f11reloadstheshaderandregeneratesthemap) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     step();
     std::vector<unsigned char> drawn(world.tiles, world.tiles + 1024 * 1024);

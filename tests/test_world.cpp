@@ -42,9 +42,9 @@ TEST(playerdefinition, table) {
     for (const playercase &c : playercases) {
         SCOPED_TRACE(c.what);
         scratchdir dir;
-        if (c.json != nullptr) dir.write(playerpath, c.json);
-        if (std::string(c.what) == "deeply nested") dir.write(playerpath, std::string(200000, '['));
-        fdcapture out(1), err(2);
+        if (c.json != nullptr) writefile(playerpath, c.json);
+        if (std::string(c.what) == "deeply nested") writefile(playerpath, std::string(200000, '['));
+        stdcapture out(1), err(2);
         entity e;
         std::string errtext = err.text(), outtext = out.text();
         EXPECT_EQ(e.name, c.name);
@@ -67,7 +67,7 @@ TEST(playerdefinition, table) {
 
 TEST(playerdefinition, fieldsoutsidethefilestartatzero) {
     scratchdir dir;
-    dir.write(playerpath, R"({"name":"Ada","x":5,"frame":3,"id":9})");
+    writefile(playerpath, R"({"name":"Ada","x":5,"frame":3,"id":9})");
     entity e;
     EXPECT_EQ(e.x, 0);
     EXPECT_EQ(e.y, 0);
@@ -96,8 +96,7 @@ TEST(playerdefinition, shippedplayerhasaname) {
 }
 
 TEST(playersprite, loadedonceandsharedbyeveryentity) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     ASSERT_EQ(world.player.fs.size(), 1u);
     EXPECT_EQ(world.player.fs[0], &singletex);
@@ -190,13 +189,12 @@ std::vector<unsigned char> texturebytes(Texture2D t) {
 }
 
 TEST(generatedworld, chunksstripesandasecondrun) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     drawnworld = false;
     level.value = 4;
 
-    fdcapture first(1);
+    stdcapture first(1);
     world.updatechunks();
     std::string firstlog = first.text();
     EXPECT_NE(firstlog.find("size: 256, format: 7\n"), std::string::npos) << firstlog;
@@ -233,7 +231,7 @@ TEST(generatedworld, chunksstripesandasecondrun) {
     }
     EXPECT_GT(stripedchunks, 0);
 
-    fdcapture second(1);
+    stdcapture second(1);
     world.updatechunks();
     std::string secondlog = second.text();
     EXPECT_NE(secondlog.find("size: 1'024, format: 1\n"), std::string::npos) << secondlog;
@@ -243,8 +241,7 @@ TEST(generatedworld, chunksstripesandasecondrun) {
 }
 
 TEST(generatedworld, chunkbiomefollowsitsnoise) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     drawnworld = false;
     world.updatechunks();
@@ -274,8 +271,7 @@ std::vector<unsigned char> patternmap() {
 }
 
 TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     std::vector<unsigned char> bytes = patternmap();
     level.value = 4;
@@ -287,9 +283,9 @@ TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
     for (auto &f : files) {
         SCOPED_TRACE(f.width);
         scratchdir assets;
-        assets.write("res/images/coolworld.png", pngof(bytes, f.width, 1024, f.format));
+        writefile("res/images/coolworld.png", pngof(bytes, f.width, 1024, f.format));
         memset(world.tiles, 0, 1024 * 1024);
-        fdcapture out(1);
+        stdcapture out(1);
         world.updatechunks();
         std::string log = out.text();
         EXPECT_NE(log.find(f.log), std::string::npos) << log;
@@ -301,8 +297,7 @@ TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
 }
 
 TEST(drawnworld, theshippedworldisloadedbythefirstupdate) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     EXPECT_TRUE(world.mustupdate);
     step();
@@ -315,8 +310,7 @@ TEST(drawnworld, theshippedworldisloadedbythefirstupdate) {
 }
 
 TEST(drawnworld, unusablefilekeepsthepreviousmap) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     std::vector<unsigned char> small(512 * 512, 1), rgb(1024 * 1024 * 3, 1);
     struct {
@@ -331,7 +325,7 @@ TEST(drawnworld, unusablefilekeepsthepreviousmap) {
     // Before any map the safe map is all deep water.
     {
         scratchdir assets;
-        fdcapture out(1);
+        stdcapture out(1);
         world.updatechunks();
         std::string log = out.text();
         EXPECT_NE(log.find("res/images/coolworld.png"), std::string::npos) << log;
@@ -344,8 +338,8 @@ TEST(drawnworld, unusablefilekeepsthepreviousmap) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         scratchdir assets;
-        if (!c.file.empty()) assets.write("res/images/coolworld.png", c.file);
-        fdcapture out(1);
+        if (!c.file.empty()) writefile("res/images/coolworld.png", c.file);
+        stdcapture out(1);
         world.updatechunks();
         std::string log = out.text();
         EXPECT_NE(log.find("\x1b[33m"), std::string::npos) << log;
@@ -402,8 +396,7 @@ std::vector<unsigned char> palettepixels(int count, int channels) {
 }
 
 TEST(tilemapexport, colourofeachtileisitspaletteentry) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     std::vector<unsigned char> ids = everyid();
     struct {
@@ -421,14 +414,14 @@ TEST(tilemapexport, colourofeachtileisitspaletteentry) {
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         scratchdir assets;
-        assets.write("res/images/coolworld.png", pngof(ids, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE));
+        writefile("res/images/coolworld.png", pngof(ids, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE));
         world.updatechunks();
         if (c.width > 0) {
             int channels = c.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 ? 4 : 3;
-            assets.write("res/images/tilesheetl4.png",
+            writefile("res/images/tilesheetl4.png",
                          pngof(palettepixels(c.width * c.height, channels), c.width, c.height, c.format));
         }
-        fdcapture out(1);
+        stdcapture out(1);
         world.close();
         std::string log = out.text();
         if (c.warns) {
@@ -449,11 +442,10 @@ TEST(tilemapexport, colourofeachtileisitspaletteentry) {
 }
 
 TEST(tilemapexport, shippedpaletteafterthefirstupdate) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     startgame();
     step();
-    fdcapture out(1);
+    stdcapture out(1);
     world.close();
     EXPECT_EQ(out.text().find("\x1b[33m"), std::string::npos);
     bmp b = readbmp("tilemap.bmp");
@@ -473,8 +465,7 @@ TEST(tilemapexport, shippedpaletteafterthefirstupdate) {
 // ---------------------------------------------------------------- start-up state
 
 TEST(worldstart, resourcesandcameras) {
-    scratchdir dir;
-    dir.linkres();
+    scratchdir dir(true);
     // Before start-up: the map image is 256 x 1024 RGBA of 255 bytes.
     EXPECT_EQ(tilemaptx.width, 256);
     EXPECT_EQ(tilemaptx.height, 1024);

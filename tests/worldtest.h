@@ -2,9 +2,7 @@
 // started game and one scripted update at a time.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,48 +17,10 @@
 #include "raylib.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "scratchdir.h"
+#include "stdcapture.h"
 #include "term.h"
 #include "world.h"
-
-// Collects what is written to a file descriptor (1 or 2) while alive.
-class fdcapture {
-public:
-    explicit fdcapture(int target) : target(target) {
-        fflush(stdout);
-        fflush(stderr);
-        char name[] = "/tmp/quarnvale-worldXXXXXX";
-        fd = mkstemp(name);
-        unlink(name);
-        saved = dup(target);
-        dup2(fd, target);
-    }
-    ~fdcapture() {
-        restore();
-        ::close(fd);
-    }
-    std::string text() {
-        restore();
-        std::string out;
-        lseek(fd, 0, SEEK_SET);
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-        return out;
-    }
-
-private:
-    void restore() {
-        if (saved < 0) return;
-        fflush(stdout);
-        fflush(stderr);
-        dup2(saved, target);
-        ::close(saved);
-        saved = -1;
-    }
-    int target;
-    int fd = -1;
-    int saved = -1;
-};
 
 inline int countof(const std::string &text, const std::string &needle) {
     int n = 0;
@@ -68,32 +28,16 @@ inline int countof(const std::string &text, const std::string &needle) {
     return n;
 }
 
-// A fresh directory that is the working directory while alive.
-class scratchdir {
-public:
-    scratchdir() {
-        previous = std::filesystem::current_path();
-        char name[] = "/tmp/quarnvale-worldXXXXXX";
-        path = mkdtemp(name);
-        std::filesystem::current_path(path);
-    }
-    ~scratchdir() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    // The game's real assets, seen through a link (never written through it).
-    void linkres() { std::filesystem::create_directory_symlink(std::filesystem::canonical(previous / "res"), path / "res"); }
-    void write(const std::string &file, const std::string &bytes) {
-        std::filesystem::path p = path / file;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    std::filesystem::path path;
-    std::filesystem::path previous;
-};
+// Writes a file below the working directory, making its directories.
+inline void writefile(const std::string &file, const std::string &bytes) {
+    std::filesystem::path p(file);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // The game started as the program starts it, with input scripted.
 inline void startgame() {
+    cfg = config();  // the settings of the scratch directory
     init();
     TestSetScripted(true);
     SetTraceLogLevel(LOG_ERROR);  // as the game does after its first update
