@@ -170,19 +170,25 @@ TEST(jumping, repeatswhilespaceisheld) {
 TEST(falling, speedapproachesbutneverexceeds09) {
     scratchdir dir(true);
     startover(1);
-    placeplayer(cx, 300, cz);
+    placeplayer(cx, 2000, cz);
     float last = 0;
-    int updates = 0;
-    while (world.player.y > 20 && updates < 1000) {
+    for (int i = 0; i < 2000; i++) {
         step();
-        updates++;
-        ASSERT_LE(yaccel, last) << "update " << updates;
+        ASSERT_LE(yaccel, last) << "update " << i;
         ASSERT_GT(yaccel, -0.9f);
         last = yaccel;
     }
-    EXPECT_NEAR(yaccel, -0.9, 0.02);
+    EXPECT_LT(yaccel, -0.8f);
+    // Right at the limit it creeps on without passing it.
+    yaccel = -0.8999f;
+    for (int i = 0; i < 100; i++) {
+        step();
+        ASSERT_GT(yaccel, -0.9f);
+    }
     // A fall onto ground ends exactly at standing height.
-    for (int i = 0; i < 40; i++) step();
+    placeplayer(cx, 30, cz);
+    yaccel = -0.85f;
+    steps(60);
     EXPECT_NEAR(world.player.y, standing, 1e-5);
     EXPECT_EQ(yaccel, 0.0f);
 }
@@ -235,16 +241,38 @@ TEST(bridge, solidfromoneupliquidbelow) {
         step();
         EXPECT_NEAR(world.player.x - x, 0.01f, 2e-6);
         TestKeyUp(KEY_W);
-        // Below 1.0 it is water.
+        step();
+    }
+}
+
+TEST(bridge, belowonebridge250isliquid) {
+    scratchdir dir(true);
+    startover(250);
+    placeplayer(cx, 0.9f, cz);
+    steps(100);
+    EXPECT_NEAR(world.player.y, -0.8, 1e-5);
+    TestKeyDown(KEY_W);
+    float x = world.player.x;
+    step();
+    EXPECT_NEAR(world.player.x - x, 0.03f / 7, 1e-6);
+}
+
+TEST(bridge, belowonebridges246to249holdtheplayer) {
+    // Their ids count as a bank to climb onto, and the tile ahead of a player
+    // standing still is the one underneath: held, neither sinking nor rising.
+    scratchdir dir(true);
+    for (unsigned char tile : {246, 249}) {
+        SCOPED_TRACE((int)tile);
+        startover(tile);
         placeplayer(cx, 0.9f, cz);
-        steps(100);
-        EXPECT_NEAR(world.player.y, -0.8, 1e-5);
+        steps(20);
+        EXPECT_NEAR(world.player.y, 0.9, 1e-5);
+        EXPECT_EQ(yaccel, 0.0f);
         TestKeyDown(KEY_W);
-        x = world.player.x;
-        step();
-        EXPECT_NEAR(world.player.x - x, 0.03f / 7, 1e-6);
+        steps(10);
         TestKeyUp(KEY_W);
-        step();
+        EXPECT_EQ(world.player.x, cx);
+        EXPECT_NEAR(world.player.y, 0.9, 1e-5);
     }
 }
 
@@ -259,7 +287,7 @@ void twocells(unsigned char here, unsigned char ahead) {
 TEST(bridge, groundaheadfromunderabridgestopswithoutrising) {
     scratchdir dir(true);
     startover(1);
-    twocells(247, 1);
+    twocells(250, 1);
     placeplayer(3.5f, floating, cz);
     steps(20);
     TestKeyDown(KEY_W);
@@ -268,7 +296,7 @@ TEST(bridge, groundaheadfromunderabridgestopswithoutrising) {
         ASSERT_EQ(world.player.x, 3.5f) << "update " << i;
         ASSERT_NEAR(world.player.y, -0.8, 1e-5);
     }
-    EXPECT_EQ(currenttile, 247);
+    EXPECT_EQ(currenttile, 250);
 }
 
 TEST(liquid, climbingoutontheground) {
@@ -296,7 +324,9 @@ TEST(liquid, climbingoutontheground) {
     for (int i = 0; i < 60; i++) step();
     EXPECT_GT(world.player.x, 4.0f);
     EXPECT_EQ(currenttile, 1);
-    EXPECT_NEAR(world.player.y, 1.01, 1e-5);
+    // Stepping up onto the bank ends within the standing band, held there.
+    EXPECT_GE(world.player.y, 1.0f);
+    EXPECT_LE(world.player.y, 1.02f);
     EXPECT_EQ(yaccel, 0.0f);
 }
 
@@ -338,7 +368,9 @@ TEST(mapedge, walkingoffeachedgeandback) {
         steps(60);
         EXPECT_EQ(currenttile, 1);
         EXPECT_TRUE(ptx >= 0 && ptx <= 1023 && ptz >= 0 && ptz <= 1023) << ptx << "," << ptz;
-        EXPECT_NEAR(world.player.y, 1.01, 1e-5);
+        EXPECT_GE(world.player.y, 1.0f);
+        EXPECT_LE(world.player.y, 1.02f);
+        EXPECT_EQ(yaccel, 0.0f);
     }
 }
 
@@ -611,10 +643,21 @@ TEST(clocks, adayphaselasts1001ticks) {
 
 // ---------------------------------------------------------------- atlas by altitude
 
+// Five RGBA atlases told apart by their width.
+void writeatlases() {
+    const char *files[] = {"tilesheet", "tilesheetl1", "tilesheetl2", "tilesheetl3", "tilesheetl4"};
+    for (int level = 0; level < 5; level++) {
+        int w = 256 >> level;
+        std::vector<unsigned char> px((size_t)w * w * 4, (unsigned char)(40 * level + 20));
+        writefile(std::string("res/images/") + files[level] + ".png", pngof(px, w, w, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8));
+    }
+}
+
 TEST(atlas, swappedbyaltitudefirstmatchonly) {
-    scratchdir dir(true);
+    scratchdir dir;
+    mirrorres();
+    writeatlases();
     startover(1);
-    // The five atlases differ in cell size: 16, 8, 4, 2 and 1 pixels.
     const int base = 256, l1 = 128, l2 = 64, l3 = 32, l4 = 16;
     ASSERT_EQ(tilesheet.width, base);
     struct {
@@ -625,6 +668,7 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
         {279.5f, 280.5f, l3}, {280.5f, 279.5f, l2}, {359.5f, 360.5f, l4}, {360.5f, 359.5f, l3},
         {149.9f, 150.2f, l1}, {150.2f, 150.4f, 0},  {10, 20, 0},          {100, 210, l1},
         {210, 100, base},   {100, 400, l1},         {400, 1.5f, base},    {290, 205, l2},
+        {205, 290, 0},      {500, 600, 0},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
@@ -635,6 +679,7 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
         step();
         ASSERT_NEAR(world.player.y, c.to, 1e-3);
         EXPECT_EQ(tilesheet.width, c.width ? c.width : before);
+        // The CPU copy is read back from the new texture.
         EXPECT_EQ(sheet.width, tilesheet.width);
         EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     }

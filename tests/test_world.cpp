@@ -257,13 +257,6 @@ TEST(generatedworld, chunkbiomefollowsitsnoise) {
 
 // ---------------------------------------------------------------- drawn world
 
-std::string pngof(const std::vector<unsigned char> &bytes, int width, int height, int format) {
-    Image img = {(void *)bytes.data(), width, height, 1, format};
-    EXPECT_TRUE(ExportImage(img, "made.png"));
-    std::ifstream in("made.png", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<unsigned char> patternmap() {
     std::vector<unsigned char> bytes(1024 * 1024);
     for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)((i * 7) ^ (i >> 10));

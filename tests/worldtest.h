@@ -28,11 +28,37 @@ inline int countof(const std::string &text, const std::string &needle) {
     return n;
 }
 
-// Writes a file below the working directory, making its directories.
+// Writes a file below the working directory, making its directories; a link
+// in its place is replaced, never written through.
 inline void writefile(const std::string &file, const std::string &bytes) {
     std::filesystem::path p(file);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::filesystem::remove(p);
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A res/ of links to the game's assets, file by file, so that a test can
+// replace single files (with writefile).
+inline void mirrorres() {
+    namespace fs = std::filesystem;
+    fs::path src = fs::path(QUARNVALE_SOURCE_DIR) / "res";
+    for (auto &e : fs::recursive_directory_iterator(src)) {
+        fs::path here = "res" / fs::relative(e.path(), src);
+        if (e.is_directory())
+            fs::create_directories(here);
+        else
+            fs::create_symlink(e.path(), here);
+    }
+}
+
+// An image file's bytes, written through the platform's exporter.
+inline std::string pngof(const std::vector<unsigned char> &bytes, int width, int height, int format) {
+    Image img = {(void *)bytes.data(), width, height, 1, format};
+    EXPECT_TRUE(ExportImage(img, "made.png"));
+    std::ifstream in("made.png", std::ios::binary);
+    std::string out((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove("made.png");
+    return out;
 }
 
 // The game started as the program starts it, with input scripted.
