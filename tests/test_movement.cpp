@@ -668,7 +668,7 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
         {279.5f, 280.5f, l3}, {280.5f, 279.5f, l2}, {359.5f, 360.5f, l4}, {360.5f, 359.5f, l3},
         {149.9f, 150.2f, l1}, {150.2f, 150.4f, 0},  {10, 20, 0},          {100, 210, l1},
         {210, 100, base},   {100, 400, l1},         {400, 1.5f, base},    {290, 205, l2},
-        {205, 290, 0},      {500, 600, 0},
+        {205, 290, l3},     {500, 600, 0},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
