@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "config.h"
 #include "game.h"
@@ -111,17 +112,23 @@ map::map() {
     stats.fatigue = stats.radioactivity = stats.xp = 1.0f;
 }
 
+namespace {
+
+struct uniform {
+    int *loc;
+    const char *name;
+};
+
+void lookup(Shader s, std::initializer_list<uniform> uniforms) {
+    for (const uniform &u : uniforms) *u.loc = GetShaderLocation(s, u.name);
+}
+
+}  // namespace
+
 void findtileuniforms() {
-    Shader s = tilemat.shader;
-    tilemaploc = GetShaderLocation(s, "tilemap");
-    sheetloc = GetShaderLocation(s, "tilesheet");
-    MVPloc = GetShaderLocation(s, "mvp");
-    modelloc = GetShaderLocation(s, "modelmat");
-    sizeloc = GetShaderLocation(s, "size");
-    fragcolorloc = GetShaderLocation(s, "fragColor");
-    camloc = GetShaderLocation(s, "campos");
-    colsloc = GetShaderLocation(s, "cols");
-    fliploc = GetShaderLocation(s, "flip");
+    lookup(tilemat.shader, {{&tilemaploc, "tilemap"}, {&sheetloc, "tilesheet"}, {&MVPloc, "mvp"},
+                            {&modelloc, "modelmat"}, {&sizeloc, "size"}, {&fragcolorloc, "fragColor"},
+                            {&camloc, "campos"}, {&colsloc, "cols"}, {&fliploc, "flip"}});
 }
 
 void map::init() {
@@ -154,14 +161,9 @@ void map::init() {
     tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
 
     findtileuniforms();
-    timeloc = GetShaderLocation(toolbarshader, "time");
-    healthloc = GetShaderLocation(toolbarshader, "health");
-    staminaloc = GetShaderLocation(toolbarshader, "stamina");
-    manaloc = GetShaderLocation(toolbarshader, "mana");
-    energyloc = GetShaderLocation(toolbarshader, "energy");
-    fatigueloc = GetShaderLocation(toolbarshader, "fatigue");
-    radioloc = GetShaderLocation(toolbarshader, "radioactivity");
-    xploc = GetShaderLocation(toolbarshader, "xp");
+    lookup(toolbarshader, {{&timeloc, "time"}, {&healthloc, "health"}, {&staminaloc, "stamina"},
+                           {&manaloc, "mana"}, {&energyloc, "energy"}, {&fatigueloc, "fatigue"},
+                           {&radioloc, "radioactivity"}, {&xploc, "xp"}});
 
     worldmodel = LoadModel("res/models/world.obj");
     echo("meshcount %i", worldmodel.meshCount);
