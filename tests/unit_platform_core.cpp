@@ -364,6 +364,38 @@ TEST_F(Core, BatchOverflowsKeepEveryQuad)
     rlUnloadTexture(other);
 }
 
+TEST_F(Core, TexturedQuadAfterTrianglesKeepsItsTexture)
+{
+    unsigned char red[4] = { 255, 0, 0, 255 };
+    unsigned int tex = rlLoadTexture(red, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+    RenderTexture2D rt = LoadRenderTexture(8, 8);
+    drawInto(rt, [&] {
+        ClearBackground(BLACK);
+        // An untextured triangle in the top-left corner (counter-clockwise on screen)
+        rlBegin(RL_TRIANGLES);
+        rlColor4ub(0, 0, 255, 255);
+        rlVertex2f(0, 0);
+        rlVertex2f(0, 2);
+        rlVertex2f(2, 0);
+        rlEnd();
+        // Then a white quad on the red texture over the right half
+        rlSetTexture(tex);
+        rlBegin(RL_QUADS);
+        rlColor4ub(255, 255, 255, 255);
+        rlTexCoord2f(0.5f, 0.5f);
+        rlVertex2f(4, 0);
+        rlVertex2f(4, 8);
+        rlVertex2f(8, 8);
+        rlVertex2f(8, 0);
+        rlEnd();
+        rlSetTexture(0);
+    });
+    expectPixelNear(readPixel(rt, 0, 0), Pixel{ 0, 0, 255, 255 }, 0);
+    expectPixelNear(readPixel(rt, 6, 4), Pixel{ 255, 0, 0, 255 }, 0);
+    UnloadRenderTexture(rt);
+    rlUnloadTexture(tex);
+}
+
 // ---------------------------------------------------------------------------
 // Shaders
 

@@ -435,10 +435,10 @@ void rlSetTexture(unsigned int id)
         return;
     }
     if (lastDraw().textureId != id) {
-        int mode = lastDraw().mode;
+        // A fresh call keeps its reset mode (quads), so a following
+        // rlBegin(RL_QUADS) keeps this texture
         nextDrawCall();
         DrawCall &d = lastDraw();
-        d.mode = mode;
         d.textureId = id;
         d.vertexCount = 0;
     }
