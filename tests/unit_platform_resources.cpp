@@ -664,6 +664,34 @@ TEST_F(Gl, DrawTextureProFlipsAndRotates)
     UnloadTexture(tex);
 }
 
+TEST_F(Gl, NegativeSourceHeightFlipsTheRegionItNames)
+{
+    // 1x4 column: red, green, blue, white from the top; the region is the top two rows
+    Texture2D tex = TextureFromPixels(1, 4, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
+                                      { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 });
+    RenderTexture2D rt = LoadRenderTexture(2, 4);
+    struct Case { Rectangle source; Pixel top, bottom; };
+    const Case cases[] = {
+        { { 0, 0, 1, 2 }, RED_PX, GREEN_PX },
+        { { 0, 0, 1, -2 }, GREEN_PX, RED_PX },
+        { { 0, 2, 1, -2 }, WHITE_PX, BLUE_PX },
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.source.y);
+        BeginDrawing();
+        BeginTextureMode(rt);
+        ClearBackground(BLACK);
+        DrawTexturePro(tex, c.source, Rectangle{ 0, 0, 2, 4 }, Vector2{ 0, 0 }, 0, WHITE);
+        EndTextureMode();
+        EndDrawing();
+        EXPECT_EQ(PixelAt(rt, 1, 0), c.top);
+        EXPECT_EQ(PixelAt(rt, 1, 3), c.bottom);
+    }
+    UnloadRenderTexture(rt);
+    UnloadTexture(tex);
+}
+
 TEST_F(Gl, RenderTextureDrawnWithNegativeHeightIsUpright)
 {
     Texture2D tex = Quadrants();
