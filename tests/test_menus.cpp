@@ -466,6 +466,26 @@ TEST_F(menus, releasethatswitchespageisnotpassedon) {
     EXPECT_EQ(swatch(2)->value, &FALSE);
 }
 
+TEST_F(menus, switchingpageleavestherestoftheoldpageuntested) {
+    workdir dir;
+    start();
+    escape();
+    click(midx, 150);
+    ASSERT_EQ(page, 1);
+    menubutton *back = btn(options, 3);
+    pointer(midx, 150);
+    button(true);
+    pointer(midx, 190);
+    ASSERT_TRUE(back->down);
+    // Move onto "graphics" and release at once: "graphics" fires, and the
+    // walk ends there, so "back" (after it) keeps its flags.
+    TestMouseMove(midx, 50);
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    steps(2);
+    EXPECT_EQ(page, 2);
+    EXPECT_TRUE(back->down);
+}
+
 TEST_F(menus, escapeopensandclosesthemenuinworld) {
     workdir dir;
     start();

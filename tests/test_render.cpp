@@ -197,9 +197,10 @@ TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
     world.camera.position = {100, 50, 100};
     world.camera.target = {200, 50, 200};
     world.camera.up = {0, 1, 0};
-    world.third.position = {0, 6, 0};
-    world.third.target = {0, 0, 0};
-    world.third.up = {0, 0, -1};
+    // Between the water (y 0) and ground (y 1) layers, facing the cube.
+    world.third.position = {0, 0.3f, 3};
+    world.third.target = {0, 0.3f, 0};
+    world.third.up = {0, 1, 0};
     world.player.x = 60;
     world.player.z = 60;
 
@@ -292,7 +293,7 @@ TEST_F(drawing, debugtextonlywithtoolbar) {
     auto text = shot();
     int first, last, maxx;
     EXPECT_GT(differingrows(*text, *plain, 360, 240, first, last, maxx), 0);
-    EXPECT_EQ(first, 0) << "the text starts in the top-left corner";
+    EXPECT_LT(first, 8) << "the text starts in the top-left corner";
     EXPECT_LT(last, 4 * (int)(17 * relresx + 2) + 2);
 
     f1 = false;

@@ -34,7 +34,8 @@ pixel() {
 shoot() { sleep 0.4; import -window "$win" "$1" 2>/dev/null; }
 # Blue minus red of a pixel: the in-game overlay is translucent blue.
 blueness() { pixel "$1" "$2" "$3" | awk '{print $3 - $1}'; }
-framelines() { grep -c 'frame [0-9]' out.txt; }
+# Pixels in the main menu's idle label colour.
+orange() { convert "$1" -alpha off txt:- | grep -c '#FF9600'; }
 
 "$bin" >out.txt 2>err.txt &
 game=$!
@@ -55,17 +56,14 @@ x_click "$win" 190 50    # graphics
 x_click "$win" 190 10    # internal res: off
 x_click "$win" 190 110   # back to options
 x_click "$win" 190 190   # back to the in-game menu
-check "no main menu yet" [ "$(framelines)" = 0 ]
+check "no main menu yet" [ "$(orange menu.png)" = 0 ]
 x_click "$win" 190 190   # exit: to the main menu
-sleep 1
-check "the main menu animates its background" [ "$(framelines)" -gt 0 ]
+shoot main.png
+check "the main menu shows its labels" [ "$(orange main.png)" -gt 50 ]
 
 x_click "$win" 190 120   # classic
-sleep 0.5
-n=$(framelines)
-sleep 1
-check "classic returns to the world" [ "$(framelines)" = "$n" ]
 shoot back.png
+check "classic returns to the world" [ "$(orange back.png)" = 0 ]
 back=$(blueness back.png 4 10)
 check "the world's menu is closed again ($back)" [ "$back" -lt "$after" ]
 
@@ -77,6 +75,7 @@ game=""
 check "the main menu's exit ends the game with code 0 (got $rc)" [ "$rc" = 0 ]
 check "save.cfg records internal res off" grep -qx 'gr.internalres=false' save.cfg
 check "tilemap.bmp is written" [ -s tilemap.bmp ]
+check "the main menu's background logged its pictures" grep -q 'frame 1' out.txt
 
 if [ "$fails" -gt 0 ]; then
   echo "--- stdout"; tail -n 40 out.txt; echo "--- stderr"; tail -n 20 err.txt
