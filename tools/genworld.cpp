@@ -78,6 +78,9 @@ void terrain(world &w) {
             double m = kit::fbm(x / 150.0, y / 150.0, 51, 4);
             m -= 0.45 * smoothstep(240, 80, dist(x, y, DESERTX, DESERTY));
             m += 0.3 * smoothstep(140, 40, dist(x, y, SWAMPX, SWAMPY));
+            // Open meadow around the start.
+            const double home = smoothstep(70, 30, rc);
+            m = m * (1 - home) + 0.34 * home;
             w.moist[world::at(x, y)] = m;
         }
 }
