@@ -1152,3 +1152,6 @@ private:
         return value * 9.046026385208288f;
     }
 };
+
+#undef FNL_INLINE
+#undef FNL_LAMBDA_INLINE
