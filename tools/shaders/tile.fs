@@ -59,7 +59,10 @@ void main()
     bool bridge = id >= 246 && id <= 250;
     if (upper && liquid) discard;
     // Under a bridge the lower layer shows the water it spans.
-    if (!upper && bridge) id = DEEPWATER;
+    if (!upper && bridge) {
+        id = DEEPWATER;
+        liquid = true;
+    }
 
     // Position inside the cell, x to the right and the atlas rows towards -z.
     vec2 rel = vec2(worldpos.x * 0.25 - float(column - mid), float(mid - row) - worldpos.z * 0.25);
