@@ -270,6 +270,29 @@ TEST_F(shell, shutdown_runs_once_for_two_triggers_in_one_frame) {
     EXPECT_LE(counts["tilemap.bmp"], 1);
 }
 
+// The main menu's "exit" shuts down from inside the scene's update; the frame
+// stops there and the loop ends without another shutdown.
+TEST_F(shell, main_menu_exit_shuts_down_once) {
+    start();
+    writewatch watch(scratch.path);
+    frames(1);
+    changescene = true;
+    nextscene = 0;
+    render();
+    ASSERT_EQ(current, static_cast<scene *>(&menum));
+    // "exit" on the title page: design x 230..340, y 180..220 at 380/360 x 1.
+    TestMouseMove(315, 200);
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    render();
+    EXPECT_FALSE(closed);
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    loop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 1);
+}
+
 TEST_F(shell, start_up_log) {
     stdcapture out;
     start();
