@@ -1,5 +1,5 @@
 // Collects what the process writes to standard output (file descriptor 1,
-// stdio included) while the object lives.
+// stdio included), or to another descriptor such as 2, while the object lives.
 #pragma once
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,13 +10,14 @@
 
 class stdcapture {
 public:
-    stdcapture() {
+    explicit stdcapture(int target = 1) : target(target) {
         fflush(stdout);
+        fflush(stderr);
         char name[] = "/tmp/quarnvale-stdoutXXXXXX";
         fd = mkstemp(name);
         unlink(name);
-        saved = dup(1);
-        dup2(fd, 1);
+        saved = dup(target);
+        dup2(fd, target);
     }
     ~stdcapture() {
         restore();
@@ -40,10 +41,12 @@ private:
     void restore() {
         if (saved < 0) return;
         fflush(stdout);
-        dup2(saved, 1);
+        fflush(stderr);
+        dup2(saved, target);
         ::close(saved);
         saved = -1;
     }
+    int target;
     int fd = -1;
     int saved = -1;
 };
