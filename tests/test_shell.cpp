@@ -333,14 +333,15 @@ static bool readonlyview(const fs::path &dir) {
     if (unshare(CLONE_NEWNS) != 0) return false;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return false;
+    // Enter it again: the old working directory still sits on the writable mount.
+    return chdir(dir.c_str()) == 0;
 }
 
 // A working directory that cannot be written: the game runs, shuts down and writes nothing.
 TEST_F(shell, read_only_working_directory) {
     if (!readonlyview(scratch.path)) GTEST_SKIP() << "no private mount namespace here";
-    std::string probe = (scratch.path / "probe").string();
-    ASSERT_EQ(fopen(probe.c_str(), "w"), nullptr);
+    ASSERT_EQ(fopen("probe", "w"), nullptr);
     start();
     frames(3);
     TestKeyDown(KEY_LEFT_ALT);
