@@ -67,9 +67,14 @@ alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)
 start_game
 check "window is 380x240" [ "$(x_geometry "$win")" = "380x240" ]
 
+blue() { import -window "$win" "$work/shot.png" 2>/dev/null && convert "$work/shot.png" -format '%[fx:mean.b-mean.r]' info:; }
+before=$(blue)
 x_hold 0.3 Escape
 sleep 0.5
 check "Escape does not quit" alive
+after=$(blue)
+# The in-game menu's translucent blue overlay shows that the key arrived.
+check "Escape opened the in-game menu (blue minus red $before -> $after)" awk "BEGIN{exit !($after > $before + 0.1)}"
 x_hold 0.3 Escape   # and closes the menu again
 sleep 0.3
 
