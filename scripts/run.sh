@@ -68,7 +68,7 @@ x_click "$win" 194 120;       step_alive; shot classic "classic: back into the w
 
 echo "run: quitting with Left Alt + F4"
 x_hold 0.4 Alt_L F4
-rc=$(x_wait_exit "$game" 60) || { echo "run: the game did not quit; stopping it"; kill "$game"; rc=timeout; }
+if x_wait_exit "$game" 60; then rc=$X_RC; else echo "run: the game did not quit; stopping it"; kill "$game"; rc=timeout; fi
 game=""
 echo "run: the game exited with code $rc"
 echo "run: $n screenshots and the game's output are in $repo/$shots/"

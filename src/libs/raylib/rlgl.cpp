@@ -220,6 +220,30 @@ void unloadShaderDefault()
     S.defaultShaderLocs = nullptr;
 }
 
+// A new buffer, filled and left bound on its target
+unsigned int loadBuffer(GLenum target, const void *data, int size, bool dynamic)
+{
+    unsigned int id = 0;
+    glGenBuffers(1, &id);
+    glBindBuffer(target, id);
+    glBufferData(target, size, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    return id;
+}
+
+// Logs a shader's or program's info log as "<what> error"
+void logInfo(unsigned int id, bool program, const char *what)
+{
+    GLint len = 0;
+    if (program) glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
+    else glGetShaderiv(id, GL_INFO_LOG_LENGTH, &len);
+    if (len <= 0) return;
+    char *log = (char *)calloc((size_t)len + 1, 1);
+    if (program) glGetProgramInfoLog(id, len, nullptr, log);
+    else glGetShaderInfoLog(id, len, nullptr, log);
+    TraceLog(LOG_WARNING, "SHADER: [ID %i] %s error: %s", id, what, log);
+    free(log);
+}
+
 void uploadMatrix(int loc, const Matrix &m)
 {
     if (loc != -1) glUniformMatrix4fv(loc, 1, GL_FALSE, MatrixToFloatV(m).v);
@@ -411,10 +435,10 @@ void rlSetTexture(unsigned int id)
         return;
     }
     if (lastDraw().textureId != id) {
-        int mode = lastDraw().mode;
+        // A fresh call keeps its reset mode (quads), so a following
+        // rlBegin(RL_QUADS) keeps this texture
         nextDrawCall();
         DrawCall &d = lastDraw();
-        d.mode = mode;
         d.textureId = id;
         d.vertexCount = 0;
     }
@@ -677,20 +701,12 @@ unsigned int rlLoadVertexArray(void)
 
 unsigned int rlLoadVertexBuffer(const void *buffer, int size, bool dynamic)
 {
-    unsigned int id = 0;
-    glGenBuffers(1, &id);
-    glBindBuffer(GL_ARRAY_BUFFER, id);
-    glBufferData(GL_ARRAY_BUFFER, size, buffer, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    return id;
+    return loadBuffer(GL_ARRAY_BUFFER, buffer, size, dynamic);
 }
 
 unsigned int rlLoadVertexBufferElement(const void *buffer, int size, bool dynamic)
 {
-    unsigned int id = 0;
-    glGenBuffers(1, &id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, id);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, buffer, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    return id;
+    return loadBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer, size, dynamic);
 }
 
 void rlUpdateVertexBuffer(unsigned int bufferId, const void *data, int dataSize, int offset)
@@ -982,14 +998,7 @@ unsigned int rlCompileShader(const char *shaderCode, int type)
     if (ok != GL_TRUE) {
         TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to compile %s shader code", id,
                  type == GL_VERTEX_SHADER ? "vertex" : "fragment");
-        GLint len = 0;
-        glGetShaderiv(id, GL_INFO_LOG_LENGTH, &len);
-        if (len > 0) {
-            char *log = (char *)calloc((size_t)len + 1, 1);
-            glGetShaderInfoLog(id, len, nullptr, log);
-            TraceLog(LOG_WARNING, "SHADER: [ID %i] Compile error: %s", id, log);
-            free(log);
-        }
+        logInfo(id, false, "Compile");
         glDeleteShader(id);
         return 0;
     }
@@ -1016,14 +1025,7 @@ unsigned int rlLoadShaderProgram(unsigned int vShaderId, unsigned int fShaderId)
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to link shader program", id);
-        GLint len = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
-        if (len > 0) {
-            char *log = (char *)calloc((size_t)len + 1, 1);
-            glGetProgramInfoLog(id, len, nullptr, log);
-            TraceLog(LOG_WARNING, "SHADER: [ID %i] Link error: %s", id, log);
-            free(log);
-        }
+        logInfo(id, true, "Link");
         glDeleteProgram(id);
         return 0;
     }
