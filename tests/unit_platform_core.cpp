@@ -225,9 +225,18 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, ShouldCloseWithoutAWindow)
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreHarmless)
 {
+    // A program whose window failed to open still runs its frame code once
     EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, 10, 10, RED);
+    BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
+    EndMode3D();
+    EndDrawing();
+    EXPECT_EQ(TestGetFrameCount(), 0u);
     EXPECT_TRUE(WindowShouldClose());
 }
 
