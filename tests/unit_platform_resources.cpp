@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+
+#include <cmath>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -862,6 +864,30 @@ TEST_F(Gl, BMFontFallbacksTable)
     EXPECT_TRUE(IsFontValid(GetFontDefault()));  // copies never unload the original
 }
 
+TEST_F(Gl, BMFontPagesStackVertically)
+{
+    fixtures::WriteFile("p0.png", GlyphPage());
+    fixtures::WriteFile("p1.png", fixtures::EncodePng({ 8, 4, 2, 8, Bytes(8*4*3, 200) }));
+    fixtures::WriteText("two.fnt", FntText("page id=0 file=\"p0.png\"\npage id=1 file=\"p1.png\"\n",
+                                           "char id=65 x=1 y=1 width=2 height=2 xoffset=0 yoffset=0 xadvance=2 page=1\n", 1, 2));
+    Font font = LoadFont("two.fnt");
+    ASSERT_TRUE(IsFontValid(font));
+    EXPECT_EQ(font.texture.width, 8);
+    EXPECT_EQ(font.texture.height, 8);
+    EXPECT_EQ(font.recs[0].x, 1.0f);
+    EXPECT_EQ(font.recs[0].y, 1.0f + 4);  // y + scaleH*page
+
+    Image atlas = LoadImageFromTexture(font.texture);
+    ASSERT_EQ(atlas.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const unsigned char *px = (const unsigned char *)atlas.data;
+    EXPECT_EQ(px[0], 255);               // page 0 (grey page as white + alpha)
+    EXPECT_EQ(px[3], 255);
+    EXPECT_EQ(px[(5*8 + 1)*4 + 0], 200);  // page 1 below it, opaque RGB
+    EXPECT_EQ(px[(5*8 + 1)*4 + 3], 255);
+    UnloadImage(atlas);
+    UnloadFont(font);
+}
+
 TEST_F(Gl, DefaultFontHasPrintableGlyphsAndFallbacks)
 {
     Font def = GetFontDefault();
@@ -1120,6 +1146,33 @@ TEST_F(Gl, ObjMissingAttributesAndBadIndicesGiveZeros)
         EXPECT_EQ(m.normals[3], 0.0f);  // corner 2's normal: absent or bad
         EXPECT_EQ(m.texcoords[2] == 0.0f && m.texcoords[3] == 0.0f, strstr(c.obj, "2/1/") == nullptr);
         EXPECT_EQ(log.find("WARNING: MODEL: [z.obj]") != std::string::npos, c.warns) << log;
+        UnloadModel(model);
+    }
+}
+
+TEST_F(Gl, ObjTruncatedOrGarbageNeverCrashes)
+{
+    std::string quad = QUAD_OBJ;
+    struct Case { const char *file; Bytes data; int meshes; };
+    const Case cases[] = {
+        { "cut.obj", Bytes(quad.begin(), quad.begin() + quad.size() - 12), -1 },
+        { "junk.obj", fixtures::Garbage(500, 5), 0 },
+        { "empty.obj", Bytes(), 0 },
+        { "faces_only.obj", Bytes({ 'f', ' ', '1', ' ', '2', ' ', '3', '\n' }), -1 },
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        fixtures::WriteFile(c.file, c.data);
+        testing::internal::CaptureStdout();
+        Model model = LoadModel(c.file);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(model.materialCount, 1);
+        ASSERT_NE(model.materials, nullptr);
+        if (c.meshes >= 0) EXPECT_EQ(model.meshCount, c.meshes);
+        if (model.meshCount == 0) EXPECT_NE(log.find(std::string("WARNING: MESH: [") + c.file + "]"), std::string::npos) << log;
+        for (int i = 0; i < model.meshCount; i++)
+            for (int v = 0; v < model.meshes[i].vertexCount*3; v++) EXPECT_TRUE(std::isfinite(model.meshes[i].vertices[v]));
         UnloadModel(model);
     }
 }

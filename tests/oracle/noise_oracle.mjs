@@ -3,8 +3,8 @@
 //
 // The first line names the package and its version; then one line per sample:
 //   group dims seed noise rotation fractal octaves frequency lacunarity gain weighted pingpong x y z value
-// ("-" for z in 2D). A configuration named "defaults" is a fresh object with
-// no setter called; its settings columns show the library defaults.
+// ("-" for z in 2D). In the group "defaults" the object is fresh and only its
+// fractal type may be set; the other columns show the library defaults.
 // Every setting and coordinate is rounded to float first (Math.fround), so
 // both sides start from the very same numbers; the port then computes in
 // doubles, our class in floats.
@@ -63,8 +63,12 @@ function add(c) {
 
 // A fresh object: the library defaults.
 group = "defaults";
-add({ dims: 2, defaults: true });
-add({ dims: 3, defaults: true });
+// Then fresh objects given only a fractal type, so that the default
+// octaves, lacunarity, gain and ping-pong strength show.
+for (const fractal of ["None", "FBm", "Ridged", "PingPong"]) {
+  add({ dims: 2, defaults: true, fractal });
+  add({ dims: 3, defaults: true, fractal });
+}
 
 // The game's own configurations.
 group = "game";
@@ -121,6 +125,7 @@ for (const c of configs) {
   let noise;
   if (c.defaults) {
     noise = new FastNoiseLite();
+    if (c.fractal !== "None") noise.SetFractalType(FastNoiseLite.FractalType[c.fractal]);
   } else {
     noise = new FastNoiseLite(c.seed);
     noise.SetNoiseType(FastNoiseLite.NoiseType[c.noise]);
