@@ -22,11 +22,6 @@
 
 #include <unistd.h>
 
-// The built-in font lives in rtext, which is not on main yet: an empty one
-// here keeps this program linkable until then.
-extern "C" void LoadFontDefault(void) {}
-extern "C" void UnloadFontDefault(void) {}
-
 namespace {
 
 constexpr int WIN_W = 320;
@@ -924,6 +919,8 @@ TEST(CoreLog, InitAndCloseLines)
         "Default shader loaded successfully\n",
         "INFO: RLGL: Render batch vertex buffers loaded successfully in VRAM (GPU)\n",
         "INFO: RLGL: Default OpenGL state initialized successfully\n",
+        "INFO: FONT: Default font loaded successfully (224 glyphs)\n",
+        "INFO: SYSTEM: Working Directory: ",
         "INFO: TIMER: Target time per frame: 16.667 milliseconds\n",
         "INFO: Window closed successfully\n",
     };
