@@ -22,11 +22,6 @@
 
 #include <unistd.h>
 
-// The built-in font lives in rtext, which is not on main yet: an empty one
-// here keeps this program linkable until then.
-extern "C" void LoadFontDefault(void) {}
-extern "C" void UnloadFontDefault(void) {}
-
 namespace {
 
 constexpr int WIN_W = 320;
@@ -225,9 +220,18 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, ShouldCloseWithoutAWindow)
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreHarmless)
 {
+    // A program whose window failed to open still runs its frame code once
     EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, 10, 10, RED);
+    BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
+    EndMode3D();
+    EndDrawing();
+    EXPECT_EQ(TestGetFrameCount(), 0u);
     EXPECT_TRUE(WindowShouldClose());
 }
 
@@ -915,6 +919,8 @@ TEST(CoreLog, InitAndCloseLines)
         "Default shader loaded successfully\n",
         "INFO: RLGL: Render batch vertex buffers loaded successfully in VRAM (GPU)\n",
         "INFO: RLGL: Default OpenGL state initialized successfully\n",
+        "INFO: FONT: Default font loaded successfully (224 glyphs)\n",
+        "INFO: SYSTEM: Working Directory: ",
         "INFO: TIMER: Target time per frame: 16.667 milliseconds\n",
         "INFO: Window closed successfully\n",
     };

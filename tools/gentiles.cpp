@@ -388,7 +388,7 @@ int main(int argc, char **argv) {
     save(dir + "tilesheet.png", base, nullptr);
 
     const int blocks[4] = {2, 4, 8, 16};
-    const double hazes[4] = {0.12, 0.24, 0.36, 0.48};
+    const double hazes[4] = {0.08, 0.16, 0.24, 0.32};
     for (int l = 0; l < 4; l++) {
         std::vector<cell> lv(GRID * GRID);
         for (int id = 0; id < GRID * GRID; id++) lv[id] = level(base[id], blocks[l], hazes[l]);

@@ -600,6 +600,7 @@ void BeginDrawing(void)
 
 void EndDrawing(void)
 {
+    if (!C.ready) return;
     rlDrawRenderBatchActive();
     glfwSwapBuffers(C.handle);
 
