@@ -70,7 +70,7 @@ check "the world's menu is closed again ($back)" [ "$back" -lt "$after" ]
 x_hold 0.3 Escape
 x_click "$win" 190 190   # exit: to the main menu
 x_click "$win" 300 200   # the main menu's exit
-rc=$(x_wait_exit "$game" 60) || rc=timeout
+if x_wait_exit "$game" 60; then rc=$X_RC; else rc=timeout; fi
 game=""
 check "the main menu's exit ends the game with code 0 (got $rc)" [ "$rc" = 0 ]
 check "save.cfg records internal res off" grep -qx 'gr.internalres=false' save.cfg
