@@ -149,6 +149,7 @@ static double tolerance(const Sample& s)
 {
     double c = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * s.frequency;
     if (s.fractal != "None") c *= std::pow(std::max(1.0f, s.lacunarity), std::max(0, s.octaves - 1));
+    EXPECT_LE(c, 5000.0) << "the oracle table holds a point too far out to compare";
     return std::max(1e-5, c * 2e-6);
 }
 

@@ -92,7 +92,7 @@ void main()
 
     // Distance haze hides the far clip edge.
     float dist = length(worldpos - campos);
-    float haze = smoothstep(450.0, 1000.0, dist) * 0.65;
+    float haze = smoothstep(500.0, 1000.0, dist) * 0.5;
     colour = mix(colour, vec3(0.78, 0.85, 0.93) * light, haze);
 
     finalColor = vec4(colour, texel.a);

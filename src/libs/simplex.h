@@ -2,10 +2,13 @@
 // defaults, answering 2D and 3D queries with the library's values, plus our
 // four-dimensional Perlin extension for the sky.
 //
-// Everything here is computed the way the library does it: float arguments,
-// float arithmetic in the same order, and lattice hashing in wrapping 32-bit
-// unsigned arithmetic. Build without fast-math and with -ffp-contract=off so
-// the results stay bit-for-bit reproducible.
+// Everything here is computed the way the library does it: coordinates in
+// the caller's floating-point type up to the lattice cell (float in the game),
+// float arithmetic in the same order after that, and lattice hashing in
+// wrapping 32-bit unsigned arithmetic. Build without fast-math and with
+// -ffp-contract=off so the results stay bit-for-bit reproducible.
+// Not provided: cellular noise (gives 0) and domain warping (its settings
+// are kept).
 //
 // Everything is inline: the tile textures sample this ~100k times per tick.
 #pragma once
@@ -1152,3 +1155,6 @@ private:
         return value * 9.046026385208288f;
     }
 };
+
+#undef FNL_INLINE
+#undef FNL_LAMBDA_INLINE
