@@ -829,6 +829,18 @@ TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
     frame();
 }
 
+TEST(CoreFlags, FullscreenFlagOpensFullscreen)
+{
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_FULLSCREEN_MODE);
+    InitWindow(WIN_W, WIN_H, "fullscreen test");
+    ASSERT_TRUE(IsWindowReady());
+    EXPECT_TRUE(IsWindowFullscreen());
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    CloseWindow();
+}
+
 TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
 {
     char dir[] = "/tmp/coreshotXXXXXX";
