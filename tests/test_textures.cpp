@@ -2,6 +2,7 @@
 // into small images of our own under a real GL context.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "raylib.h"
+#include "stdcapture.h"
 #include "term.h"
 #include "world.h"
 
@@ -400,9 +402,9 @@ TEST_F(Textures, WaterAndLavaCells) {
 TEST_F(Textures, UploadsBothImagesAndLogsCycles) {
     standardscene();
     level.value = 2;
-    testing::internal::CaptureStdout();
+    stdcapture capture;
     updatetextures();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = capture.text();
     EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[32mcycles: -?[0-9']+\x1b\\[0m\n"))) << out;
 
     Image gpu = LoadImageFromTexture(tilesheet);
@@ -482,25 +484,27 @@ TEST_F(Textures, TintFollowsPhases) {
 
 // One call checked pixel by pixel: noise samples where both coordinates are
 // even, neighbour averages elsewhere, read as the walk finds them.
-void checkskycall(const Image &before, const Image &after, int startz, int endz, Color sky1, Color sky3) {
+// The rectangle is columns 0..endx-1, rows startz..endz-1.
+void checkskycall(const Image &before, const Image &after, int endx, int startz, int endz, Color sky1,
+                  Color sky3) {
     FastNoiseLite n = skynoise();
     const int w = after.width;
     for (int z = 0; z < after.height; z++)
         for (int x = 0; x < w; x++) {
             Color got = rgbat(after, x, z);
-            if (z < startz || z >= endz) {
+            if (z < startz || z >= endz || x >= endx) {
                 ASSERT_TRUE(samecolor(got, rgbat(before, x, z))) << "outside " << x << "," << z;
                 continue;
             }
             Color expect;
             if (z % 2 == 0 && x % 2 == 0) {
                 float phi = z * 0.03173326f - 1.5707964f;
-                float cph = cosf(phi) * 3.0f, vy = sinf(phi) * 6.0f;
+                float cph = std::cos(phi) * 3.0f, vy = std::sin(phi) * 6.0f;
                 float theta = x * 6.2831855f / w;
-                float idx = n.GetNoise(cosf(theta) * cph, vy, sinf(theta) * cph, y * 0.02f);
+                float idx = n.GetNoise(std::cos(theta) * cph, vy, std::sin(theta) * cph, y * 0.02f);
                 expect = skyshade(idx, sky1, sky3);
             } else if (z % 2 == 0) {
-                Color right = x < w - 1 ? rgbat(before, x + 1, z) : BLACK_;
+                Color right = x < endx - 1 ? rgbat(before, x + 1, z) : BLACK_;
                 expect = ColorLerp(rgbat(after, x - 1, z), right, 0.5f);
             } else {
                 Color above = z > 0 ? rgbat(after, x, z - 1) : BLACK_;
@@ -521,7 +525,7 @@ TEST_F(Textures, SkyWholeImageAndBand) {
         Image before = copyimage(skybox);
         gensky(0, 0, w, 90);
         Image after = copyimage(skybox);
-        checkskycall(before, after, 0, 90, stop(3, 0), stop(3, 1));
+        checkskycall(before, after, w, 0, 90, stop(3, 0), stop(3, 1));
 
         // An even width: the last column blends with black on every row.
         if (w % 2 == 0) {
@@ -534,10 +538,17 @@ TEST_F(Textures, SkyWholeImageAndBand) {
         hourcycle = 0.4f;
         gensky(0, 30, w, 41);
         Image band = copyimage(skybox);
-        checkskycall(after, band, 30, 41, ColorLerp(stop(3, 0), stop(4, 0), 0.4f),
+        checkskycall(after, band, w, 30, 41, ColorLerp(stop(3, 0), stop(4, 0), 0.4f),
                      ColorLerp(stop(3, 1), stop(4, 1), 0.4f));
         EXPECT_FALSE(sameimage(band, after));
-        for (Image *i : {&before, &after, &band}) UnloadImage(*i);
+
+        // A rectangle ending inside the image on an odd row and an odd column:
+        // its edges blend with black, not with the image's pixels beyond them.
+        hourcycle = 0.0f;
+        gensky(0, 0, 36, 30);
+        Image part = copyimage(skybox);
+        checkskycall(band, part, 36, 0, 30, stop(3, 0), stop(3, 1));
+        for (Image *i : {&before, &after, &band, &part}) UnloadImage(*i);
     }
 }
 
@@ -625,10 +636,10 @@ TEST_F(Textures, UnusableSheetsWarnOnceAndAreLeftAlone) {
         installsheet(img);
         Image before = copyimage(img);
         sheetfile = c.what;  // the loader names the file it read
-        testing::internal::CaptureStdout();
+        stdcapture capture;
         updatetextures();
         updatetextures();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = capture.text();
         EXPECT_EQ(count(out, c.what), 1) << out;
         EXPECT_TRUE(sameimage(sheet, before)) << c.what;
         UnloadImage(before);
@@ -646,10 +657,10 @@ TEST_F(Textures, ShortSheetPaintsTheCellsItHas) {
     installsky(artsky(20, 90));
     Image before = copyimage(img);
     sheetfile = "short.png";
-    testing::internal::CaptureStdout();
+    stdcapture capture;
     updatetextures();
     updatetextures();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = capture.text();
     EXPECT_EQ(count(out, "short.png"), 1) << out;
     EXPECT_FALSE(samecolor(rgbat(sheet, size + 2, 2), rgbat(before, size + 2, 2)));       // grass
     EXPECT_TRUE(samecolor(rgbat(sheet, 13 * size + 5, size + 3), rgbat(sheet, size + 5, 3)));  // road, row 1
@@ -679,9 +690,9 @@ TEST_F(Textures, UnusableSkiesWarnOnce) {
         skyfile = c.what;
         first = true;
         row = 0;
-        testing::internal::CaptureStdout();
+        stdcapture capture;
         for (int i = 0; i < 9; i++) updatetextures();  // every band once
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = capture.text();
         EXPECT_EQ(count(out, c.what), 1) << out;
         EXPECT_EQ(!sameimage(skybox, before), c.painted) << c.what;
         Image gpu = LoadImageFromTexture(skytexture);
