@@ -79,13 +79,17 @@ x_click() {
   xte "usleep 150000" "mousedown 1" "usleep 200000" "mouseup 1" "usleep 150000"
 }
 
-# x_wait_exit PID SECONDS: waits for the process to end; prints its exit code.
+# x_wait_exit PID SECONDS: waits for the process (a child of this shell) to
+# end and sets X_RC to its exit code; fails on timeout. Call it directly, not
+# in $(...): a subshell cannot collect the exit code.
+X_RC=""
 x_wait_exit() {
   local pid=$1 secs=$2 i
+  X_RC=""
   for i in $(seq $((secs * 10))); do
     if ! kill -0 "$pid" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ]; then
       wait "$pid"
-      echo $?
+      X_RC=$?
       return 0
     fi
     sleep 0.1

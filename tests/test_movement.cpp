@@ -675,10 +675,11 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
         placeplayer(cx, c.from, cz);
         world.camera.position.y = c.to + 1.6f + 0.005f;  // this update's gravity takes 0.005
         world.camera.target.y = world.camera.position.y;
-        int before = tilesheet.width;
+        Texture2D before = tilesheet;
         step();
         ASSERT_NEAR(world.player.y, c.to, 1e-3);
-        EXPECT_EQ(tilesheet.width, c.width ? c.width : before);
+        EXPECT_EQ(tilesheet.width, c.width ? c.width : before.width);
+        if (c.width) EXPECT_TRUE(released(before.id, tilesheet.id));
         // The CPU copy is read back from the new texture.
         EXPECT_EQ(sheet.width, tilesheet.width);
         EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
@@ -695,11 +696,13 @@ TEST(reload, f11reloadstheshaderandregeneratesthemap) {
     filltiles(9);
     step();
     EXPECT_EQ(world.tiles[0], 9);
+    Shader shader = tilemat.shader;
     TestKeyDown(KEY_F11);
     step();
     EXPECT_FALSE(world.mustupdate);
     EXPECT_EQ(0, memcmp(world.tiles, drawn.data(), drawn.size()));
     EXPECT_GT(tilemat.shader.id, 0u);
+    EXPECT_TRUE(shader.id == tilemat.shader.id || glIsProgram(shader.id) == GL_FALSE);
     EXPECT_GE(tilemaploc, 0);
     EXPECT_GE(sheetloc, 0);
     // Held down it does not fire again.

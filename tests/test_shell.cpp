@@ -270,6 +270,29 @@ TEST_F(shell, shutdown_runs_once_for_two_triggers_in_one_frame) {
     EXPECT_LE(counts["tilemap.bmp"], 1);
 }
 
+// The main menu's "exit" shuts down from inside the scene's update; the frame
+// stops there and the loop ends without another shutdown.
+TEST_F(shell, main_menu_exit_shuts_down_once) {
+    start();
+    writewatch watch(scratch.path);
+    frames(1);
+    changescene = true;
+    nextscene = 0;
+    render();
+    ASSERT_EQ(current, static_cast<scene *>(&menum));
+    // "exit" on the title page: design x 230..340, y 180..220 at 380/360 x 1.
+    TestMouseMove(315, 200);
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    render();
+    EXPECT_FALSE(closed);
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    loop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 1);
+}
+
 TEST_F(shell, start_up_log) {
     stdcapture out;
     start();
@@ -310,14 +333,15 @@ static bool readonlyview(const fs::path &dir) {
     if (unshare(CLONE_NEWNS) != 0) return false;
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
-    return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return false;
+    // Enter it again: the old working directory still sits on the writable mount.
+    return chdir(dir.c_str()) == 0;
 }
 
 // A working directory that cannot be written: the game runs, shuts down and writes nothing.
 TEST_F(shell, read_only_working_directory) {
     if (!readonlyview(scratch.path)) GTEST_SKIP() << "no private mount namespace here";
-    std::string probe = (scratch.path / "probe").string();
-    ASSERT_EQ(fopen(probe.c_str(), "w"), nullptr);
+    ASSERT_EQ(fopen("probe", "w"), nullptr);
     start();
     frames(3);
     TestKeyDown(KEY_LEFT_ALT);

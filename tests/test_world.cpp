@@ -278,8 +278,10 @@ TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
         scratchdir assets;
         writefile("res/images/coolworld.png", pngof(bytes, f.width, 1024, f.format));
         memset(world.tiles, 0, 1024 * 1024);
+        Texture2D previous = tilemapp;
         stdcapture out(1);
         world.updatechunks();
+        EXPECT_TRUE(released(previous.id, tilemapp.id));
         std::string log = out.text();
         EXPECT_NE(log.find(f.log), std::string::npos) << log;
         EXPECT_EQ(0, memcmp(world.tiles, bytes.data(), bytes.size()));
@@ -414,9 +416,11 @@ TEST(tilemapexport, colourofeachtileisitspaletteentry) {
             writefile("res/images/tilesheetl4.png",
                          pngof(palettepixels(c.width * c.height, channels), c.width, c.height, c.format));
         }
+        Texture2D atlas = tilesheet;
         stdcapture out(1);
         world.close();
         std::string log = out.text();
+        EXPECT_TRUE(released(atlas.id, tilesheet.id));
         if (c.warns) {
             EXPECT_NE(log.find("\x1b[33m"), std::string::npos) << log;
             EXPECT_NE(log.find("res/images/tilesheetl4.png"), std::string::npos) << log;

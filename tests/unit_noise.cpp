@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +122,12 @@ static FNL::FractalType fractalType(const std::string& name)
 
 static FNL configured(const Sample& s)
 {
-    if (s.group == "defaults") return FNL();
+    if (s.group == "defaults")
+    {
+        FNL n;
+        if (s.fractal != "None") n.SetFractalType(fractalType(s.fractal));
+        return n;
+    }
     FNL n(s.seed);
     n.SetNoiseType(noiseType(s.noise));
     n.SetRotationType3D(rotationType(s.rotation));
@@ -142,6 +149,7 @@ static double tolerance(const Sample& s)
 {
     double c = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * s.frequency;
     if (s.fractal != "None") c *= std::pow(std::max(1.0f, s.lacunarity), std::max(0, s.octaves - 1));
+    EXPECT_LE(c, 5000.0) << "the oracle table holds a point too far out to compare";
     return std::max(1e-5, c * 2e-6);
 }
 
@@ -180,7 +188,7 @@ TEST(NoiseOracle, IsThePinnedPackage)
 
 TEST(NoiseOracle, FreshObjectMatchesLibraryDefaults)
 {
-    EXPECT_GT(compareGroup("defaults"), 20);
+    EXPECT_GT(compareGroup("defaults"), 200);
 }
 
 TEST(NoiseOracle, GameConfigurationsMatch)
@@ -218,32 +226,44 @@ TEST(NoiseOracle, RotatedDomainsMatch)
 
 // ---- Library surface
 
-TEST(Noise, EnumValuesAreTheLibrarys)
+// The library's enum numbers and lattice primes, checked at compile time.
+static_assert(FNL::NoiseType_OpenSimplex2 == 0 && FNL::NoiseType_OpenSimplex2S == 1 &&
+              FNL::NoiseType_Cellular == 2 && FNL::NoiseType_Perlin == 3 && FNL::NoiseType_ValueCubic == 4 &&
+              FNL::NoiseType_Value == 5);
+static_assert(FNL::RotationType3D_None == 0 && FNL::RotationType3D_ImproveXYPlanes == 1 &&
+              FNL::RotationType3D_ImproveXZPlanes == 2);
+static_assert(FNL::FractalType_None == 0 && FNL::FractalType_FBm == 1 && FNL::FractalType_Ridged == 2 &&
+              FNL::FractalType_PingPong == 3 && FNL::FractalType_DomainWarpProgressive == 4 &&
+              FNL::FractalType_DomainWarpIndependent == 5);
+static_assert(FNL::CellularDistanceFunction_Euclidean == 0 && FNL::CellularDistanceFunction_EuclideanSq == 1 &&
+              FNL::CellularDistanceFunction_Manhattan == 2 && FNL::CellularDistanceFunction_Hybrid == 3);
+static_assert(FNL::CellularReturnType_CellValue == 0 && FNL::CellularReturnType_Distance == 1 &&
+              FNL::CellularReturnType_Distance2 == 2 && FNL::CellularReturnType_Distance2Add == 3 &&
+              FNL::CellularReturnType_Distance2Sub == 4 && FNL::CellularReturnType_Distance2Mul == 5 &&
+              FNL::CellularReturnType_Distance2Div == 6);
+static_assert(FNL::DomainWarpType_OpenSimplex2 == 0 && FNL::DomainWarpType_OpenSimplex2Reduced == 1 &&
+              FNL::DomainWarpType_BasicGrid == 2);
+static_assert(FNL::TransformType3D_None == 0 && FNL::TransformType3D_ImproveXYPlanes == 1 &&
+              FNL::TransformType3D_ImproveXZPlanes == 2 && FNL::TransformType3D_DefaultOpenSimplex2 == 3);
+static_assert(FNL::TransformType4D_None == 0 && FNL::TransformType4D_ImproveXYPlanes == 1 &&
+              FNL::TransformType4D_ImproveXZPlanes == 2 && FNL::TransformType4D_ImproveXYZPlanes == 3 &&
+              FNL::TransformType4D_DefaultOpenSimplex2 == 4);
+static_assert(FNL::PrimeX == 501125321 && FNL::PrimeY == 1136930381 && FNL::PrimeZ == 1720413743 &&
+              FNL::PrimeW == 1889255599);
+
+TEST(Noise, DefaultsOfTheSettingsNoOracleSees)
 {
-    static_assert(FNL::NoiseType_OpenSimplex2 == 0 && FNL::NoiseType_OpenSimplex2S == 1 &&
-                  FNL::NoiseType_Cellular == 2 && FNL::NoiseType_Perlin == 3 && FNL::NoiseType_ValueCubic == 4 &&
-                  FNL::NoiseType_Value == 5);
-    static_assert(FNL::RotationType3D_None == 0 && FNL::RotationType3D_ImproveXYPlanes == 1 &&
-                  FNL::RotationType3D_ImproveXZPlanes == 2);
-    static_assert(FNL::FractalType_None == 0 && FNL::FractalType_FBm == 1 && FNL::FractalType_Ridged == 2 &&
-                  FNL::FractalType_PingPong == 3 && FNL::FractalType_DomainWarpProgressive == 4 &&
-                  FNL::FractalType_DomainWarpIndependent == 5);
-    static_assert(FNL::CellularDistanceFunction_Euclidean == 0 && FNL::CellularDistanceFunction_EuclideanSq == 1 &&
-                  FNL::CellularDistanceFunction_Manhattan == 2 && FNL::CellularDistanceFunction_Hybrid == 3);
-    static_assert(FNL::CellularReturnType_CellValue == 0 && FNL::CellularReturnType_Distance == 1 &&
-                  FNL::CellularReturnType_Distance2 == 2 && FNL::CellularReturnType_Distance2Add == 3 &&
-                  FNL::CellularReturnType_Distance2Sub == 4 && FNL::CellularReturnType_Distance2Mul == 5 &&
-                  FNL::CellularReturnType_Distance2Div == 6);
-    static_assert(FNL::DomainWarpType_OpenSimplex2 == 0 && FNL::DomainWarpType_OpenSimplex2Reduced == 1 &&
-                  FNL::DomainWarpType_BasicGrid == 2);
-    static_assert(FNL::TransformType3D_None == 0 && FNL::TransformType3D_ImproveXYPlanes == 1 &&
-                  FNL::TransformType3D_ImproveXZPlanes == 2 && FNL::TransformType3D_DefaultOpenSimplex2 == 3);
-    static_assert(FNL::TransformType4D_None == 0 && FNL::TransformType4D_ImproveXYPlanes == 1 &&
-                  FNL::TransformType4D_ImproveXZPlanes == 2 && FNL::TransformType4D_ImproveXYZPlanes == 3 &&
-                  FNL::TransformType4D_DefaultOpenSimplex2 == 4);
-    static_assert(FNL::PrimeX == 501125321 && FNL::PrimeY == 1136930381 && FNL::PrimeZ == 1720413743 &&
-                  FNL::PrimeW == 1889255599);
-    SUCCEED();
+    FNL n;
+    EXPECT_EQ(n.mSeed, 1337);
+    EXPECT_EQ(n.mWeightedStrength, 0.0f);
+    EXPECT_EQ(n.mCellularDistanceFunction, FNL::CellularDistanceFunction_EuclideanSq);
+    EXPECT_EQ(n.mCellularReturnType, FNL::CellularReturnType_Distance);
+    EXPECT_EQ(n.mCellularJitterModifier, 1.0f);
+    EXPECT_EQ(n.mDomainWarpType, FNL::DomainWarpType_OpenSimplex2);
+    EXPECT_EQ(n.mWarpTransformType3D, FNL::TransformType3D_DefaultOpenSimplex2);
+    EXPECT_EQ(n.mDomainWarpAmp, 1.0f);
+    EXPECT_EQ(n.mRotationType3D, FNL::RotationType3D_None);
+    EXPECT_EQ(n.mTransformType4D, FNL::TransformType4D_None);
 }
 
 TEST(Noise, SettersKeepDerivedSettingsInStep)
@@ -356,12 +376,17 @@ static FNL sky()
 
 static std::vector<std::array<float, 4>> points4(int count, float range, unsigned seed)
 {
+    // A fixed LCG: the same points on every run and platform.
     std::vector<std::array<float, 4>> pts;
-    srand(seed);
+    uint32_t state = seed;
     for (int i = 0; i < count; i++)
     {
         std::array<float, 4> p;
-        for (float& c : p) c = ((float)rand() / RAND_MAX * 2 - 1) * range;
+        for (float& c : p)
+        {
+            state = state * 1664525u + 1013904223u;
+            c = (float)((state >> 8) * (1.0 / 16777216.0) * 2 - 1) * range;
+        }
         pts.push_back(p);
     }
     return pts;

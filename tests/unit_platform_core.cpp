@@ -18,11 +18,9 @@
 #include "raylib.h"
 #include "rlgl.h"
 #include "rtest.h"
+#include "rinternal.h"
 
-// The built-in font lives in rtext, which is not on main yet: an empty one
-// here keeps this program linkable until then.
-extern "C" void LoadFontDefault(void) {}
-extern "C" void UnloadFontDefault(void) {}
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +30,16 @@ constexpr int WIN_H = 200;
 void frame()
 {
     BeginDrawing();
+    EndDrawing();
+}
+
+// One frame that draws into a render texture
+void drawInto(const RenderTexture2D &rt, const std::function<void()> &draw)
+{
+    BeginDrawing();
+    BeginTextureMode(rt);
+    draw();
+    EndTextureMode();
     EndDrawing();
 }
 
@@ -212,9 +220,18 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, ShouldCloseWithoutAWindow)
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreHarmless)
 {
+    // A program whose window failed to open still runs its frame code once
     EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, 10, 10, RED);
+    BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
+    EndMode3D();
+    EndDrawing();
+    EXPECT_EQ(TestGetFrameCount(), 0u);
     EXPECT_TRUE(WindowShouldClose());
 }
 
@@ -290,11 +307,7 @@ TEST_F(Core, ClearBackgroundFillsTheTarget)
     const Color colours[] = { { 0, 0, 0, 255 }, { 255, 0, 0, 255 }, { 12, 200, 99, 255 }, { 1, 2, 3, 0 }, { 255, 255, 255, 128 } };
     RenderTexture2D rt = LoadRenderTexture(8, 8);
     for (Color c : colours) {
-        BeginDrawing();
-        BeginTextureMode(rt);
-        ClearBackground(c);
-        EndTextureMode();
-        EndDrawing();
+        drawInto(rt, [&] { ClearBackground(c); });
         expectPixelNear(readPixel(rt, 3, 5), Pixel{ c.r, c.g, c.b, c.a }, 0);
     }
     UnloadRenderTexture(rt);
@@ -303,12 +316,10 @@ TEST_F(Core, ClearBackgroundFillsTheTarget)
 TEST_F(Core, RectangleBlendsIntoRenderTextureTopDown)
 {
     RenderTexture2D rt = LoadRenderTexture(64, 32);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(Color{ 0, 0, 255, 255 });
-    DrawRectangle(8, 4, 16, 8, Color{ 255, 0, 0, 128 });
-    EndTextureMode();
-    EndDrawing();
+    drawInto(rt, [&] {
+        ClearBackground(Color{ 0, 0, 255, 255 });
+        DrawRectangle(8, 4, 16, 8, Color{ 255, 0, 0, 128 });
+    });
 
     // src*a + dst*(1-a) on every channel, alpha included
     float a = 128/255.0f;
@@ -327,28 +338,26 @@ TEST_F(Core, BatchOverflowsKeepEveryQuad)
     unsigned char white[4] = { 255, 255, 255, 255 };
     unsigned int other = rlLoadTexture(white, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
     RenderTexture2D rt = LoadRenderTexture(100, 100);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    for (int i = 0; i < 10000; i++) {
-        int x = i % 100, y = (i / 100) % 100;
-        if (i < 600 && (i % 2)) {
-            rlSetTexture(other);
-            rlBegin(RL_QUADS);
-            rlColor4ub(0, 255, 0, 255);
-            rlTexCoord2f(0, 0);
-            rlVertex2f((float)x, (float)y);
-            rlVertex2f((float)x, (float)y + 1);
-            rlVertex2f((float)x + 1, (float)y + 1);
-            rlVertex2f((float)x + 1, (float)y);
-            rlEnd();
-            rlSetTexture(0);
-        } else {
-            DrawRectangle(x, y, 1, 1, Color{ 0, 255, 0, 255 });
+    drawInto(rt, [&] {
+        ClearBackground(BLACK);
+        for (int i = 0; i < 10000; i++) {
+            int x = i % 100, y = (i / 100) % 100;
+            if (i < 600 && (i % 2)) {
+                rlSetTexture(other);
+                rlBegin(RL_QUADS);
+                rlColor4ub(0, 255, 0, 255);
+                rlTexCoord2f(0, 0);
+                rlVertex2f((float)x, (float)y);
+                rlVertex2f((float)x, (float)y + 1);
+                rlVertex2f((float)x + 1, (float)y + 1);
+                rlVertex2f((float)x + 1, (float)y);
+                rlEnd();
+                rlSetTexture(0);
+            } else {
+                DrawRectangle(x, y, 1, 1, Color{ 0, 255, 0, 255 });
+            }
         }
-    }
-    EndTextureMode();
-    EndDrawing();
+    });
     unsigned char *data = (unsigned char *)rlReadTexturePixels(rt.texture.id, 100, 100, rt.texture.format);
     ASSERT_NE(data, nullptr);
     int green = 0;
@@ -357,6 +366,38 @@ TEST_F(Core, BatchOverflowsKeepEveryQuad)
     EXPECT_EQ(green, 100*100);
     UnloadRenderTexture(rt);
     rlUnloadTexture(other);
+}
+
+TEST_F(Core, TexturedQuadAfterTrianglesKeepsItsTexture)
+{
+    unsigned char red[4] = { 255, 0, 0, 255 };
+    unsigned int tex = rlLoadTexture(red, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+    RenderTexture2D rt = LoadRenderTexture(8, 8);
+    drawInto(rt, [&] {
+        ClearBackground(BLACK);
+        // An untextured triangle in the top-left corner (counter-clockwise on screen)
+        rlBegin(RL_TRIANGLES);
+        rlColor4ub(0, 0, 255, 255);
+        rlVertex2f(0, 0);
+        rlVertex2f(0, 2);
+        rlVertex2f(2, 0);
+        rlEnd();
+        // Then a white quad on the red texture over the right half
+        rlSetTexture(tex);
+        rlBegin(RL_QUADS);
+        rlColor4ub(255, 255, 255, 255);
+        rlTexCoord2f(0.5f, 0.5f);
+        rlVertex2f(4, 0);
+        rlVertex2f(4, 8);
+        rlVertex2f(8, 8);
+        rlVertex2f(8, 0);
+        rlEnd();
+        rlSetTexture(0);
+    });
+    expectPixelNear(readPixel(rt, 0, 0), Pixel{ 0, 0, 255, 255 }, 0);
+    expectPixelNear(readPixel(rt, 6, 4), Pixel{ 255, 0, 0, 255 }, 0);
+    UnloadRenderTexture(rt);
+    rlUnloadTexture(tex);
 }
 
 // ---------------------------------------------------------------------------
@@ -421,14 +462,12 @@ TEST_F(Core, BrokenShadersFallBackToTheDefault)
         for (const std::string &line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 
         // It draws like the default shader
-        BeginDrawing();
-        BeginTextureMode(rt);
-        ClearBackground(BLACK);
-        BeginShaderMode(s);
-        DrawRectangle(0, 0, 16, 16, Color{ 10, 20, 30, 255 });
-        EndShaderMode();
-        EndTextureMode();
-        EndDrawing();
+        drawInto(rt, [&] {
+            ClearBackground(BLACK);
+            BeginShaderMode(s);
+            DrawRectangle(0, 0, 16, 16, Color{ 10, 20, 30, 255 });
+            EndShaderMode();
+        });
         expectPixelNear(readPixel(rt, 5, 5), Pixel{ 10, 20, 30, 255 }, 0);
         UnloadShader(s);  // leaves the shared default alone
         EXPECT_TRUE(glIsProgram(rlGetShaderIdDefault()));
@@ -590,15 +629,13 @@ TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
     SetShaderValue(s, s.locs[SHADER_LOC_COLOR_DIFFUSE], red, SHADER_UNIFORM_VEC4);
 
     RenderTexture2D rt = LoadRenderTexture(8, 8);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    BeginShaderMode(s);
-    SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
-    DrawRectangle(0, 0, 8, 8, WHITE);
-    EndShaderMode();
-    EndTextureMode();
-    EndDrawing();
+    drawInto(rt, [&] {
+        ClearBackground(BLACK);
+        BeginShaderMode(s);
+        SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
+        DrawRectangle(0, 0, 8, 8, WHITE);
+        EndShaderMode();
+    });
     expectPixelNear(readPixel(rt, 4, 4), Pixel{ 128, 255, 64, 255 });
     float got[4] = {};
     glGetUniformfv(s.id, s.locs[SHADER_LOC_COLOR_DIFFUSE], got);
@@ -611,19 +648,17 @@ TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
 TEST_F(Core, BlendModeSwitchesAndRestores)
 {
     RenderTexture2D rt = LoadRenderTexture(4, 4);
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(Color{ 100, 0, 0, 255 });
-    BeginBlendMode(BLEND_ADDITIVE);
-    GLint dst = 0;
-    glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-    EXPECT_EQ(dst, GL_ONE);
-    DrawRectangle(0, 0, 4, 4, Color{ 100, 50, 0, 255 });
-    EndBlendMode();
-    glGetIntegerv(GL_BLEND_DST_RGB, &dst);
-    EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
-    EndTextureMode();
-    EndDrawing();
+    drawInto(rt, [&] {
+        ClearBackground(Color{ 100, 0, 0, 255 });
+        BeginBlendMode(BLEND_ADDITIVE);
+        GLint dst = 0;
+        glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+        EXPECT_EQ(dst, GL_ONE);
+        DrawRectangle(0, 0, 4, 4, Color{ 100, 50, 0, 255 });
+        EndBlendMode();
+        glGetIntegerv(GL_BLEND_DST_RGB, &dst);
+        EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
+    });
     // EndBlendMode flushes before switching back, so the rectangle went down additively
     expectPixelNear(readPixel(rt, 1, 1), Pixel{ 200, 50, 0, 255 });
     UnloadRenderTexture(rt);
@@ -781,6 +816,97 @@ TEST_F(Core, MonitorQueriesAnswerWhatGlfwSays)
     EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
 }
 
+TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
+{
+    EXPECT_FALSE(IsWindowFullscreen());
+    ToggleFullscreen();
+    EXPECT_TRUE(IsWindowFullscreen());
+    frame();
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    EXPECT_EQ(GetScreenHeight(), WIN_H);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    frame();
+}
+
+TEST(CoreFlags, FullscreenFlagOpensFullscreen)
+{
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_FULLSCREEN_MODE);
+    InitWindow(WIN_W, WIN_H, "fullscreen test");
+    ASSERT_TRUE(IsWindowReady());
+    EXPECT_TRUE(IsWindowFullscreen());
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    CloseWindow();
+}
+
+TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
+{
+    char dir[] = "/tmp/coreshotXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char back[4096];
+    ASSERT_NE(getcwd(back, sizeof(back)), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "screenshot test");
+    ASSERT_EQ(chdir(back), 0);  // the start-up directory counts, not the current one
+    TestSetScripted(true);
+
+    std::string first = std::string(dir) + "/screenshot000.png";
+    std::string second = std::string(dir) + "/screenshot001.png";
+    LogCapture log;
+    TestKeyDown(KEY_F12);
+    frame();
+    EXPECT_TRUE(IsKeyPressed(KEY_F12));  // the game sees the same press
+    frame();  // held: no second shot
+    TestKeyUp(KEY_F12);
+    frame();
+    TestKeyDown(KEY_LEFT_CONTROL);
+    TestKeyDown(KEY_F12);
+    frame();  // Ctrl+F12 is not a screenshot
+    TestKeyUp(KEY_LEFT_CONTROL);
+    TestKeyUp(KEY_F12);
+    frame();
+    TestKeyDown(KEY_F12);
+    frame();
+    std::string out = log.take();
+
+    EXPECT_NE(out.find("INFO: SYSTEM: [" + first + "] Screenshot taken successfully\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("INFO: SYSTEM: [" + second + "] Screenshot taken successfully\n"), std::string::npos) << out;
+    EXPECT_FALSE(FileExists((std::string(dir) + "/screenshot002.png").c_str()));
+    Image shot = LoadImage(first.c_str());
+    EXPECT_EQ(shot.width, WIN_W);
+    EXPECT_EQ(shot.height, WIN_H);
+    EXPECT_EQ(shot.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    if (shot.data) EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    UnloadImage(shot);
+    TestSetScripted(false);
+    CloseWindow();
+    remove(first.c_str());
+    remove(second.c_str());
+    rmdir(dir);
+}
+
+TEST_F(Core, RegisteredTexturesCanBeBoundBeforeAnyFlush)
+{
+    // What an immediate mesh draw relies on for the very first frame
+    Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
+    unsigned char px[4] = { 1, 2, 3, 4 };
+    Texture2D t = { rlLoadTexture(px, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 1, 1, 1, 7 };
+    SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
+    rlBindRegisteredTextures();
+    GLint bound = 0, active = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ((unsigned int)bound, t.id);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    rlUnloadTexture(t.id);
+    UnloadShader(s);
+}
+
 // ---------------------------------------------------------------------------
 // Log lines
 
@@ -805,6 +931,8 @@ TEST(CoreLog, InitAndCloseLines)
         "Default shader loaded successfully\n",
         "INFO: RLGL: Render batch vertex buffers loaded successfully in VRAM (GPU)\n",
         "INFO: RLGL: Default OpenGL state initialized successfully\n",
+        "INFO: FONT: Default font loaded successfully (224 glyphs)\n",
+        "INFO: SYSTEM: Working Directory: ",
         "INFO: TIMER: Target time per frame: 16.667 milliseconds\n",
         "INFO: Window closed successfully\n",
     };

@@ -2,6 +2,9 @@
 // started game and one scripted update at a time.
 #pragma once
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,3 +108,9 @@ inline void placeplayer(float x, float feet, float z, float lookx = 1, float loo
 }
 
 inline float horizontal(float x0, float z0, float x1, float z1) { return hypotf(x1 - x0, z1 - z0); }
+
+// Whether a GL texture that was replaced is gone: either its name is no
+// longer a texture, or the driver handed the freed name to its successor.
+inline bool released(unsigned int old, unsigned int successor) {
+    return old == successor || glIsTexture(old) == GL_FALSE;
+}

@@ -78,6 +78,9 @@ void terrain(world &w) {
             double m = kit::fbm(x / 150.0, y / 150.0, 51, 4);
             m -= 0.45 * smoothstep(240, 80, dist(x, y, DESERTX, DESERTY));
             m += 0.3 * smoothstep(140, 40, dist(x, y, SWAMPX, SWAMPY));
+            // Open meadow around the start.
+            const double home = smoothstep(70, 30, rc);
+            m = m * (1 - home) + 0.34 * home;
             w.moist[world::at(x, y)] = m;
         }
 }
@@ -106,7 +109,7 @@ void volcano(world &w) {
     kit::rng r(901);
     for (int y = 0; y < SIZE; y++)
         for (int x = 0; x < SIZE; x++) {
-            const double rv = dist(x, y, VOLCANOX, VOLCANOY) + 10 * (kit::fbm(x / 20.0, y / 20.0, 61, 2) - 0.5);
+            const double rv = dist(x, y, VOLCANOX, VOLCANOY) + 40 * (kit::fbm(x / 16.0, y / 16.0, 61, 3) - 0.5);
             uint8_t &t = w.tile[world::at(x, y)];
             if (t >= 246) continue;
             if (rv < 12) t = LAVA;
@@ -114,24 +117,21 @@ void volcano(world &w) {
             else if (rv < 60) t = kit::unit(kit::hash(x, y, 62)) < 0.12 ? BOILING : SCORCH;
             else if (rv < 78 && kit::unit(kit::hash(x, y, 63)) < smoothstep(78, 60, rv)) t = SCORCH;
         }
-    // Lava flows run down the flanks from the crater.
+    // Lava flows run down the flanks from the crater, wavering about their
+    // outward course.
     for (int f = 0; f < 6; f++) {
         const double a = f * 1.047 + r.uniform() * 0.6;
         double x = VOLCANOX + 10 * std::cos(a), y = VOLCANOY + 10 * std::sin(a);
-        double dx = std::cos(a), dy = std::sin(a);
-        const int length = r.range(50, 95);
+        const int length = r.range(45, 80);
         for (int s = 0; s < length; s++) {
-            const double turn = (kit::fbm(s / 9.0, f * 3.0, 64, 2) - 0.5) * 0.6;
-            const double ndx = dx * std::cos(turn) - dy * std::sin(turn), ndy = dx * std::sin(turn) + dy * std::cos(turn);
-            dx = ndx, dy = ndy;
-            x += dx, y += dy;
-            const int width = s < length - 15 ? 2 : 1;
+            const double heading = a + 3.5 * (kit::fbm(s / 9.0, f * 5.0, 64, 2) - 0.5);
+            x += std::cos(heading), y += std::sin(heading);
+            const int width = s < length * 2 / 3 ? 1 : 0;
             for (int oy = -width; oy <= width; oy++)
                 for (int ox = -width; ox <= width; ox++) {
                     const int cx = (int)x + ox, cy = (int)y + oy;
                     if (!world::inside(cx, cy) || !w.land(cx, cy)) continue;
-                    const bool core = std::abs(ox) + std::abs(oy) <= width - 1 || width == 1;
-                    w.tile[world::at(cx, cy)] = core ? LAVA : BOILING;
+                    w.tile[world::at(cx, cy)] = (ox == 0 && oy == 0) || width == 0 ? LAVA : BOILING;
                 }
         }
     }
@@ -249,7 +249,7 @@ void riverandlakes(world &w) {
     const int waypoints[][2] = {{430, 300}, {455, 400}, {450, 470}, {462, 560}, {500, 690}, {470, 820}, {480, 1000}};
     auto cost = [&](int x, int y, int) {
         const double h = w.height[world::at(x, y)];
-        return 1.0 + 40 * std::max(0.0, h - 0.5) + 3 * kit::fbm(x / 18.0, y / 18.0, 94, 2);
+        return 1.0 + 40 * std::max(0.0, h - 0.5) + 10 * kit::fbm(x / 24.0, y / 24.0, 94, 3);
     };
     for (int k = 0; k + 1 < 7; k++) {
         auto path = findpath(waypoints[k][0], waypoints[k][1], waypoints[k + 1][0], waypoints[k + 1][1], cost, 0.0);

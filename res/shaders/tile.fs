@@ -59,7 +59,10 @@ void main()
     bool bridge = id >= 246 && id <= 250;
     if (upper && liquid) discard;
     // Under a bridge the lower layer shows the water it spans.
-    if (!upper && bridge) id = DEEPWATER;
+    if (!upper && bridge) {
+        id = DEEPWATER;
+        liquid = true;
+    }
 
     // Position inside the cell, x to the right and the atlas rows towards -z.
     vec2 rel = vec2(worldpos.x * 0.25 - float(column - mid), float(mid - row) - worldpos.z * 0.25);
@@ -89,7 +92,7 @@ void main()
 
     // Distance haze hides the far clip edge.
     float dist = length(worldpos - campos);
-    float haze = smoothstep(450.0, 1000.0, dist) * 0.65;
+    float haze = smoothstep(500.0, 1000.0, dist) * 0.5;
     colour = mix(colour, vec3(0.78, 0.85, 0.93) * light, haze);
 
     finalColor = vec4(colour, texel.a);

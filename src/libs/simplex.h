@@ -2,10 +2,13 @@
 // defaults, answering 2D and 3D queries with the library's values, plus our
 // four-dimensional Perlin extension for the sky.
 //
-// Everything here is computed the way the library does it: float arguments,
-// float arithmetic in the same order, and lattice hashing in wrapping 32-bit
-// unsigned arithmetic. Build without fast-math and with -ffp-contract=off so
-// the results stay bit-for-bit reproducible.
+// Everything here is computed the way the library does it: coordinates in
+// the caller's floating-point type up to the lattice cell (float in the game),
+// float arithmetic in the same order after that, and lattice hashing in
+// wrapping 32-bit unsigned arithmetic. Build without fast-math and with
+// -ffp-contract=off so the results stay bit-for-bit reproducible.
+// Not provided: cellular noise (gives 0) and domain warping (its settings
+// are kept).
 //
 // Everything is inline: the tile textures sample this ~100k times per tick.
 #pragma once
@@ -13,6 +16,12 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+
+// The per-sample helpers must inline even at -O2: GCC otherwise keeps some
+// gradient lookups and the 4D face blends as calls (the sky's 4-octave 4D
+// query was ~30% slower, OpenSimplex2S ~20%).
+#define FNL_INLINE [[gnu::always_inline]] inline
+#define FNL_LAMBDA_INLINE __attribute__((always_inline))
 
 // Gradient tables shared by the Perlin and simplex generators.
 template <typename T>
@@ -313,7 +322,7 @@ public:
         uint32_t pw1 = pw0 + (uint32_t)PrimeW;
 
         // One z-w face of the cell: blend along x, then y.
-        auto face = [&](uint32_t pz, uint32_t pw, float zd, float wd) {
+        auto face = [&](uint32_t pz, uint32_t pw, float zd, float wd) FNL_LAMBDA_INLINE {
             float xf0 = Lerp(GradCoord(seed, px0, py0, pz, pw, xd0, yd0, zd, wd),
                              GradCoord(seed, px1, py0, pz, pw, xd1, yd0, zd, wd), xs);
             float xf1 = Lerp(GradCoord(seed, px0, py1, pz, pw, xd0, yd1, zd, wd),
@@ -358,23 +367,31 @@ public:
     static const int PrimeW = 1889255599;
 
 private:
-    static float FastMin(float a, float b) { return a < b ? a : b; }
-    static float FastAbs(float f) { return f < 0 ? -f : f; }
-    template <typename FNfloat>
-    static int FastFloor(FNfloat f) { return f >= 0 ? (int)f : (int)f - 1; }
-    template <typename FNfloat>
-    static int FastRound(FNfloat f) { return f >= 0 ? (int)(f + 0.5f) : (int)(f - 0.5f); }
-    static float Lerp(float a, float b, float t) { return a + t * (b - a); }
-    static float InterpHermite(float t) { return t * t * (3 - 2 * t); }
-    static float InterpQuintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+    // The seed advances per octave, wrapping at INT_MAX.
+    FNL_INLINE static int NextSeed(int& seed)
+    {
+        int s = seed;
+        seed = (int)((uint32_t)seed + 1u);
+        return s;
+    }
 
-    static float CubicLerp(float a, float b, float c, float d, float t)
+    FNL_INLINE static float FastMin(float a, float b) { return a < b ? a : b; }
+    FNL_INLINE static float FastAbs(float f) { return f < 0 ? -f : f; }
+    template <typename FNfloat>
+    FNL_INLINE static int FastFloor(FNfloat f) { return f >= 0 ? (int)f : (int)f - 1; }
+    template <typename FNfloat>
+    FNL_INLINE static int FastRound(FNfloat f) { return f >= 0 ? (int)(f + 0.5f) : (int)(f - 0.5f); }
+    FNL_INLINE static float Lerp(float a, float b, float t) { return a + t * (b - a); }
+    FNL_INLINE static float InterpHermite(float t) { return t * t * (3 - 2 * t); }
+    FNL_INLINE static float InterpQuintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+    FNL_INLINE static float CubicLerp(float a, float b, float c, float d, float t)
     {
         float p = (d - c) - (a - b);
         return t * t * t * p + t * t * ((a - b) - p) + t * (c - a) + b;
     }
 
-    static float PingPong(float t)
+    FNL_INLINE static float PingPong(float t)
     {
         t -= (float)((int)(t * 0.5f) * 2);
         return t < 1 ? t : 2 - t;
@@ -426,33 +443,33 @@ private:
         }
     }
 
-    static bool IsSimplexType(NoiseType t) { return t == NoiseType_OpenSimplex2 || t == NoiseType_OpenSimplex2S; }
+    FNL_INLINE static bool IsSimplexType(NoiseType t) { return t == NoiseType_OpenSimplex2 || t == NoiseType_OpenSimplex2S; }
 
     // ---- Hashing: wrapping 32-bit arithmetic on primed lattice coordinates
 
     static constexpr uint32_t HashMul = 0x27d4eb2d;
 
-    static uint32_t Hash(int seed, uint32_t xp, uint32_t yp) { return ((uint32_t)seed ^ xp ^ yp) * HashMul; }
-    static uint32_t Hash(int seed, uint32_t xp, uint32_t yp, uint32_t zp)
+    FNL_INLINE static uint32_t Hash(int seed, uint32_t xp, uint32_t yp) { return ((uint32_t)seed ^ xp ^ yp) * HashMul; }
+    FNL_INLINE static uint32_t Hash(int seed, uint32_t xp, uint32_t yp, uint32_t zp)
     {
         return ((uint32_t)seed ^ xp ^ yp ^ zp) * HashMul;
     }
-    static uint32_t Hash(int seed, uint32_t xp, uint32_t yp, uint32_t zp, uint32_t wp)
+    FNL_INLINE static uint32_t Hash(int seed, uint32_t xp, uint32_t yp, uint32_t zp, uint32_t wp)
     {
         return ((uint32_t)seed ^ xp ^ yp ^ zp ^ wp) * HashMul;
     }
 
     // A lattice value in [-1, 1).
-    static float HashToValue(uint32_t h)
+    FNL_INLINE static float HashToValue(uint32_t h)
     {
         h *= h;
         h ^= h << 19;
         return (float)(int32_t)h * (1 / 2147483648.0f);
     }
-    static float ValCoord(int seed, uint32_t xp, uint32_t yp) { return HashToValue(Hash(seed, xp, yp)); }
-    static float ValCoord(int seed, uint32_t xp, uint32_t yp, uint32_t zp) { return HashToValue(Hash(seed, xp, yp, zp)); }
+    FNL_INLINE static float ValCoord(int seed, uint32_t xp, uint32_t yp) { return HashToValue(Hash(seed, xp, yp)); }
+    FNL_INLINE static float ValCoord(int seed, uint32_t xp, uint32_t yp, uint32_t zp) { return HashToValue(Hash(seed, xp, yp, zp)); }
 
-    static float GradCoord(int seed, uint32_t xp, uint32_t yp, float xd, float yd)
+    FNL_INLINE static float GradCoord(int seed, uint32_t xp, uint32_t yp, float xd, float yd)
     {
         uint32_t h = Hash(seed, xp, yp);
         h ^= h >> 15;
@@ -461,7 +478,7 @@ private:
         return xd * g[h] + yd * g[h | 1];
     }
 
-    static float GradCoord(int seed, uint32_t xp, uint32_t yp, uint32_t zp, float xd, float yd, float zd)
+    FNL_INLINE static float GradCoord(int seed, uint32_t xp, uint32_t yp, uint32_t zp, float xd, float yd, float zd)
     {
         uint32_t h = Hash(seed, xp, yp, zp);
         h ^= h >> 15;
@@ -470,7 +487,7 @@ private:
         return xd * g[h] + yd * g[h | 1] + zd * g[h | 2];
     }
 
-    static float GradCoord(int seed, uint32_t xp, uint32_t yp, uint32_t zp, uint32_t wp, float xd, float yd, float zd,
+    FNL_INLINE static float GradCoord(int seed, uint32_t xp, uint32_t yp, uint32_t zp, uint32_t wp, float xd, float yd, float zd,
                            float wd)
     {
         uint32_t h = Hash(seed, xp, yp, zp, wp);
@@ -565,7 +582,7 @@ private:
         float amp = mFractalBounding;
         for (int i = 0; i < mOctaves; i++)
         {
-            float noise = octave(seed++);
+            float noise = octave(NextSeed(seed));
             sum += noise * amp;
             amp *= Lerp(1.0f, FastMin(noise + 1, 2) * 0.5f, mWeightedStrength);
             amp *= mGain;
@@ -581,7 +598,7 @@ private:
         float amp = mFractalBounding;
         for (int i = 0; i < mOctaves; i++)
         {
-            float noise = FastAbs(octave(seed++));
+            float noise = FastAbs(octave(NextSeed(seed)));
             sum += (noise * -2 + 1) * amp;
             amp *= Lerp(1.0f, 1 - noise, mWeightedStrength);
             amp *= mGain;
@@ -597,7 +614,7 @@ private:
         float amp = mFractalBounding;
         for (int i = 0; i < mOctaves; i++)
         {
-            float noise = PingPong((octave(seed++) + 1) * mPingPongStrength);
+            float noise = PingPong((octave(NextSeed(seed)) + 1) * mPingPongStrength);
             sum += (noise - 0.5f) * 2 * amp;
             amp *= Lerp(1.0f, noise, mWeightedStrength);
             amp *= mGain;
@@ -805,7 +822,7 @@ private:
     }
 
     // Simplex kernel falloff: (a^2)^2 times the corner's gradient dot.
-    static float Kernel(float a) { return (a * a) * (a * a); }
+    FNL_INLINE static float Kernel(float a) { return (a * a) * (a * a); }
 
     // 2D OpenSimplex2 is plain simplex noise on the skewed grid.
     template <typename FNfloat>
@@ -975,7 +992,7 @@ private:
         float y1 = y0 - (float)(1 - 2 * G2);
         value += Kernel(a1) * GradCoord(seed, pi1, pj1, x1, y1);
 
-        auto corner = [&](uint32_t cx, uint32_t cy, float dx, float dy) {
+        auto corner = [&](uint32_t cx, uint32_t cy, float dx, float dy) FNL_LAMBDA_INLINE {
             float a = (2.0f / 3.0f) - dx * dx - dy * dy;
             if (a > 0)
                 value += Kernel(a) * GradCoord(seed, cx, cy, dx, dy);
@@ -1056,7 +1073,7 @@ private:
 
         int xs = xNMask | 1, ys = yNMask | 1, zs = zNMask | 1; // -1 or +1
 
-        auto add = [&](float a, int s, uint32_t cx, uint32_t cy, uint32_t cz, float dx, float dy, float dz) {
+        auto add = [&](float a, int s, uint32_t cx, uint32_t cy, uint32_t cz, float dx, float dy, float dz) FNL_LAMBDA_INLINE {
             value += Kernel(a) * GradCoord(s, cx, cy, cz, dx, dy, dz);
         };
 
@@ -1138,3 +1155,6 @@ private:
         return value * 9.046026385208288f;
     }
 };
+
+#undef FNL_INLINE
+#undef FNL_LAMBDA_INLINE

@@ -49,13 +49,16 @@ start_game() {
   sleep 1
 }
 
-# quit_game: Left Alt + F4; prints the exit code.
+# quit_game: Left Alt + F4; sets rc to the exit code (or "timeout").
+# A heavily loaded machine may miss one short hold, so it tries a few times.
 quit_game() {
-  x_hold 0.4 Alt_L F4
-  local rc
-  rc=$(x_wait_exit "$game" 60) || { echo "timeout"; return; }
+  local try
+  rc=timeout
+  for try in 1 2 3; do
+    x_hold 0.4 Alt_L F4
+    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
+  done
   game=""
-  echo "$rc"
 }
 
 alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)" != Z ]; }
@@ -64,9 +67,14 @@ alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)
 start_game
 check "window is 380x240" [ "$(x_geometry "$win")" = "380x240" ]
 
+blue() { import -window "$win" "$work/shot.png" 2>/dev/null && convert "$work/shot.png" -format '%[fx:mean.b-mean.r]' info:; }
+before=$(blue)
 x_hold 0.3 Escape
 sleep 0.5
 check "Escape does not quit" alive
+after=$(blue)
+# The in-game menu's translucent blue overlay shows that the key arrived.
+check "Escape opened the in-game menu (blue minus red $before -> $after)" awk "BEGIN{exit !($after > $before + 0.1)}"
 x_hold 0.3 Escape   # and closes the menu again
 sleep 0.3
 
@@ -74,7 +82,7 @@ x_hold 0.4 Alt_R F4
 sleep 0.5
 check "Right Alt + F4 does not quit" alive
 
-rc=$(quit_game)
+quit_game
 check "Left Alt + F4 quits with exit code 0 (got $rc)" [ "$rc" = 0 ]
 
 banner="${ESC}[33mbe warned that${ESC}[0m
@@ -88,7 +96,7 @@ check "save.cfg ends with a line end" [ "$(tail -c 1 save.cfg | od -An -c | tr -
 printf '%s\n' "# my settings" "gr.crtmode=true" "gr.scale=0" "health.sleep=true" "gr.fov=70000" \
   "gr.distance=-2" "gr.internalres=True" "svr.item=host=1:9" "junk line" > save.cfg
 start_game
-rc=$(quit_game)
+quit_game
 check "second run exits 0 (got $rc)" [ "$rc" = 0 ]
 expected="# health options
 # sleep warning, auto-close and not allowing to open game
@@ -106,7 +114,7 @@ check "crafted save.cfg round-trips" [ "$(cat save.cfg)" = "$expected" ]
 # --- and a file in the game's own shape is written back unchanged ---
 cp save.cfg before.cfg
 start_game
-rc=$(quit_game)
+quit_game
 check "third run exits 0 (got $rc)" [ "$rc" = 0 ]
 check "its own file is stable" cmp -s before.cfg save.cfg
 
@@ -120,7 +128,7 @@ if unshare -m --propagation private true 2>/dev/null; then
   win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window (read-only run)"; cat out.txt err.txt; exit 1; }
   x_focus "$win"
   sleep 1
-  rc=$(quit_game)
+  quit_game
   check "read-only directory: exits 0 (got $rc)" [ "$rc" = 0 ]
   check "read-only directory: nothing written" [ "$(ls -A "$ro")" = "res" ]
 else

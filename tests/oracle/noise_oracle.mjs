@@ -3,8 +3,8 @@
 //
 // The first line names the package and its version; then one line per sample:
 //   group dims seed noise rotation fractal octaves frequency lacunarity gain weighted pingpong x y z value
-// ("-" for z in 2D). A configuration named "defaults" is a fresh object with
-// no setter called; its settings columns show the library defaults.
+// ("-" for z in 2D). In the group "defaults" the object is fresh and only its
+// fractal type may be set; the other columns show the library defaults.
 // Every setting and coordinate is rounded to float first (Math.fround), so
 // both sides start from the very same numbers; the port then computes in
 // doubles, our class in floats.
@@ -30,7 +30,7 @@ function randCoord(range) {
 }
 
 // Sample points in input coordinates.
-function points(dims) {
+function points(dims, c) {
   const fixed2 = [
     [0, 0], [1, 2], [-3, -1], [0.5, -0.5], [-2.5, 7.5], [7, -7],
     [-0.25, 0.75], [19.5, -19.5], [-1, 0], [0, -1],
@@ -45,11 +45,24 @@ function points(dims) {
     for (let d = 0; d < dims; d++) p.push(randCoord(20));
     out.push(p);
   }
-  // Far from the origin: the tests allow a looser tolerance there.
-  const large2 = [[1000.25, -999.5], [-12345.678, 4321.5], [100000, -100000.5]];
-  const large3 = [[1000.25, -999.5, 511.75], [-12345.678, 4321.5, -77.25], [100000, -100000.5, 65536]];
-  for (const p of dims === 2 ? large2 : large3) out.push(p.map(f));
+  // Far from the origin, where the tests allow a looser tolerance (in
+  // proportion to the largest coordinate the deepest octave sees). Beyond
+  // 5000 there a float coordinate is too coarse (steps of 0.0005) for a
+  // comparison with doubles to mean anything, so such points are left out.
+  const large2 = [[1000.25, -999.5], [3000.5, -2047.25], [-12345.678, 4321.5], [100000, -100000.5]];
+  const large3 = [[1000.25, -999.5, 511.75], [3000.5, -2047.25, 1500], [-12345.678, 4321.5, -77.25],
+    [100000, -100000.5, 65536]];
+  for (const p of dims === 2 ? large2 : large3) {
+    if (deepestScale(c) * Math.max(...p.map(Math.abs)) <= 5000) out.push(p.map(f));
+  }
   return out;
+}
+
+// What the deepest octave multiplies an input coordinate by.
+function deepestScale(c) {
+  let s = f(c.frequency);
+  if (c.fractal !== "None") s *= Math.pow(Math.max(1, f(c.lacunarity)), Math.max(0, c.octaves - 1));
+  return s;
 }
 
 const configs = [];
@@ -63,8 +76,12 @@ function add(c) {
 
 // A fresh object: the library defaults.
 group = "defaults";
-add({ dims: 2, defaults: true });
-add({ dims: 3, defaults: true });
+// Then fresh objects given only a fractal type, so that the default
+// octaves, lacunarity, gain and ping-pong strength show.
+for (const fractal of ["None", "FBm", "Ridged", "PingPong"]) {
+  add({ dims: 2, defaults: true, fractal });
+  add({ dims: 3, defaults: true, fractal });
+}
 
 // The game's own configurations.
 group = "game";
@@ -121,6 +138,7 @@ for (const c of configs) {
   let noise;
   if (c.defaults) {
     noise = new FastNoiseLite();
+    if (c.fractal !== "None") noise.SetFractalType(FastNoiseLite.FractalType[c.fractal]);
   } else {
     noise = new FastNoiseLite(c.seed);
     noise.SetNoiseType(FastNoiseLite.NoiseType[c.noise]);
@@ -137,7 +155,7 @@ for (const c of configs) {
     c.group, c.dims, c.seed, c.noise, c.rotation, c.fractal, c.octaves,
     num(c.frequency), num(c.lacunarity), num(c.gain), num(c.weighted), num(c.pingpong),
   ].join(" ");
-  for (const p of points(c.dims)) {
+  for (const p of points(c.dims, c)) {
     const v = c.dims === 2 ? noise.GetNoise(p[0], p[1]) : noise.GetNoise(p[0], p[1], p[2]);
     if (!Number.isFinite(v)) throw new Error(`oracle gave ${v} for ${head} at ${p}`);
     const z = c.dims === 2 ? "-" : String(p[2]);

@@ -235,69 +235,59 @@ void MemFree(void *ptr) { free(ptr); }
 // ---------------------------------------------------------------------------
 // Files
 
-unsigned char *LoadFileData(const char *fileName, int *dataSize)
+// Reads a whole regular file into a buffer with a NUL after the bytes read;
+// says why when it cannot ("file" or "text file" in the warnings).
+static char *readWholeFile(const char *fileName, bool text, size_t *size, size_t *count)
 {
-    *dataSize = 0;
+    const char *kind = text ? "text file" : "file";
+    *size = *count = 0;
     if (fileName == nullptr) {
         TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
         return nullptr;
     }
-    FILE *file = fopen(fileName, "rb");
+    FILE *file = fopen(fileName, text ? "rt" : "rb");
     if (file == nullptr) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open file", fileName);
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open %s", fileName, kind);
         return nullptr;
     }
-    unsigned char *data = nullptr;
+    char *data = nullptr;
     struct stat st = {};
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7fffffff) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read file", fileName);
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read %s", fileName, kind);
     } else {
-        int size = (int)st.st_size;
-        data = (unsigned char *)malloc((size_t)size);
+        *size = (size_t)st.st_size;
+        data = (char *)malloc(*size + 1);
         if (data == nullptr) {
             TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to allocated memory for file reading", fileName);
         } else {
-            size_t count = fread(data, 1, (size_t)size, file);
-            *dataSize = (int)count;
-            if ((int)count != size)
-                TraceLog(LOG_WARNING, "FILEIO: [%s] File partially loaded (%i bytes out of %i)", fileName, (int)count, size);
-            else
-                TraceLog(LOG_INFO, "FILEIO: [%s] File loaded successfully", fileName);
+            *count = fread(data, 1, *size, file);
+            data[*count] = '\0';
         }
     }
     fclose(file);
     return data;
 }
 
+unsigned char *LoadFileData(const char *fileName, int *dataSize)
+{
+    size_t size = 0, count = 0;
+    char *data = readWholeFile(fileName, false, &size, &count);
+    *dataSize = (int)count;
+    if (data == nullptr) return nullptr;
+    if (count != size)
+        TraceLog(LOG_WARNING, "FILEIO: [%s] File partially loaded (%i bytes out of %i)", fileName, (int)count, (int)size);
+    else
+        TraceLog(LOG_INFO, "FILEIO: [%s] File loaded successfully", fileName);
+    return (unsigned char *)data;
+}
+
 void UnloadFileData(unsigned char *data) { free(data); }
 
 char *LoadFileText(const char *fileName)
 {
-    if (fileName == nullptr) {
-        TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
-        return nullptr;
-    }
-    FILE *file = fopen(fileName, "rt");
-    if (file == nullptr) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open text file", fileName);
-        return nullptr;
-    }
-    char *text = nullptr;
-    struct stat st = {};
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read text file", fileName);
-    } else {
-        size_t size = (size_t)st.st_size;
-        text = (char *)malloc(size + 1);
-        if (text == nullptr) {
-            TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to allocated memory for file reading", fileName);
-        } else {
-            size_t count = fread(text, 1, size, file);
-            text[count] = '\0';
-            TraceLog(LOG_INFO, "FILEIO: [%s] Text file loaded successfully", fileName);
-        }
-    }
-    fclose(file);
+    size_t size = 0, count = 0;
+    char *text = readWholeFile(fileName, true, &size, &count);
+    if (text != nullptr) TraceLog(LOG_INFO, "FILEIO: [%s] Text file loaded successfully", fileName);
     return text;
 }
 
@@ -428,6 +418,12 @@ void InitWindow(int width, int height, const char *title)
         glfwGetMonitorWorkarea(monitor, &wx, &wy, &ww, &wh);
         int px = wx + (ww - width)/2, py = wy + (wh - height)/2;
         glfwSetWindowPos(C.handle, px < wx ? wx : px, py < wy ? wy : py);
+    }
+
+    if ((flags & FLAG_FULLSCREEN_MODE) && monitor) {
+        glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
+        C.fullscreen = true;
+        glfwSetWindowMonitor(C.handle, monitor, 0, 0, width, height, GLFW_DONT_CARE);
     }
 
     glfwMakeContextCurrent(C.handle);
@@ -610,6 +606,7 @@ void BeginDrawing(void)
 
 void EndDrawing(void)
 {
+    if (!C.ready) return;
     rlDrawRenderBatchActive();
     glfwSwapBuffers(C.handle);
 

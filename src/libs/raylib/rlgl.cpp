@@ -41,8 +41,8 @@ struct Batch {
 struct State {
     Batch *batch = nullptr;
 
-    Matrix modelview, projection, transform;
-    Matrix *current = nullptr;
+    Matrix modelview = MatrixIdentity(), projection = MatrixIdentity(), transform = MatrixIdentity();
+    Matrix *current = nullptr;  // the matrix rlMatrixMode chose; modelview until then
     int matrixMode = RL_MODELVIEW;
     bool transformRequired = false;
     Matrix stack[RL_MAX_MATRIX_STACK_SIZE];
@@ -85,6 +85,8 @@ void resetDraws(Batch &b)
 }
 
 DrawCall &lastDraw() { return S.batch->draws[S.batch->drawCounter - 1]; }
+
+Matrix &cur() { return S.current ? *S.current : S.modelview; }
 
 int primitiveSize(int mode)
 {
@@ -220,6 +222,30 @@ void unloadShaderDefault()
     S.defaultShaderLocs = nullptr;
 }
 
+// A new buffer, filled and left bound on its target
+unsigned int loadBuffer(GLenum target, const void *data, int size, bool dynamic)
+{
+    unsigned int id = 0;
+    glGenBuffers(1, &id);
+    glBindBuffer(target, id);
+    glBufferData(target, size, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    return id;
+}
+
+// Logs a shader's or program's info log as "<what> error"
+void logInfo(unsigned int id, bool program, const char *what)
+{
+    GLint len = 0;
+    if (program) glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
+    else glGetShaderiv(id, GL_INFO_LOG_LENGTH, &len);
+    if (len <= 0) return;
+    char *log = (char *)calloc((size_t)len + 1, 1);
+    if (program) glGetProgramInfoLog(id, len, nullptr, log);
+    else glGetShaderInfoLog(id, len, nullptr, log);
+    TraceLog(LOG_WARNING, "SHADER: [ID %i] %s error: %s", id, what, log);
+    free(log);
+}
+
 void uploadMatrix(int loc, const Matrix &m)
 {
     if (loc != -1) glUniformMatrix4fv(loc, 1, GL_FALSE, MatrixToFloatV(m).v);
@@ -249,13 +275,13 @@ void rlPushMatrix(void)
         S.transformRequired = true;
         S.current = &S.transform;
     }
-    S.stack[S.stackCounter++] = *S.current;
+    S.stack[S.stackCounter++] = cur();
 }
 
 void rlPopMatrix(void)
 {
     if (S.stackCounter > 0) {
-        *S.current = S.stack[--S.stackCounter];
+        cur() = S.stack[--S.stackCounter];
     }
     if (S.stackCounter == 0 && S.matrixMode == RL_MODELVIEW) {
         S.current = &S.modelview;
@@ -263,11 +289,11 @@ void rlPopMatrix(void)
     }
 }
 
-void rlLoadIdentity(void) { *S.current = MatrixIdentity(); }
+void rlLoadIdentity(void) { cur() = MatrixIdentity(); }
 
 void rlTranslatef(float x, float y, float z)
 {
-    *S.current = MatrixMultiply(MatrixTranslate(x, y, z), *S.current);
+    cur() = MatrixMultiply(MatrixTranslate(x, y, z), cur());
 }
 
 void rlRotatef(float angle, float x, float y, float z)
@@ -282,29 +308,29 @@ void rlRotatef(float angle, float x, float y, float z)
     r.m0 = x*x*t + c;   r.m1 = y*x*t + z*s; r.m2 = z*x*t - y*s;
     r.m4 = x*y*t - z*s; r.m5 = y*y*t + c;   r.m6 = z*y*t + x*s;
     r.m8 = x*z*t + y*s; r.m9 = y*z*t - x*s; r.m10 = z*z*t + c;
-    *S.current = MatrixMultiply(r, *S.current);
+    cur() = MatrixMultiply(r, cur());
 }
 
 void rlScalef(float x, float y, float z)
 {
-    *S.current = MatrixMultiply(MatrixScale(x, y, z), *S.current);
+    cur() = MatrixMultiply(MatrixScale(x, y, z), cur());
 }
 
 void rlMultMatrixf(const float *f)
 {
     Matrix m = { f[0], f[4], f[8], f[12], f[1], f[5], f[9], f[13],
                  f[2], f[6], f[10], f[14], f[3], f[7], f[11], f[15] };
-    *S.current = MatrixMultiply(m, *S.current);
+    cur() = MatrixMultiply(m, cur());
 }
 
 void rlFrustum(double left, double right, double bottom, double top, double znear, double zfar)
 {
-    *S.current = MatrixMultiply(*S.current, MatrixFrustum(left, right, bottom, top, znear, zfar));
+    cur() = MatrixMultiply(cur(), MatrixFrustum(left, right, bottom, top, znear, zfar));
 }
 
 void rlOrtho(double left, double right, double bottom, double top, double znear, double zfar)
 {
-    *S.current = MatrixMultiply(*S.current, MatrixOrtho(left, right, bottom, top, znear, zfar));
+    cur() = MatrixMultiply(cur(), MatrixOrtho(left, right, bottom, top, znear, zfar));
 }
 
 void rlViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
@@ -329,6 +355,7 @@ void rlSetMatrixProjection(Matrix proj) { S.projection = proj; }
 
 void rlBegin(int mode)
 {
+    if (!S.batch) return;
     if (lastDraw().mode != mode) {
         nextDrawCall();
         DrawCall &d = lastDraw();
@@ -338,10 +365,14 @@ void rlBegin(int mode)
     }
 }
 
-void rlEnd(void) { S.batch->currentDepth += 1.0f/20000.0f; }
+void rlEnd(void)
+{
+    if (S.batch) S.batch->currentDepth += 1.0f/20000.0f;
+}
 
 void rlVertex3f(float x, float y, float z)
 {
+    if (!S.batch) return;
     Batch &b = *S.batch;
     // Keep whole primitives inside one batch
     int prim = primitiveSize(lastDraw().mode);
@@ -364,8 +395,8 @@ void rlVertex3f(float x, float y, float z)
     lastDraw().vertexCount++;
 }
 
-void rlVertex2f(float x, float y) { rlVertex3f(x, y, S.batch->currentDepth); }
-void rlVertex2i(int x, int y) { rlVertex3f((float)x, (float)y, S.batch->currentDepth); }
+void rlVertex2f(float x, float y) { rlVertex3f(x, y, S.batch ? S.batch->currentDepth : 0.0f); }
+void rlVertex2i(int x, int y) { rlVertex2f((float)x, (float)y); }
 
 void rlTexCoord2f(float x, float y)
 {
@@ -406,15 +437,16 @@ void rlColor3f(float x, float y, float z) { rlColor4f(x, y, z, 1.0f); }
 
 void rlSetTexture(unsigned int id)
 {
+    if (!S.batch) return;
     if (id == 0) {
         if (S.batch->vertexCounter >= MAX_VERTICES) rlDrawRenderBatchActive();
         return;
     }
     if (lastDraw().textureId != id) {
-        int mode = lastDraw().mode;
+        // A fresh call keeps its reset mode (quads), so a following
+        // rlBegin(RL_QUADS) keeps this texture
         nextDrawCall();
         DrawCall &d = lastDraw();
-        d.mode = mode;
         d.textureId = id;
         d.vertexCount = 0;
     }
@@ -604,6 +636,7 @@ void rlBindRegisteredTextures(void)
 
 void rlDrawRenderBatchActive(void)
 {
+    if (!S.batch) return;  // no window yet
     Batch &b = *S.batch;
     if (b.vertexCounter > 0) {
         int n = b.vertexCounter;
@@ -655,6 +688,7 @@ void rlDrawRenderBatchActive(void)
 
 bool rlCheckRenderBatchLimit(int vCount)
 {
+    if (!S.batch) return false;
     if (S.batch->vertexCounter + vCount <= MAX_VERTICES) return false;
     // Carry the current primitive mode and texture over to the fresh batch
     DrawCall keep = lastDraw();
@@ -677,20 +711,12 @@ unsigned int rlLoadVertexArray(void)
 
 unsigned int rlLoadVertexBuffer(const void *buffer, int size, bool dynamic)
 {
-    unsigned int id = 0;
-    glGenBuffers(1, &id);
-    glBindBuffer(GL_ARRAY_BUFFER, id);
-    glBufferData(GL_ARRAY_BUFFER, size, buffer, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    return id;
+    return loadBuffer(GL_ARRAY_BUFFER, buffer, size, dynamic);
 }
 
 unsigned int rlLoadVertexBufferElement(const void *buffer, int size, bool dynamic)
 {
-    unsigned int id = 0;
-    glGenBuffers(1, &id);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, id);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, buffer, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    return id;
+    return loadBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer, size, dynamic);
 }
 
 void rlUpdateVertexBuffer(unsigned int bufferId, const void *data, int dataSize, int offset)
@@ -982,14 +1008,7 @@ unsigned int rlCompileShader(const char *shaderCode, int type)
     if (ok != GL_TRUE) {
         TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to compile %s shader code", id,
                  type == GL_VERTEX_SHADER ? "vertex" : "fragment");
-        GLint len = 0;
-        glGetShaderiv(id, GL_INFO_LOG_LENGTH, &len);
-        if (len > 0) {
-            char *log = (char *)calloc((size_t)len + 1, 1);
-            glGetShaderInfoLog(id, len, nullptr, log);
-            TraceLog(LOG_WARNING, "SHADER: [ID %i] Compile error: %s", id, log);
-            free(log);
-        }
+        logInfo(id, false, "Compile");
         glDeleteShader(id);
         return 0;
     }
@@ -1016,14 +1035,7 @@ unsigned int rlLoadShaderProgram(unsigned int vShaderId, unsigned int fShaderId)
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to link shader program", id);
-        GLint len = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
-        if (len > 0) {
-            char *log = (char *)calloc((size_t)len + 1, 1);
-            glGetProgramInfoLog(id, len, nullptr, log);
-            TraceLog(LOG_WARNING, "SHADER: [ID %i] Link error: %s", id, log);
-            free(log);
-        }
+        logInfo(id, true, "Link");
         glDeleteProgram(id);
         return 0;
     }

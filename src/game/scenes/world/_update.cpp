@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "io.h"
+#include "raymath.h"
 #include "term.h"
 #include "world.h"
 
@@ -45,17 +46,6 @@ long truncated(double v) {
 short toshort(long v) { return (short)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
-
-Vector3 normalised(Vector3 v) {
-    float length = sqrtf(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (length != 0.0f) {
-        float inverse = 1.0f / length;
-        v.x *= inverse;
-        v.y *= inverse;
-        v.z *= inverse;
-    }
-    return v;
-}
 
 // The atlas for each height band; going up or down a band swaps it. Only the
 // first rule that matches fires.
@@ -295,8 +285,7 @@ void map::update() {
     player.x = camera.position.x;
     player.y = (float)((double)camera.position.y - 1.6);
     player.z = camera.position.z;
-    Vector3 forward = normalised({camera.target.x - camera.position.x, camera.target.y - camera.position.y,
-                                  camera.target.z - camera.position.z});
+    Vector3 forward = Vector3Normalize(Vector3Subtract(camera.target, camera.position));
     player.yaw = atan2f(forward.z, forward.x);
 
     if (const char *atlas = atlasfor(player.y, prevy)) swapatlas(atlas);
@@ -313,9 +302,8 @@ void map::update() {
         }
     }
 
-    Vector3 back = normalised(forward);
-    third.position = {camera.position.x + back.x * -6 + 0, camera.position.y + back.y * -6 + 1,
-                      camera.position.z + back.z * -6 + 0};
+    Vector3 behind = Vector3Scale(Vector3Normalize(forward), -6);
+    third.position = Vector3Add(Vector3Add(camera.position, behind), {0, 1, 0});
     third.target = camera.target;
 
     if (IsKeyPressed(KEY_F5)) thirdperson = !thirdperson;
