@@ -32,7 +32,8 @@ if [ ${#pkgs[@]} -gt 0 ]; then
 fi
 
 # npm packages used as test oracles
-if [ ! -d tests/oracle/node_modules/fastnoise-lite ]; then
+# (pinned: later fastnoise-lite versions renumber the enums)
+if ! grep -q '"version": "1.1.1"' tests/oracle/node_modules/fastnoise-lite/package.json 2>/dev/null; then
   echo "setup: installing the noise oracle (npm fastnoise-lite)"
   (cd tests/oracle && npm install --no-audit --no-fund --silent)
 fi

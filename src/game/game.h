@@ -32,5 +32,7 @@ void init();
 void render();
 void close();
 void updateclra();
+// Frames until the window should close (or shutdown already ran), then shutdown.
+void loop();
 // The whole program: start-up, frames until the window closes, shutdown.
 int run();

@@ -114,6 +114,30 @@ typedef enum {
 } rlPixelFormat;
 
 typedef enum {
+    RL_ATTACHMENT_COLOR_CHANNEL0 = 0,
+    RL_ATTACHMENT_COLOR_CHANNEL1 = 1,
+    RL_ATTACHMENT_COLOR_CHANNEL2 = 2,
+    RL_ATTACHMENT_COLOR_CHANNEL3 = 3,
+    RL_ATTACHMENT_COLOR_CHANNEL4 = 4,
+    RL_ATTACHMENT_COLOR_CHANNEL5 = 5,
+    RL_ATTACHMENT_COLOR_CHANNEL6 = 6,
+    RL_ATTACHMENT_COLOR_CHANNEL7 = 7,
+    RL_ATTACHMENT_DEPTH = 100,
+    RL_ATTACHMENT_STENCIL = 200
+} rlFramebufferAttachType;
+
+typedef enum {
+    RL_ATTACHMENT_CUBEMAP_POSITIVE_X = 0,
+    RL_ATTACHMENT_CUBEMAP_NEGATIVE_X = 1,
+    RL_ATTACHMENT_CUBEMAP_POSITIVE_Y = 2,
+    RL_ATTACHMENT_CUBEMAP_NEGATIVE_Y = 3,
+    RL_ATTACHMENT_CUBEMAP_POSITIVE_Z = 4,
+    RL_ATTACHMENT_CUBEMAP_NEGATIVE_Z = 5,
+    RL_ATTACHMENT_TEXTURE2D = 100,
+    RL_ATTACHMENT_RENDERBUFFER = 200
+} rlFramebufferAttachTextureType;
+
+typedef enum {
     RL_CULL_FACE_FRONT = 0,
     RL_CULL_FACE_BACK
 } rlCullMode;
@@ -174,6 +198,7 @@ RLAPI void rlClearScreenBuffers(void);
 RLAPI void rlCheckErrors(void);
 
 // rlgl life cycle and queries
+RLAPI void rlLoadExtensions(void *loader);
 RLAPI void rlglInit(int width, int height);
 RLAPI void rlglClose(void);
 RLAPI int rlGetVersion(void);

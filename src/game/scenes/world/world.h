@@ -50,6 +50,51 @@ void findtileuniforms();
 typedef unsigned char (*biomefunc)(int x, int z, unsigned char population);
 extern biomefunc genbiome[32];
 extern FastNoiseLite heatnoise, humiditynoise, populationnoise;
+unsigned char colddesert(int x, int z, unsigned char population);
+unsigned char permafrost(int x, int z, unsigned char population);
+unsigned char snowyhills(int x, int z, unsigned char population);
+unsigned char glaciers(int x, int z, unsigned char population);
+unsigned char arctictundra(int x, int z, unsigned char population);
+unsigned char tundra(int x, int z, unsigned char population);
+unsigned char alpinetundra(int x, int z, unsigned char population);
+unsigned char taiga(int x, int z, unsigned char population);
+unsigned char rockydesert(int x, int z, unsigned char population);
+unsigned char openshrubland(int x, int z, unsigned char population);
+unsigned char borealforest(int x, int z, unsigned char population);
+unsigned char tempebroad(int x, int z, unsigned char population);
+unsigned char semi_arid(int x, int z, unsigned char population);
+unsigned char grassland(int x, int z, unsigned char population);
+unsigned char temperatecone(int x, int z, unsigned char population);
+unsigned char woodland(int x, int z, unsigned char population);
+unsigned char desert(int x, int z, unsigned char population);
+unsigned char savanna(int x, int z, unsigned char population);
+unsigned char mediterranean(int x, int z, unsigned char population);
+unsigned char rainforest(int x, int z, unsigned char population);
+unsigned char saline(int x, int z, unsigned char population);
+unsigned char tropicalsavanna(int x, int z, unsigned char population);
+unsigned char tropical(int x, int z, unsigned char population);
+unsigned char tropicalrain(int x, int z, unsigned char population);
+unsigned char scorched(int x, int z, unsigned char population);
+unsigned char lumen(int x, int z, unsigned char population);
+unsigned char badlands(int x, int z, unsigned char population);
+unsigned char mangrove(int x, int z, unsigned char population);
+unsigned char boiling(int x, int z, unsigned char population);
+unsigned char moltenruins(int x, int z, unsigned char population);
+unsigned char ruins(int x, int z, unsigned char population);
+unsigned char mist(int x, int z, unsigned char population);
+
+// Resets the three terrain noise fields for world number `world` (start-up).
+void configureterrain(short world);
+// Index into genbiome of a chunk's heat and humidity (kept inside the table).
+unsigned char biomemask(float heat, float humidity);
+// The population a chunk passes to its biome function.
+unsigned char populationbyte(float population);
+
+// Map cell of a world position (one cell is 4 x 4 units); cells beyond the
+// map's edge are deep water, as the tile shader draws them.
+int cellcolumn(float x);
+int cellrow(float z);
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row);
 
 // Procedural textures and sky (_texturegen)
 extern FastNoiseLite texturenoise;

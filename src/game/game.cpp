@@ -1,0 +1,166 @@
+// The application shell: start-up, one frame, scene switching and shutdown.
+#include "game.h"
+
+#include "config.h"
+#include "rlgl.h"
+#include "scenes.h"
+#include "term.h"
+
+float winwidth = 0, winheight = 0;
+float prevresx = 0, prevresy = 0;
+int scale;
+short renderw = 360, renderh = 240;
+float relresx, relresy;
+bool changescene = false;
+short nextscene = 0;
+Shader shd;
+RenderTexture2D rndr;
+Color clra = {255, 0, 0, 255};
+short col = 1;
+bool closed = false;
+
+// The setting rndr was last made for.
+static bool rndrinternal;
+
+// With internal resolution the scenes draw at 360 x 240 and the picture is
+// stretched; without it they draw at window size. Records the size it saw.
+static void createrndr() {
+    rndrinternal = cfg.internalres;
+    if (cfg.internalres)
+        rndr = LoadRenderTexture(renderw, renderh);
+    else
+        rndr = LoadRenderTexture(int(winwidth), int(winheight));
+    prevresx = winwidth;
+    prevresy = winheight;
+}
+
+void init() {
+    p = &page;
+    pagem = 0;
+    page = -1;
+
+    startup(NAME.c_str(), VERSION.c_str());
+    cfg.load();
+
+    SetConfigFlags(FLAG_WINDOW_RESIZABLE);
+    InitWindow(380, 240, NAME.c_str());
+    SetTargetFPS(GetMonitorRefreshRate(GetCurrentMonitor()));
+    winwidth = GetScreenWidth();
+    winheight = GetScreenHeight();
+
+    scale = cfg.scale;
+    renderw *= scale;
+    renderh *= scale;
+
+    prevresx = winwidth;
+    prevresy = winheight;
+    relresx = winwidth / renderw;
+    relresy = winheight / renderh;
+
+    menum.init();
+    world.init();
+
+    error("gl version: %i", rlGetVersion());
+    shd = LoadShader("res/shaders/screen.vs", "res/shaders/screen.fs");
+    // Escape belongs to the world's menu, never to quitting.
+    SetExitKey(KEY_NULL);
+    createrndr();
+
+    menufont = LoadFont("res/fonts/dos.fnt");
+    SetTextureFilter(menufont.texture, TEXTURE_FILTER_POINT);
+}
+
+// Carries out a requested scene change; an unknown target stays pending.
+static void switchscene() {
+    if (!changescene) return;
+    if (nextscene == 0) {
+        current = &menum;
+        p = &pagem;
+    } else if (nextscene == 1) {
+        current = &world;
+        p = &page;
+    } else {
+        return;
+    }
+    // Entering either scene starts both menus afresh.
+    pagem = 0;
+    page = -1;
+    changescene = false;
+}
+
+void render() {
+    winwidth = GetScreenWidth();
+    winheight = GetScreenHeight();
+
+    // Only the left Alt counts.
+    if (IsKeyDown(KEY_LEFT_ALT) && IsKeyDown(KEY_F4)) {
+        close();
+        return;
+    }
+
+    current->update();
+    // The main menu's "exit" shuts down from inside its update.
+    if (closed) return;
+    // Library chatter is welcome during start-up and the first update only.
+    SetTraceLogLevel(LOG_ERROR);
+
+    // Compared with the setting the texture was made for (not just the value at
+    // the start of this frame), so a change made between frames counts too.
+    if (winwidth != prevresx || (winheight != prevresy && !cfg.internalres) || cfg.internalres != rndrinternal) {
+        UnloadRenderTexture(rndr);
+        createrndr();
+    }
+
+    switchscene();
+    updateclra();
+
+    BeginTextureMode(rndr);
+    ClearBackground(clra);
+    current->render();
+    EndTextureMode();
+
+    // No clear: the stretched texture covers the whole window. The negative
+    // source height turns the bottom-up render texture right way up.
+    BeginDrawing();
+    BeginShaderMode(shd);
+    DrawTexturePro(rndr.texture, {0, 0, float(rndr.texture.width), -float(rndr.texture.height)},
+                   {0, 0, winwidth, winheight}, {0, 0}, 0, {255, 255, 255, 255});
+    EndShaderMode();
+    EndDrawing();
+}
+
+void close() {
+    if (closed) return;
+    closed = true;
+    world.close();
+    menum.close();
+    CloseWindow();
+    cfg.save();
+}
+
+// Red -> green -> blue -> red: in phase col the component col rises while the
+// one before it falls; at 255 the phase moves on and the fallen one is zeroed.
+void updateclra() {
+    unsigned char *c[3] = {&clra.r, &clra.g, &clra.b};
+    if (col < 0 || col > 2) return;
+    unsigned char &rising = *c[col];
+    unsigned char &falling = *c[(col + 2) % 3];
+    if (rising == 255) {
+        col = short((col + 1) % 3);
+        falling = 0;
+    } else {
+        rising++;
+        if (falling > 0) falling--;
+    }
+}
+
+void loop() {
+    while (!closed && !WindowShouldClose()) render();
+    close();
+}
+
+int run() {
+    init();
+    loop();
+    return 0;
+}

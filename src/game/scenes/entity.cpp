@@ -1,0 +1,108 @@
+// The player record: its definition file, its sprite and its statistics.
+#include "entity.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "term.h"
+
+Texture2D singletex = {0, -1, 0, 0, 0};
+const char *const defaultplayer = "res/defaultplayer/";
+
+data::data() {}
+data::~data() {}
+
+playerstats::playerstats() {}
+
+namespace {
+
+// Standard JSON only (no comments, no trailing commas, valid UTF-8). The
+// iterative parser keeps a deeply nested broken file from exhausting the stack.
+constexpr unsigned jsonflags = rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
+                               rapidjson::kParseValidateEncodingFlag;
+
+// The value of a key; for a key given twice the first one counts.
+const rapidjson::Value *member(const rapidjson::Value &object, const char *key) {
+    auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+std::string stringmember(const rapidjson::Value &object, const char *key) {
+    const rapidjson::Value *v = member(object, key);
+    if (v == nullptr || !v->IsString()) return std::string();
+    return std::string(v->GetString(), v->GetStringLength());
+}
+
+// Size in bytes of a file, or -1 when it cannot be opened or measured.
+int filesize(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (f == nullptr) return -1;
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+    fclose(f);
+    if (size < 0 || size > 0x7fffffff - 1) return -1;
+    return (int)size;
+}
+
+}  // namespace
+
+entity::entity() {
+    // Runs before main (the world is a global): only C stdio, no window.
+    std::string path = std::string(defaultplayer) + "player.json";
+    for (int i = 0; i < 7; i++) {
+        fputs(path.c_str(), stderr);
+        fputs("\n", stderr);
+    }
+
+    int size = filesize(path.c_str());
+    FILE *in = size < 0 ? nullptr : fopen(path.c_str(), "rb");
+    frame = 0;
+    if (in == nullptr) {
+        warning("player definition %s cannot be read; the player has no name", path.c_str());
+        return;
+    }
+
+    char *buffer = (char *)malloc((size_t)size + 1);
+    buffer[size] = 0;
+    size_t got = fread(buffer, 1, (size_t)size, in);
+    fclose(in);
+    if (got != (size_t)size) {
+        warning("player definition %s could not be read completely", path.c_str());
+        free(buffer);
+        return;
+    }
+
+    rapidjson::Document doc;
+    doc.Parse<jsonflags>(buffer, (size_t)size);
+    if (doc.HasParseError()) {
+        warning("player definition %s is not valid JSON (%s at byte %u); using defaults", path.c_str(),
+                rapidjson::GetParseError_En(doc.GetParseError()), (unsigned)doc.GetErrorOffset());
+    } else if (doc.IsObject()) {
+        name = stringmember(doc, "name");
+        desc = stringmember(doc, "description");
+        const rapidjson::Value *single = member(doc, "singlesprite");
+        singlesprite = single != nullptr && single->IsTrue();
+    } else {
+        warning("player definition %s does not hold a JSON object; using defaults", path.c_str());
+        name.clear();
+        desc.clear();
+        singlesprite = false;
+    }
+    free(buffer);
+}
+
+entity::~entity() {}
+
+void entity::init() {
+    // The sprite is shared: loaded by the first entity that asks, once per run.
+    if (singletex.width == -1) {
+        std::string file = std::string(defaultplayer) + "player.png";
+        singletex = LoadTexture(file.c_str());
+        if (singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
+    }
+    fs.push_back(&singletex);
+}

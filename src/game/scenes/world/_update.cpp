@@ -1,0 +1,310 @@
+// The world's frame update (keys, menu, movement, cameras, atlas level, the
+// texture and day clocks) and the tile map's two sources.
+#include <x86intrin.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "game.h"
+#include "io.h"
+#include "raymath.h"
+#include "term.h"
+#include "world.h"
+
+namespace {
+
+// The time-stamp counter's low 32 bits, as the timing lines report them.
+int cyclestamp() { return (int)(unsigned)__rdtsc(); }
+
+// Difference of two stamps in wrapping 32-bit arithmetic.
+long long cyclespan(int from, int to) { return (int)((unsigned)to - (unsigned)from); }
+
+const char *const drawnworldfile = "res/images/coolworld.png";
+
+// The chunk being generated: gentile asks its biome for each cell.
+biomefunc chunkbiome = genbiome[0];
+
+unsigned char gentile(int x, int z, unsigned char population) { return chunkbiome(x, z, population); }
+
+// The drawn world holds one tile id per byte: size x size grayscale, or the
+// same bytes packed four to a texel as size/4 x size RGBA.
+bool drawnworldusable(const Image &img, int size) {
+    if (img.data == nullptr) return false;
+    if (img.format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) return img.width == size && img.height == size;
+    if (img.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) return img.width == size / 4 && img.height == size;
+    return false;
+}
+
+// Truncation toward zero of a value that may lie far outside int's range.
+long truncated(double v) {
+    if (!(v > -1e9)) return -1000000000L;
+    if (v > 1e9) return 1000000000L;
+    return (long)v;
+}
+
+short toshort(long v) { return (short)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
+
+// The atlas for each height band; going up or down a band swaps it. Only the
+// first rule that matches fires.
+struct atlasrule {
+    bool up;
+    float height;
+    const char *file;
+};
+const atlasrule atlasrules[] = {
+    {true, 150, "res/images/tilesheetl1.png"}, {false, 150, "res/images/tilesheet.png"},
+    {true, 200, "res/images/tilesheetl2.png"}, {false, 200, "res/images/tilesheetl1.png"},
+    {true, 280, "res/images/tilesheetl3.png"}, {false, 280, "res/images/tilesheetl2.png"},
+    {true, 360, "res/images/tilesheetl4.png"}, {false, 360, "res/images/tilesheetl3.png"},
+};
+
+const char *atlasfor(float height, int prevy) {
+    for (const atlasrule &r : atlasrules) {
+        int limit = (int)r.height;
+        if (r.up && height >= r.height && prevy <= limit - 1) return r.file;
+        if (!r.up && height < r.height && prevy >= limit) return r.file;
+    }
+    return nullptr;
+}
+
+void swapatlas(const char *file) {
+    UnloadTexture(tilesheet);
+    UnloadImage(sheet);
+    tilesheet = LoadTexture(file);
+    sheet = LoadImageFromTexture(tilesheet);
+    updatetextures();
+}
+
+}  // namespace
+
+void configureterrain(short world) {
+    struct field {
+        FastNoiseLite *noise;
+        int seed;
+        float frequency;
+        int octaves;
+    };
+    const field fields[] = {
+        {&heatnoise, world * 3 + 2, 0.1f, 1},
+        {&humiditynoise, world * 3 + 1, 0.4f, 3},
+        {&populationnoise, world * 3, 0.1f, 1},
+    };
+    for (const field &f : fields) {
+        *f.noise = FastNoiseLite(f.seed);
+        f.noise->SetNoiseType(FastNoiseLite::NoiseType_Value);
+        f.noise->SetFrequency(f.frequency);
+        f.noise->SetFractalType(FastNoiseLite::FractalType_None);
+        f.noise->SetFractalOctaves(f.octaves);
+        f.noise->SetDomainWarpType(FastNoiseLite::DomainWarpType_BasicGrid);
+    }
+}
+
+unsigned char biomemask(float heat, float humidity) {
+    signed char heatpos = (signed char)(int)(heat * 4.0 + 4.0);
+    signed char humiditypos = (signed char)(int)(humidity * 2.0 + 2.0);
+    unsigned char mask = (unsigned char)(heatpos * 4 + humiditypos);
+    // A heat of exactly 1.0 (or the hottest level at humidity 1.0) lies past
+    // the table's end: such chunks take its last biome.
+    return mask > 31 ? 31 : mask;
+}
+
+unsigned char populationbyte(float population) { return (unsigned char)(int)population; }
+
+int cellcolumn(float x) { return (int)(512 + truncated(x * 0.25f) - (x < 0 ? 1 : 0)); }
+
+int cellrow(float z) { return (int)(512 - truncated(z * 0.25) - (z > 0 ? 1 : 0)); }
+
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row) {
+    if (column < 0 || column >= size || row < 0 || row >= size) return 255;
+    return tiles[(size_t)row * size + column];
+}
+
+void map::updatechunks() {
+    int start = cyclestamp();
+    int genstart = cyclestamp();
+
+    if (!drawnworld && size >= 64) {
+        unsigned char *pixels = (unsigned char *)tilemaptx.data;
+        int chunks = size / 64;
+        for (int cz = 0; cz < chunks; cz++) {
+            for (int cx = 0; cx < chunks; cx++) {
+                float heat = heatnoise.GetNoise((float)cx, (float)cz);
+                float humidity = humiditynoise.GetNoise((float)cx, (float)cz);
+                float population = populationnoise.GetNoise((float)cx, (float)cz);
+                chunkbiome = genbiome[biomemask(heat, humidity)];
+                unsigned char people = populationbyte(population);
+                for (int z = cz * 64; z < cz * 64 + 64; z++) {
+                    for (int x = cx * 64; x < cx * 64 + 64; x++) {
+                        unsigned char tile = gentile(x, z, people);
+                        pixels[z * size + x] = tile;
+                        tiles[z * size + x] = tile;
+                    }
+                }
+            }
+        }
+    }
+
+    int genend = cyclestamp();
+    int setstart = cyclestamp();
+    int setend = cyclestamp();
+    int end = cyclestamp();
+
+    size_t cells = (size_t)size * size;
+    if (drawnworld) {
+        Image loaded = LoadImage(drawnworldfile);
+        if (drawnworldusable(loaded, size)) {
+            UnloadImage(tilemaptx);
+            tilemaptx = loaded;
+        } else {
+            // The previous map stays (all water before the first one).
+            warning("%s must be a %ix%i grayscale or %ix%i RGBA image (got %ix%i, format %i); keeping the "
+                    "previous map",
+                    drawnworldfile, size, size, size / 4, size, loaded.width, loaded.height, loaded.format);
+            UnloadImage(loaded);
+        }
+        memcpy(tiles, tilemaptx.data, cells);
+    }
+
+    bool naturallygray = tilemaptx.format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+    char widthtext[32], formattext[32];
+    format_number(tilemaptx.width, widthtext);
+    format_number(tilemaptx.format, formattext);
+    echo("size: %s, format: %s", widthtext, formattext);
+
+    // Same bytes, one tile id per texel from now on.
+    tilemaptx.format = PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+    if (!naturallygray) tilemaptx.width *= 4;
+
+    UnloadTexture(tilemapp);
+    tilemapp = LoadTextureFromImage(tilemaptx);
+    UpdateTexture(tilemapp, tilemaptx.data);
+
+    char total[32], gen[32], set[32];
+    format_number(cyclespan(start, end), total);
+    format_number(cyclespan(genstart, genend), gen);
+    format_number(cyclespan(setstart, setend), set);
+    success("cycles: %s", total);
+    success("terrain gen cycles: %s\nset cycles: %s", gen, set);
+}
+
+void map::update() {
+    // Shader reload; the map is rebuilt with it.
+    if (IsKeyPressed(KEY_F11)) {
+        mustupdate = true;
+        UnloadShader(tilemat.shader);
+        tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+        findtileuniforms();
+    }
+    if (mustupdate) {
+        updatechunks();
+        mustupdate = false;
+    }
+
+    if (IsKeyReleased(KEY_F1)) {
+        fatal("f1 %i", f1);
+        f1 = !f1;
+    }
+    if (IsKeyReleased(KEY_F3)) {
+        fatal("f3 %i", f3);
+        f3 = !f3;
+    }
+
+    if (IsKeyPressed(KEY_ESCAPE)) page = page != -1 ? -1 : 0;
+    if (page != -1) menumouse(menu, page);
+
+    // The tile under the player, from where the last update left it.
+    int column = cellcolumn(player.x);
+    int row = cellrow(player.z);
+    ptx = toshort(column);
+    ptz = toshort(row);
+    currenttile = tileofcell(tiles, size, column, row);
+
+    bool sprinting = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+    bool jumping = IsKeyDown(KEY_SPACE);
+    int forwardkey = IsKeyDown(KEY_W), backkey = IsKeyDown(KEY_S);
+    int rightkey = IsKeyDown(KEY_D), leftkey = IsKeyDown(KEY_A);
+    int turnright = IsKeyDown(KEY_RIGHT), turnleft = IsKeyDown(KEY_LEFT);
+    int pitchdown = IsKeyDown(KEY_DOWN), pitchup = IsKeyDown(KEY_UP);
+
+    float movespeed = sprinting ? 0.11f : 0.01f;
+    if (yaccel != 0) movespeed *= 3;  // airborne
+    float mf = (forwardkey - backkey) * movespeed;
+    float mr = (rightkey - leftkey) * movespeed;
+
+    bool liquid = currenttile >= 251 || (currenttile >= 246 && currenttile <= 250 && player.y < 1.0);
+    bool onground = liquid ? (double)player.y <= -0.8 : player.y <= 1.0;
+
+    if (onground) {
+        yaccel = (float)((liquid ? -0.8 : 1.01) - (double)player.y);
+    } else {
+        double lift = 1.1111111111111112 * (double)yaccel + 1;
+        yaccel = (float)((double)yaccel - 0.005 * (lift * lift));
+    }
+
+    if (!((double)player.y > -0.79)) {
+        double drag = 1.0 / (1 + 6 * (int)liquid);
+        mf = (float)(mf * drag);
+        mr = (float)(mr * drag);
+    }
+
+    sped = (float)((double)sqrtf(mf * mf + mr * mr) * (sprinting ? 0.5 : 1.0));
+
+    // The tile one unit beyond this step.
+    float tsin = sinf(player.yaw), tcos = cosf(player.yaw);
+    float vf = mf + sign(mf), vr = mr + sign(mr);
+    float targetx = tcos * vf - tsin * vr + player.x;
+    float targetz = tcos * vr + player.z + tsin * vf;
+    unsigned char targettile = tileofcell(tiles, size, cellcolumn(targetx), cellrow(targetz));
+
+    if (currenttile != targettile) echo("currenttile %i targettile %i", currenttile, targettile);
+    if (targettile <= 250 && (double)player.y >= 1.01 && (double)(player.y + yaccel) < 1.01)
+        yaccel = (float)(1.01 - (double)player.y);
+    if (currenttile != targettile) echo("currenttile %i targettile %i", currenttile, targettile);
+
+    // Climbing out: a swimmer rises to the bank, under a bridge one just stops.
+    if (targettile <= 249 && currenttile >= 246 && player.y < 1.0) {
+        yaccel = currenttile >= 251 ? 0.05f : 0.0f;
+        mf = mr = 0;
+    }
+
+    float camx = (turnright - turnleft) * 1.9f;
+    float camy = (pitchdown - pitchup) * 1.9f;
+
+    if (currenttile <= 250 && 1.0 <= player.y && (double)player.y <= 1.02) yaccel = jumping ? 0.1f : 0.0f;
+
+    UpdateCameraPro(&camera, {mf, mr, yaccel}, {camx, camy, 0}, 0);
+
+    playerrotx += camx;
+    if ((playerroty > 179 && camy > 0) || (playerroty < 101 && camy < 0)) camy = 0;
+    playerroty += camy * 0.5f;
+
+    int prevy = (int)truncated(player.y);
+    player.x = camera.position.x;
+    player.y = (float)((double)camera.position.y - 1.6);
+    player.z = camera.position.z;
+    Vector3 forward = Vector3Normalize(Vector3Subtract(camera.target, camera.position));
+    player.yaw = atan2f(forward.z, forward.x);
+
+    if (const char *atlas = atlasfor(player.y, prevy)) swapatlas(atlas);
+
+    // Texture tick (the first update, then every 61st) drives the day clock.
+    if (texturesupdt++ >= 60) {
+        texturesupdt = 0;
+        y = (float)((double)y + 0.1);
+        updatetextures();
+        hourcycle = (float)((double)hourcycle + 0.001);
+        if (hourcycle >= 1.0) {
+            hourcycle = 0;
+            daytime = daytime == 5 ? 0 : daytime + 1;
+        }
+    }
+
+    Vector3 behind = Vector3Scale(Vector3Normalize(forward), -6);
+    third.position = Vector3Add(Vector3Add(camera.position, behind), {0, 1, 0});
+    third.target = camera.target;
+
+    if (IsKeyPressed(KEY_F5)) thirdperson = !thirdperson;
+}

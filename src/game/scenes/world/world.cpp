@@ -1,0 +1,225 @@
+// The world scene: its resources, their loading and release, the tile-map
+// export at shutdown and the in-game menu's own page.
+#include "world.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "config.h"
+#include "game.h"
+#include "io.h"
+#include "rlgl.h"
+#include "term.h"
+
+Model worldmodel;
+Image tilemaptx;
+Material tilemat;
+Texture2D tilesheet;
+Image sheet;
+Texture2D tilemapp;
+float worldSizeV[2];
+Matrix model = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+float daycol[4] = {0.8f, 0.8f, 0.8f, 0.8f};
+char daytime = 2;
+float hourcycle = 0;
+Image skybox;
+Texture skytexture;
+Texture toolbar;
+Shader toolbarshader;
+Font menufont;
+Camera3D *cameras[2];
+
+int tilemaploc, sheetloc, MVPloc, modelloc, sizeloc, fragcolorloc, camloc, colsloc, fliploc;
+int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xploc;
+
+int texturesupdt = 120;
+float y = -0.1f;
+bool drawnworld = true;
+float yaccel = 0;
+short ptx = 0, ptz = 0;
+unsigned char currenttile = 0;
+short page = -1;
+int flip = 0;
+float playerrotx = 0;
+float playerroty = 150;
+bool f1 = true;
+bool f3 = false;
+float sped = 0;
+bool thirdperson = false;
+
+namespace {
+
+void closemenu() { page = -1; }
+void nothing() {}
+void openoptions() { page = 1; }
+void tomainmenu() {
+    changescene = true;
+    nextscene = 0;
+}
+
+menupage worldpage() {
+    menupage pg;
+    pg.ID = 0;
+    pg.items = {
+        new menubutton(0, 20, 360, 20, 0, "return", closemenu),
+        new menubutton(0, 60, 360, 20, 1, "save", nothing),
+        new menubutton(0, 90, 360, 20, 2, "load", nothing),
+        new menubutton(0, 140, 360, 20, 1, "options", openoptions),
+        new menubutton(0, 180, 360, 20, 2, "exit", tomainmenu),
+    };
+    return pg;
+}
+
+// The page and its buttons live for the whole run.
+menupage ingame = worldpage();
+
+// The first three channels of pixel t of the export palette, black where the
+// palette has no such pixel.
+void palettecolour(const Image &palette, unsigned char t, unsigned char *out) {
+    if ((long)t < (long)palette.width * palette.height) {
+        const unsigned char *px = (const unsigned char *)palette.data + 4 * (size_t)t;
+        out[0] = px[0];
+        out[1] = px[1];
+        out[2] = px[2];
+    } else {
+        out[0] = out[1] = out[2] = 0;
+    }
+}
+
+}  // namespace
+
+std::vector<menupage *> menu = {&ingame, &options, &graphics, &sound, &controls};
+
+map::map() {
+    size = 1024;
+    tiles = new unsigned char[(size_t)size * size];
+
+    // Four tile ids per RGBA texel until the first terrain pass reinterprets
+    // the bytes as a grayscale map. malloc: the image is released by raylib.
+    size_t bytes = (size_t)size * size;
+    tilemaptx.data = malloc(bytes);
+    memset(tilemaptx.data, 255, bytes);
+    tilemaptx.width = size / 4;
+    tilemaptx.height = size;
+    tilemaptx.mipmaps = 1;
+    tilemaptx.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+
+    mustupdate = true;
+    data[0] = data[1] = data[2] = 0;
+
+    stats.health = stats.stamina = stats.mana = stats.energy = 1.0f;
+    stats.fatigue = stats.radioactivity = stats.xp = 1.0f;
+}
+
+namespace {
+
+struct uniform {
+    int *loc;
+    const char *name;
+};
+
+void lookup(Shader s, std::initializer_list<uniform> uniforms) {
+    for (const uniform &u : uniforms) *u.loc = GetShaderLocation(s, u.name);
+}
+
+}  // namespace
+
+void findtileuniforms() {
+    lookup(tilemat.shader, {{&tilemaploc, "tilemap"}, {&sheetloc, "tilesheet"}, {&MVPloc, "mvp"},
+                            {&modelloc, "modelmat"}, {&sizeloc, "size"}, {&fragcolorloc, "fragColor"},
+                            {&camloc, "campos"}, {&colsloc, "cols"}, {&fliploc, "flip"}});
+}
+
+void map::init() {
+    player.init();
+    worldSizeV[0] = (float)size;
+    worldSizeV[1] = (float)size;
+
+    camera.position = {0, 1.3f, 0};
+    camera.target = {8, 0, 8};
+    camera.up = {0, 1, 0};
+    camera.fovy = (float)cfg.fov;
+    camera.projection = CAMERA_PERSPECTIVE;
+
+    third.position = {0, 2, 0};
+    third.target = {8, 0, 8};
+    third.up = {0, 1, 0};
+    third.fovy = (float)(cfg.fov * 2.0 / 3.0);
+    third.projection = CAMERA_PERSPECTIVE;
+
+    skycolor = {255, 255, 255, 255};
+    skybox = LoadImage("res/images/sky.png");
+    cameras[0] = &camera;
+    cameras[1] = &third;
+    tilemapp = LoadTextureFromImage(tilemaptx);
+    tilemat = LoadMaterialDefault();
+    toolbarshader = LoadShader("res/shaders/toolbar.vs", "res/shaders/toolbar.fs");
+    toolbar = LoadTexture("res/images/menubar.png");
+    rlSetClipPlanes(0.2, 1000.0);
+    tilesheet = LoadTexture("res/images/tilesheet.png");
+    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+
+    findtileuniforms();
+    lookup(toolbarshader, {{&timeloc, "time"}, {&healthloc, "health"}, {&staminaloc, "stamina"},
+                           {&manaloc, "mana"}, {&energyloc, "energy"}, {&fatigueloc, "fatigue"},
+                           {&radioloc, "radioactivity"}, {&xploc, "xp"}});
+
+    worldmodel = LoadModel("res/models/world.obj");
+    echo("meshcount %i", worldmodel.meshCount);
+    echo("materialcount %i", worldmodel.materialCount);
+    if (worldmodel.meshCount < 3)
+        warning("res/models/world.obj has %i meshes, the ground needs 3", worldmodel.meshCount);
+
+    configureterrain(world);
+    sheet = LoadImageFromTexture(tilesheet);
+    skytexture = LoadTextureFromImage(skybox);
+    updatetextures();
+}
+
+void map::close() {
+    size_t cells = (size_t)size * size;
+    unsigned char *out = (unsigned char *)malloc(cells * 3);
+
+    // The level-4 atlas doubles as the export palette: pixel t is tile t's colour.
+    const char *palettefile = "res/images/tilesheetl4.png";
+    UnloadTexture(tilesheet);
+    UnloadImage(sheet);
+    tilesheet = LoadTexture(palettefile);
+    sheet = LoadImageFromTexture(tilesheet);
+
+    Image palette = sheet;
+    if (palette.data == nullptr || palette.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
+        warning("%s is missing or not RGBA; tilemap.bmp is written black", palettefile);
+        palette.width = palette.height = 0;
+    } else if ((long)palette.width * palette.height < 256) {
+        warning("%s has fewer than 256 pixels; tiles without a colour are written black", palettefile);
+    }
+
+    const unsigned char *ids = (const unsigned char *)tilemaptx.data;
+    for (size_t i = 0; i < cells; i++) palettecolour(palette, ids[i], out + 3 * i);
+
+    savebmp("tilemap.bmp", out, tilemaptx.width, tilemaptx.height);
+    free(out);
+}
+
+map::~map() {
+    // Runs at process exit, normally after the window (and its GL context)
+    // is gone; GPU objects died with the context then, only CPU memory is freed.
+    bool gpu = IsWindowReady();
+    if (gpu) {
+        UnloadModel(worldmodel);
+        UnloadTexture(tilesheet);
+        UnloadTexture(tilemapp);
+        UnloadTexture(skytexture);
+        UnloadTexture(toolbar);
+    }
+    UnloadImage(sheet);
+    UnloadImage(skybox);
+    UnloadImage(tilemaptx);
+    if (gpu) {
+        UnloadShader(toolbarshader);
+        UnloadFont(menufont);
+    }
+    sheet.data = skybox.data = tilemaptx.data = nullptr;
+}

@@ -1,0 +1,965 @@
+// rcore on GLFW 3.3: the window, the frame and its pacing, input, logging,
+// files, render and shader modes, and the test seam of rtest.h.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "raylib.h"
+#include "rlgl.h"
+#include "rinternal.h"
+#include "raymath.h"
+#include "rtest.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int MAX_KEYS = 512;
+constexpr int MAX_MOUSE_BUTTONS = 8;
+constexpr int MAX_KEY_QUEUE = 16;
+constexpr int MAX_PATH_LENGTH = 4096;
+
+struct Size { int width, height; };
+struct Point { int x, y; };
+
+struct Core {
+    GLFWwindow *handle = nullptr;
+    bool ready = false;
+    bool fullscreen = false;
+    bool shouldClose = false;
+    bool resizedLastFrame = false;
+    unsigned int flags = 0;
+    Size screen = {}, render = {}, currentFbo = {}, display = {};
+    Point previousPosition = {};
+    char basePath[MAX_PATH_LENGTH] = {};
+
+    int exitKey = KEY_ESCAPE;
+    char currentKey[MAX_KEYS] = {};
+    char previousKey[MAX_KEYS] = {};
+    char keyRepeat[MAX_KEYS] = {};
+    int keyQueue[MAX_KEY_QUEUE] = {};
+    int keyQueueCount = 0;
+    char currentButton[MAX_MOUSE_BUTTONS] = {};
+    char previousButton[MAX_MOUSE_BUTTONS] = {};
+    Vector2 mouse = {};
+
+    double current = 0, previous = 0, update = 0, draw = 0, frame = 0, target = 0;
+    int targetFPS = 0;
+    unsigned long long frameCounter = 0;
+    int screenshotCounter = 0;
+};
+
+Core C;
+int logLevel = LOG_INFO;
+
+// Test seam: scripted events wait here for the next poll
+struct ScriptEvent {
+    enum Kind { KEY, BUTTON, MOVE, CLOSE } kind;
+    int code;
+    bool down;
+    float x, y;
+};
+struct Script {
+    bool enabled = false;
+    double time = -1.0;
+    std::vector<ScriptEvent> queue;
+};
+Script T;
+
+// ---------------------------------------------------------------------------
+// Input, as events arrive (from GLFW or from the script)
+
+void onKey(int key, int action, int mods)
+{
+    if (key < 0 || key >= MAX_KEYS) return;
+    if (action == GLFW_RELEASE) C.currentKey[key] = 0;
+    else if (action == GLFW_PRESS) C.currentKey[key] = 1;
+    else if (action == GLFW_REPEAT) C.keyRepeat[key] = 1;
+
+    // Lock keys read as held while locked
+    if ((key == KEY_CAPS_LOCK && (mods & GLFW_MOD_CAPS_LOCK)) || (key == KEY_NUM_LOCK && (mods & GLFW_MOD_NUM_LOCK)))
+        C.currentKey[key] = 1;
+
+    if (action == GLFW_PRESS && C.keyQueueCount < MAX_KEY_QUEUE) C.keyQueue[C.keyQueueCount++] = key;
+    if (key == C.exitKey && action == GLFW_PRESS) glfwSetWindowShouldClose(C.handle, GLFW_TRUE);
+}
+
+void onButton(int button, int action)
+{
+    if (button < 0 || button >= MAX_MOUSE_BUTTONS) return;
+    C.currentButton[button] = action == GLFW_PRESS ? 1 : 0;
+}
+
+void keyCallback(GLFWwindow *, int key, int, int action, int mods)
+{
+    if (!T.enabled) onKey(key, action, mods);
+}
+
+void mouseButtonCallback(GLFWwindow *, int button, int action, int)
+{
+    if (!T.enabled) onButton(button, action);
+}
+
+void cursorPosCallback(GLFWwindow *, double x, double y)
+{
+    if (!T.enabled) C.mouse = Vector2{ (float)x, (float)y };
+}
+
+void setupViewport(int width, int height)
+{
+    C.render = Size{ width, height };
+    rlViewport(0, 0, width, height);
+    rlMatrixMode(RL_PROJECTION);
+    rlLoadIdentity();
+    rlOrtho(0, width, height, 0, 0.0, 1.0);
+    rlMatrixMode(RL_MODELVIEW);
+    rlLoadIdentity();
+}
+
+void windowSizeCallback(GLFWwindow *, int width, int height)
+{
+    setupViewport(width, height);
+    C.currentFbo = Size{ width, height };
+    C.resizedLastFrame = true;
+    if (C.fullscreen) return;
+    C.screen = Size{ width, height };
+}
+
+void errorCallback(int error, const char *description)
+{
+    TraceLog(LOG_WARNING, "GLFW: Error: %i Description: %s", error, description);
+}
+
+void applyScript()
+{
+    for (const ScriptEvent &e : T.queue) {
+        switch (e.kind) {
+        case ScriptEvent::KEY: onKey(e.code, e.down ? GLFW_PRESS : GLFW_RELEASE, 0); break;
+        case ScriptEvent::BUTTON: onButton(e.code, e.down ? GLFW_PRESS : GLFW_RELEASE); break;
+        case ScriptEvent::MOVE: C.mouse = Vector2{ e.x, e.y }; break;
+        case ScriptEvent::CLOSE: glfwSetWindowShouldClose(C.handle, GLFW_TRUE); break;
+        }
+    }
+    T.queue.clear();
+}
+
+void pollInputEvents()
+{
+    C.keyQueueCount = 0;
+    memcpy(C.previousKey, C.currentKey, sizeof(C.currentKey));
+    memset(C.keyRepeat, 0, sizeof(C.keyRepeat));
+    memcpy(C.previousButton, C.currentButton, sizeof(C.currentButton));
+    C.resizedLastFrame = false;
+
+    glfwPollEvents();
+    if (T.enabled) applyScript();
+
+    // A close request is seen for one frame only
+    C.shouldClose = glfwWindowShouldClose(C.handle);
+    glfwSetWindowShouldClose(C.handle, GLFW_FALSE);
+}
+
+void waitTime(double seconds)
+{
+    if (seconds <= 0) return;
+    double deadline = GetTime() + seconds;
+    // Sleep most of it, then spin for precision
+    double sleepSeconds = seconds*0.95;
+    struct timespec req = {};
+    req.tv_sec = (time_t)sleepSeconds;
+    req.tv_nsec = (long)((sleepSeconds - (double)req.tv_sec)*1e9);
+    while (nanosleep(&req, &req) == -1) {}
+    while (GetTime() < deadline) {}
+}
+
+GLFWmonitor *monitorAt(int monitor)
+{
+    int count = 0;
+    GLFWmonitor **monitors = glfwGetMonitors(&count);
+    if (monitor >= 0 && monitor < count) return monitors[monitor];
+    TraceLog(LOG_WARNING, "GLFW: Failed to find selected monitor");
+    return nullptr;
+}
+
+const char *lastPathSeparator(const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    const char *backslash = strrchr(path, '\\');
+    return slash > backslash ? slash : backslash;
+}
+
+} // namespace
+
+extern "C" {
+
+// ---------------------------------------------------------------------------
+// Logging and memory
+
+void SetTraceLogLevel(int level) { logLevel = level; }
+
+void TraceLog(int level, const char *text, ...)
+{
+    if (level < logLevel) return;
+    const char *prefix = "";
+    switch (level) {
+    case LOG_TRACE: prefix = "TRACE: "; break;
+    case LOG_DEBUG: prefix = "DEBUG: "; break;
+    case LOG_INFO: prefix = "INFO: "; break;
+    case LOG_WARNING: prefix = "WARNING: "; break;
+    case LOG_ERROR: prefix = "ERROR: "; break;
+    case LOG_FATAL: prefix = "FATAL: "; break;
+    default: break;
+    }
+    va_list args;
+    va_start(args, text);
+    fputs(prefix, stdout);
+    vfprintf(stdout, text, args);
+    fputc('\n', stdout);
+    va_end(args);
+    fflush(stdout);
+    if (level == LOG_FATAL) exit(EXIT_FAILURE);
+}
+
+void *MemAlloc(unsigned int size) { return calloc(size, 1); }
+void *MemRealloc(void *ptr, unsigned int size) { return realloc(ptr, size); }
+void MemFree(void *ptr) { free(ptr); }
+
+// ---------------------------------------------------------------------------
+// Files
+
+// Reads a whole regular file into a buffer with a NUL after the bytes read;
+// says why when it cannot ("file" or "text file" in the warnings).
+static char *readWholeFile(const char *fileName, bool text, size_t *size, size_t *count)
+{
+    const char *kind = text ? "text file" : "file";
+    *size = *count = 0;
+    if (fileName == nullptr) {
+        TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
+        return nullptr;
+    }
+    FILE *file = fopen(fileName, text ? "rt" : "rb");
+    if (file == nullptr) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open %s", fileName, kind);
+        return nullptr;
+    }
+    char *data = nullptr;
+    struct stat st = {};
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read %s", fileName, kind);
+    } else {
+        *size = (size_t)st.st_size;
+        data = (char *)malloc(*size + 1);
+        if (data == nullptr) {
+            TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to allocated memory for file reading", fileName);
+        } else {
+            *count = fread(data, 1, *size, file);
+            data[*count] = '\0';
+        }
+    }
+    fclose(file);
+    return data;
+}
+
+unsigned char *LoadFileData(const char *fileName, int *dataSize)
+{
+    size_t size = 0, count = 0;
+    char *data = readWholeFile(fileName, false, &size, &count);
+    *dataSize = (int)count;
+    if (data == nullptr) return nullptr;
+    if (count != size)
+        TraceLog(LOG_WARNING, "FILEIO: [%s] File partially loaded (%i bytes out of %i)", fileName, (int)count, (int)size);
+    else
+        TraceLog(LOG_INFO, "FILEIO: [%s] File loaded successfully", fileName);
+    return (unsigned char *)data;
+}
+
+void UnloadFileData(unsigned char *data) { free(data); }
+
+char *LoadFileText(const char *fileName)
+{
+    size_t size = 0, count = 0;
+    char *text = readWholeFile(fileName, true, &size, &count);
+    if (text != nullptr) TraceLog(LOG_INFO, "FILEIO: [%s] Text file loaded successfully", fileName);
+    return text;
+}
+
+void UnloadFileText(char *text) { free(text); }
+
+bool FileExists(const char *fileName) { return fileName != nullptr && access(fileName, F_OK) == 0; }
+
+const char *GetFileExtension(const char *fileName)
+{
+    const char *dot = strrchr(fileName, '.');
+    if (dot == nullptr || dot == fileName) return nullptr;
+    return dot;
+}
+
+bool IsFileExtension(const char *fileName, const char *ext)
+{
+    const char *fileExt = GetFileExtension(fileName);
+    if (fileExt == nullptr || ext == nullptr) return false;
+    size_t extLen = strlen(fileExt);
+    // ext may list several, separated by ';'
+    for (const char *start = ext;;) {
+        const char *end = strchr(start, ';');
+        size_t len = end ? (size_t)(end - start) : strlen(start);
+        if (len == extLen && strncasecmp(start, fileExt, len) == 0) return true;
+        if (end == nullptr) return false;
+        start = end + 1;
+    }
+}
+
+const char *GetDirectoryPath(const char *filePath)
+{
+    static char dirPath[MAX_PATH_LENGTH];
+    memset(dirPath, 0, sizeof(dirPath));
+    if (filePath == nullptr || filePath[0] == '\0') {
+        strcpy(dirPath, "./");
+        return dirPath;
+    }
+    // Relative paths are given from the current directory
+    bool relative = filePath[1] != ':' && filePath[0] != '\\' && filePath[0] != '/';
+    size_t prefix = 0;
+    if (relative) {
+        dirPath[0] = '.';
+        dirPath[1] = '/';
+        prefix = 2;
+    }
+    const char *lastSlash = lastPathSeparator(filePath);
+    if (lastSlash == nullptr) return dirPath;
+    if (lastSlash == filePath) {
+        dirPath[0] = filePath[0];
+        dirPath[1] = '\0';
+        return dirPath;
+    }
+    size_t len = (size_t)(lastSlash - filePath);
+    if (len > sizeof(dirPath) - 1 - prefix) len = sizeof(dirPath) - 1 - prefix;
+    memcpy(dirPath + prefix, filePath, len);
+    dirPath[prefix + len] = '\0';
+    return dirPath;
+}
+
+const char *GetWorkingDirectory(void)
+{
+    static char cwd[MAX_PATH_LENGTH];
+    if (getcwd(cwd, sizeof(cwd) - 1) == nullptr) cwd[0] = '\0';
+    return cwd;
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+void SetConfigFlags(unsigned int flags) { C.flags |= flags; }
+
+void InitWindow(int width, int height, const char *title)
+{
+    TraceLog(LOG_INFO, "Initializing platform layer");
+    TraceLog(LOG_INFO, "Platform backend: DESKTOP (GLFW)");
+    TraceLog(LOG_INFO, "Supported modules:");
+    TraceLog(LOG_INFO, "    > rcore:..... loaded (mandatory)");
+    TraceLog(LOG_INFO, "    > rlgl:...... loaded (mandatory)");
+    TraceLog(LOG_INFO, "    > rshapes:... loaded (optional)");
+    TraceLog(LOG_INFO, "    > rtextures:. loaded (optional)");
+    TraceLog(LOG_INFO, "    > rtext:..... loaded (optional)");
+    TraceLog(LOG_INFO, "    > rmodels:... loaded (optional)");
+    TraceLog(LOG_INFO, "    > raudio:.... not loaded (optional)");
+
+    // Fresh input and window state; flags and frame target survive
+    Core fresh;
+    fresh.flags = C.flags;
+    fresh.target = C.target;
+    fresh.targetFPS = C.targetFPS;
+    C = fresh;
+    unsigned int flags = C.flags;
+    C.screen = Size{ width, height };
+    C.currentFbo = C.screen;
+
+    glfwSetErrorCallback(errorCallback);
+    if (!glfwInit()) {
+        TraceLog(LOG_WARNING, "GLFW: Failed to initialize GLFW");
+        return;
+    }
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, (flags & FLAG_WINDOW_HIDDEN) ? GLFW_FALSE : GLFW_TRUE);
+    glfwWindowHint(GLFW_DECORATED, (flags & FLAG_WINDOW_UNDECORATED) ? GLFW_FALSE : GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, (flags & FLAG_WINDOW_RESIZABLE) ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
+    if (flags & FLAG_MSAA_4X_HINT) {
+        TraceLog(LOG_INFO, "DISPLAY: Trying to enable MSAA x4");
+        glfwWindowHint(GLFW_SAMPLES, 4);
+    }
+
+    GLFWmonitor *monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode *mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode) C.display = Size{ mode->width, mode->height };
+
+    C.handle = glfwCreateWindow(width, height, title ? title : "", nullptr, nullptr);
+    if (C.handle == nullptr) {
+        TraceLog(LOG_WARNING, "GLFW: Failed to initialize Window");
+        glfwTerminate();
+        return;
+    }
+
+    // Centred in the monitor's work area
+    if (monitor) {
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        glfwGetMonitorWorkarea(monitor, &wx, &wy, &ww, &wh);
+        int px = wx + (ww - width)/2, py = wy + (wh - height)/2;
+        glfwSetWindowPos(C.handle, px < wx ? wx : px, py < wy ? wy : py);
+    }
+
+    if ((flags & FLAG_FULLSCREEN_MODE) && monitor) {
+        glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
+        C.fullscreen = true;
+        glfwSetWindowMonitor(C.handle, monitor, 0, 0, width, height, GLFW_DONT_CARE);
+    }
+
+    glfwMakeContextCurrent(C.handle);
+    if (flags & FLAG_VSYNC_HINT) {
+        TraceLog(LOG_INFO, "DISPLAY: Trying to enable VSYNC");
+        glfwSwapInterval(1);
+    } else {
+        glfwSwapInterval(0);
+    }
+
+    int fbw = 0, fbh = 0;
+    glfwGetFramebufferSize(C.handle, &fbw, &fbh);
+    C.render = Size{ fbw, fbh };
+    C.currentFbo = C.render;
+
+    TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
+    TraceLog(LOG_INFO, "    > Display size: %i x %i", C.display.width, C.display.height);
+    TraceLog(LOG_INFO, "    > Screen size:  %i x %i", C.screen.width, C.screen.height);
+    TraceLog(LOG_INFO, "    > Render size:  %i x %i", C.render.width, C.render.height);
+    TraceLog(LOG_INFO, "    > Viewport offsets: %i, %i", 0, 0);
+
+    glfwSetWindowSizeCallback(C.handle, windowSizeCallback);
+    glfwSetKeyCallback(C.handle, keyCallback);
+    glfwSetMouseButtonCallback(C.handle, mouseButtonCallback);
+    glfwSetCursorPosCallback(C.handle, cursorPosCallback);
+    glfwSetInputMode(C.handle, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
+
+    rlLoadExtensions((void *)glfwGetProcAddress);
+    TraceLog(LOG_INFO, "PLATFORM: DESKTOP (GLFW - X11): Initialized successfully");
+
+    rlglInit(C.render.width, C.render.height);
+    setupViewport(C.render.width, C.render.height);
+    C.ready = true;
+
+    LoadFontDefault();
+
+    snprintf(C.basePath, sizeof(C.basePath), "%s", GetWorkingDirectory());
+    TraceLog(LOG_INFO, "SYSTEM: Working Directory: %s", C.basePath);
+
+    C.previous = GetTime();
+}
+
+void CloseWindow(void)
+{
+    if (!C.ready) return;
+    UnloadFontDefault();
+    rlglClose();
+    glfwDestroyWindow(C.handle);
+    glfwTerminate();
+    C.handle = nullptr;
+    C.ready = false;
+    TraceLog(LOG_INFO, "Window closed successfully");
+}
+
+bool WindowShouldClose(void) { return C.ready ? C.shouldClose : true; }
+bool IsWindowReady(void) { return C.ready; }
+bool IsWindowFullscreen(void) { return C.fullscreen; }
+bool IsWindowResized(void) { return C.resizedLastFrame; }
+
+void ToggleFullscreen(void)
+{
+    if (!C.ready) return;
+    if (!C.fullscreen) {
+        glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
+        int count = 0;
+        GLFWmonitor **monitors = glfwGetMonitors(&count);
+        int index = GetCurrentMonitor();
+        if (index >= 0 && index < count) {
+            C.fullscreen = true;
+            C.flags |= FLAG_FULLSCREEN_MODE;
+            glfwSetWindowMonitor(C.handle, monitors[index], 0, 0, C.screen.width, C.screen.height, GLFW_DONT_CARE);
+        } else {
+            TraceLog(LOG_WARNING, "GLFW: Failed to get monitor");
+        }
+    } else {
+        C.fullscreen = false;
+        C.flags &= ~(unsigned int)FLAG_FULLSCREEN_MODE;
+        glfwSetWindowMonitor(C.handle, nullptr, C.previousPosition.x, C.previousPosition.y,
+                             C.screen.width, C.screen.height, GLFW_DONT_CARE);
+    }
+    if (C.flags & FLAG_VSYNC_HINT) glfwSwapInterval(1);
+}
+
+void SetWindowSize(int width, int height)
+{
+    if (C.ready) glfwSetWindowSize(C.handle, width, height);
+}
+
+void SetWindowTitle(const char *title)
+{
+    if (C.ready) glfwSetWindowTitle(C.handle, title);
+}
+
+int GetScreenWidth(void) { return C.screen.width; }
+int GetScreenHeight(void) { return C.screen.height; }
+int GetRenderWidth(void) { return C.render.width; }
+int GetRenderHeight(void) { return C.render.height; }
+
+int GetMonitorCount(void)
+{
+    int count = 0;
+    glfwGetMonitors(&count);
+    return count;
+}
+
+int GetCurrentMonitor(void)
+{
+    if (!C.ready) return 0;
+    int count = 0;
+    GLFWmonitor **monitors = glfwGetMonitors(&count);
+    if (count <= 0) return 0;
+    if (C.fullscreen) {
+        GLFWmonitor *m = glfwGetWindowMonitor(C.handle);
+        for (int i = 0; i < count; i++)
+            if (monitors[i] == m) return i;
+        return 0;
+    }
+    // The monitor holding the window's centre, else the nearest one
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    glfwGetWindowPos(C.handle, &wx, &wy);
+    glfwGetWindowSize(C.handle, &ww, &wh);
+    int cx = wx + ww/2, cy = wy + wh/2;
+    int best = 0;
+    long long bestDist = -1;
+    for (int i = 0; i < count; i++) {
+        int mx = 0, my = 0;
+        glfwGetMonitorPos(monitors[i], &mx, &my);
+        const GLFWvidmode *mode = glfwGetVideoMode(monitors[i]);
+        if (!mode) continue;
+        int mw = mode->width, mh = mode->height;
+        if (cx >= mx && cx < mx + mw && cy >= my && cy < my + mh) return i;
+        long long dx = cx < mx ? mx - cx : (cx >= mx + mw ? cx - (mx + mw - 1) : 0);
+        long long dy = cy < my ? my - cy : (cy >= my + mh ? cy - (my + mh - 1) : 0);
+        long long dist = dx*dx + dy*dy;
+        if (bestDist < 0 || dist < bestDist) {
+            bestDist = dist;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int GetMonitorWidth(int monitor)
+{
+    GLFWmonitor *m = monitorAt(monitor);
+    const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
+    return mode ? mode->width : 0;
+}
+
+int GetMonitorHeight(int monitor)
+{
+    GLFWmonitor *m = monitorAt(monitor);
+    const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
+    return mode ? mode->height : 0;
+}
+
+int GetMonitorRefreshRate(int monitor)
+{
+    GLFWmonitor *m = monitorAt(monitor);
+    const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void ClearBackground(Color color)
+{
+    rlClearColor(color.r, color.g, color.b, color.a);
+    rlClearScreenBuffers();
+}
+
+void BeginDrawing(void)
+{
+    C.current = GetTime();
+    C.update = C.current - C.previous;
+    C.previous = C.current;
+    rlLoadIdentity();
+}
+
+void EndDrawing(void)
+{
+    if (!C.ready) return;
+    rlDrawRenderBatchActive();
+    glfwSwapBuffers(C.handle);
+
+    C.current = GetTime();
+    C.draw = C.current - C.previous;
+    C.previous = C.current;
+    C.frame = C.update + C.draw;
+
+    if (!T.enabled && C.frame < C.target) {
+        waitTime(C.target - C.frame);
+        C.current = GetTime();
+        double waited = C.current - C.previous;
+        C.previous = C.current;
+        C.frame += waited;
+    }
+
+    pollInputEvents();
+
+    if (IsKeyPressed(KEY_F12)) {
+        if (IsKeyDown(KEY_LEFT_CONTROL)) {
+            TraceLog(LOG_WARNING, "SYSTEM: Screen recording is not available");
+        } else {
+            char name[32];
+            snprintf(name, sizeof(name), "screenshot%03i.png", C.screenshotCounter);
+            TakeScreenshot(name);
+            C.screenshotCounter++;
+        }
+    }
+    C.frameCounter++;
+}
+
+void SetTargetFPS(int fps)
+{
+    C.targetFPS = fps;
+    C.target = fps < 1 ? 0.0 : 1.0/(double)fps;
+    TraceLog(LOG_INFO, "TIMER: Target time per frame: %02.03f milliseconds", (float)C.target*1000.0f);
+}
+
+float GetFrameTime(void) { return (float)C.frame; }
+
+double GetTime(void)
+{
+    if (T.enabled && T.time >= 0.0) return T.time;
+    return glfwGetTime();
+}
+
+int GetFPS(void)
+{
+    // Average of the last 30 frame times, sampled at most every 1/60 s
+    constexpr int SLOTS = 30;
+    constexpr float STEP = 0.5f/SLOTS;
+    static int index = 0;
+    static float history[SLOTS] = {};
+    static float average = 0, last = 0;
+    if (C.frameCounter == 0) {
+        average = 0;
+        last = 0;
+        index = 0;
+        for (float &h : history) h = 0;
+    }
+    float frameTime = GetFrameTime();
+    if (frameTime == 0) return 0;
+    if ((GetTime() - last) > STEP) {
+        last = (float)GetTime();
+        index = (index + 1)%SLOTS;
+        average -= history[index];
+        history[index] = frameTime/SLOTS;
+        average += history[index];
+    }
+    return (int)roundf(1.0f/average);
+}
+
+void TakeScreenshot(const char *fileName)
+{
+    if (!C.ready) return;
+    if (strchr(fileName, '\'') != nullptr) {
+        TraceLog(LOG_WARNING, "SYSTEM: Provided fileName could be potentially malicious, avoid [\\'] character");
+        return;
+    }
+    int w = C.render.width, h = C.render.height;
+    unsigned char *pixels = rlReadScreenPixels(w, h);
+    Image image = { pixels, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+    const char *base = lastPathSeparator(fileName);
+    char path[MAX_PATH_LENGTH + 64];
+    snprintf(path, sizeof(path), "%s/%s", C.basePath, base ? base + 1 : fileName);
+    ExportImage(image, path);
+    free(pixels);
+    if (FileExists(path)) TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", path);
+    else TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
+}
+
+// ---------------------------------------------------------------------------
+// Modes
+
+void BeginMode3D(Camera3D camera)
+{
+    rlDrawRenderBatchActive();
+    rlMatrixMode(RL_PROJECTION);
+    rlPushMatrix();
+    rlLoadIdentity();
+    double aspect = (float)C.currentFbo.width/(float)C.currentFbo.height;
+    double nearPlane = rlGetCullDistanceNear(), farPlane = rlGetCullDistanceFar();
+    if (camera.projection == CAMERA_PERSPECTIVE) {
+        double top = nearPlane*tan(camera.fovy*0.5*DEG2RAD);
+        double right = top*aspect;
+        rlFrustum(-right, right, -top, top, nearPlane, farPlane);
+    } else {
+        double top = camera.fovy/2.0;
+        double right = top*aspect;
+        rlOrtho(-right, right, -top, top, nearPlane, farPlane);
+    }
+    rlMatrixMode(RL_MODELVIEW);
+    rlLoadIdentity();
+    rlMultMatrixf(MatrixToFloatV(MatrixLookAt(camera.position, camera.target, camera.up)).v);
+    rlEnableDepthTest();
+}
+
+void EndMode3D(void)
+{
+    rlDrawRenderBatchActive();
+    rlMatrixMode(RL_PROJECTION);
+    rlPopMatrix();
+    rlMatrixMode(RL_MODELVIEW);
+    rlLoadIdentity();
+    rlDisableDepthTest();
+}
+
+void BeginTextureMode(RenderTexture2D target)
+{
+    rlDrawRenderBatchActive();
+    rlEnableFramebuffer(target.id);
+    rlViewport(0, 0, target.texture.width, target.texture.height);
+    rlSetFramebufferWidth(target.texture.width);
+    rlSetFramebufferHeight(target.texture.height);
+    rlMatrixMode(RL_PROJECTION);
+    rlLoadIdentity();
+    rlOrtho(0, target.texture.width, target.texture.height, 0, 0.0, 1.0);
+    rlMatrixMode(RL_MODELVIEW);
+    rlLoadIdentity();
+    C.currentFbo = Size{ target.texture.width, target.texture.height };
+}
+
+void EndTextureMode(void)
+{
+    rlDrawRenderBatchActive();
+    rlDisableFramebuffer();
+    setupViewport(C.render.width, C.render.height);
+    rlSetFramebufferWidth(C.render.width);
+    rlSetFramebufferHeight(C.render.height);
+    C.currentFbo = C.render;
+}
+
+void BeginShaderMode(Shader shader) { rlSetShader(shader.id, shader.locs); }
+void EndShaderMode(void) { rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault()); }
+void BeginBlendMode(int mode) { rlSetBlendMode(mode); }
+void EndBlendMode(void) { rlSetBlendMode(BLEND_ALPHA); }
+
+// ---------------------------------------------------------------------------
+// Render textures
+
+RenderTexture2D LoadRenderTexture(int width, int height)
+{
+    RenderTexture2D target = {};
+    target.id = rlLoadFramebuffer();
+    if (target.id == 0) {
+        TraceLog(LOG_WARNING, "FBO: Framebuffer object can not be created");
+        return target;
+    }
+    rlEnableFramebuffer(target.id);
+    target.texture.id = rlLoadTexture(nullptr, width, height, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+    target.texture.width = width;
+    target.texture.height = height;
+    target.texture.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    target.texture.mipmaps = 1;
+    target.depth.id = rlLoadTextureDepth(width, height, true);
+    target.depth.width = width;
+    target.depth.height = height;
+    target.depth.format = 19;
+    target.depth.mipmaps = 1;
+    rlFramebufferAttach(target.id, target.texture.id, RL_ATTACHMENT_COLOR_CHANNEL0, RL_ATTACHMENT_TEXTURE2D, 0);
+    rlFramebufferAttach(target.id, target.depth.id, RL_ATTACHMENT_DEPTH, RL_ATTACHMENT_RENDERBUFFER, 0);
+    if (rlFramebufferComplete(target.id))
+        TraceLog(LOG_INFO, "FBO: [ID %i] Framebuffer object created successfully", target.id);
+    rlDisableFramebuffer();
+    return target;
+}
+
+bool IsRenderTextureValid(RenderTexture2D target)
+{
+    return target.id > 0 && IsTextureValid(target.depth) && IsTextureValid(target.texture);
+}
+
+void UnloadRenderTexture(RenderTexture2D target)
+{
+    if (target.id == 0) return;
+    if (target.texture.id > 0) rlUnloadTexture(target.texture.id);
+    rlUnloadFramebuffer(target.id);
+}
+
+// ---------------------------------------------------------------------------
+// Shaders
+
+Shader LoadShader(const char *vsFileName, const char *fsFileName)
+{
+    char *vs = vsFileName ? LoadFileText(vsFileName) : nullptr;
+    char *fs = fsFileName ? LoadFileText(fsFileName) : nullptr;
+    Shader shader = LoadShaderFromMemory(vs, fs);
+    UnloadFileText(vs);
+    UnloadFileText(fs);
+    return shader;
+}
+
+Shader LoadShaderFromMemory(const char *vsCode, const char *fsCode)
+{
+    Shader shader = {};
+    shader.id = rlLoadShaderCode(vsCode, fsCode);
+    if (shader.id == rlGetShaderIdDefault()) {
+        shader.locs = rlGetShaderLocsDefault();
+        return shader;
+    }
+    if (shader.id == 0) return shader;
+
+    int *locs = (int *)calloc(RL_MAX_SHADER_LOCATIONS, sizeof(int));
+    for (int i = 0; i < RL_MAX_SHADER_LOCATIONS; i++) locs[i] = -1;
+    unsigned int id = shader.id;
+    locs[SHADER_LOC_VERTEX_POSITION] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_POSITION);
+    locs[SHADER_LOC_VERTEX_TEXCOORD01] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_TEXCOORD);
+    locs[SHADER_LOC_VERTEX_TEXCOORD02] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_TEXCOORD2);
+    locs[SHADER_LOC_VERTEX_NORMAL] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_NORMAL);
+    locs[SHADER_LOC_VERTEX_TANGENT] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_TANGENT);
+    locs[SHADER_LOC_VERTEX_COLOR] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_COLOR);
+    locs[SHADER_LOC_VERTEX_BONEIDS] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_BONEIDS);
+    locs[SHADER_LOC_VERTEX_BONEWEIGHTS] = rlGetLocationAttrib(id, RL_DEFAULT_SHADER_ATTRIB_NAME_BONEWEIGHTS);
+    locs[SHADER_LOC_MATRIX_MVP] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_MVP);
+    locs[SHADER_LOC_MATRIX_VIEW] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_VIEW);
+    locs[SHADER_LOC_MATRIX_PROJECTION] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_PROJECTION);
+    locs[SHADER_LOC_MATRIX_MODEL] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_MODEL);
+    locs[SHADER_LOC_MATRIX_NORMAL] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_NORMAL);
+    locs[SHADER_LOC_BONE_MATRICES] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_BONE_MATRICES);
+    locs[SHADER_LOC_COLOR_DIFFUSE] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_UNIFORM_NAME_COLOR);
+    locs[SHADER_LOC_MAP_DIFFUSE] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_SAMPLER2D_NAME_TEXTURE0);
+    locs[SHADER_LOC_MAP_SPECULAR] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_SAMPLER2D_NAME_TEXTURE1);
+    locs[SHADER_LOC_MAP_NORMAL] = rlGetLocationUniform(id, RL_DEFAULT_SHADER_SAMPLER2D_NAME_TEXTURE2);
+    shader.locs = locs;
+    return shader;
+}
+
+bool IsShaderValid(Shader shader) { return shader.id > 0 && shader.locs != nullptr; }
+
+int GetShaderLocation(Shader shader, const char *uniformName)
+{
+    int loc = rlGetLocationUniform(shader.id, uniformName);
+    if (loc == -1) TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to find shader uniform: %s", shader.id, uniformName);
+    return loc;
+}
+
+int GetShaderLocationAttrib(Shader shader, const char *attribName)
+{
+    return rlGetLocationAttrib(shader.id, attribName);
+}
+
+void SetShaderValue(Shader shader, int locIndex, const void *value, int uniformType)
+{
+    SetShaderValueV(shader, locIndex, value, uniformType, 1);
+}
+
+void SetShaderValueV(Shader shader, int locIndex, const void *value, int uniformType, int count)
+{
+    if (locIndex < 0) return;
+    rlEnableShader(shader.id);
+    // The type goes through unchanged: raylib's SAMPLER2D is rlgl's UINT
+    rlSetUniform(locIndex, value, uniformType, count);
+}
+
+void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat)
+{
+    if (locIndex < 0) return;
+    rlEnableShader(shader.id);
+    rlSetUniformMatrix(locIndex, MatrixToFloatV(mat).v);
+}
+
+void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture)
+{
+    if (locIndex < 0) return;
+    rlEnableShader(shader.id);
+    rlSetUniformSampler(locIndex, texture.id);
+}
+
+void UnloadShader(Shader shader)
+{
+    if (shader.id == rlGetShaderIdDefault()) return;
+    rlUnloadShaderProgram(shader.id);
+    free(shader.locs);
+}
+
+// ---------------------------------------------------------------------------
+// Input queries
+
+static bool validKey(int key) { return key > 0 && key < MAX_KEYS; }
+static bool validButton(int button) { return button >= 0 && button < MAX_MOUSE_BUTTONS; }
+
+bool IsKeyPressed(int key) { return validKey(key) && !C.previousKey[key] && C.currentKey[key]; }
+bool IsKeyPressedRepeat(int key) { return validKey(key) && C.keyRepeat[key]; }
+bool IsKeyDown(int key) { return validKey(key) && C.currentKey[key]; }
+bool IsKeyReleased(int key) { return validKey(key) && C.previousKey[key] && !C.currentKey[key]; }
+bool IsKeyUp(int key) { return validKey(key) && !C.currentKey[key]; }
+
+int GetKeyPressed(void)
+{
+    if (C.keyQueueCount == 0) return 0;
+    int key = C.keyQueue[0];
+    memmove(C.keyQueue, C.keyQueue + 1, sizeof(int)*(size_t)(C.keyQueueCount - 1));
+    C.keyQueueCount--;
+    return key;
+}
+
+void SetExitKey(int key) { C.exitKey = key; }
+
+bool IsMouseButtonPressed(int button)
+{
+    return validButton(button) && !C.previousButton[button] && C.currentButton[button];
+}
+bool IsMouseButtonDown(int button) { return validButton(button) && C.currentButton[button]; }
+bool IsMouseButtonReleased(int button)
+{
+    return validButton(button) && C.previousButton[button] && !C.currentButton[button];
+}
+bool IsMouseButtonUp(int button) { return validButton(button) && !C.currentButton[button]; }
+
+int GetMouseX(void) { return (int)C.mouse.x; }
+int GetMouseY(void) { return (int)C.mouse.y; }
+Vector2 GetMousePosition(void) { return C.mouse; }
+
+// ---------------------------------------------------------------------------
+// Test seam
+
+void TestSetScripted(bool enabled)
+{
+    T.enabled = enabled;
+    T.queue.clear();
+}
+
+bool TestIsScripted(void) { return T.enabled; }
+void TestKeyDown(int key) { T.queue.push_back(ScriptEvent{ ScriptEvent::KEY, key, true, 0, 0 }); }
+void TestKeyUp(int key) { T.queue.push_back(ScriptEvent{ ScriptEvent::KEY, key, false, 0, 0 }); }
+void TestMouseMove(float x, float y) { T.queue.push_back(ScriptEvent{ ScriptEvent::MOVE, 0, false, x, y }); }
+void TestMouseButton(int button, bool down)
+{
+    T.queue.push_back(ScriptEvent{ ScriptEvent::BUTTON, button, down, 0, 0 });
+}
+void TestRequestClose(void) { T.queue.push_back(ScriptEvent{ ScriptEvent::CLOSE, 0, false, 0, 0 }); }
+void TestSetTime(double seconds) { T.time = seconds; }
+int TestGetTargetFPS(void) { return C.targetFPS; }
+unsigned long long TestGetFrameCount(void) { return C.frameCounter; }
+
+} // extern "C"

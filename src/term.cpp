@@ -1,0 +1,45 @@
+// Coloured log lines: the prefix and suffix are glued around the caller's
+// format so each line goes out in a single printf.
+#include "term.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+ErrorLevel level = {1};
+
+#define ESC "\x1b"
+#define RESET ESC "[0m\n"
+
+// Only called once the level test has passed, so filtered calls never build a string.
+static void emit(const char *prefix, const char *info, const char *suffix, va_list args) {
+    std::string format = prefix;
+    format += info;
+    format += suffix;
+    vprintf(format.c_str(), args);
+}
+
+// One line function: level test first, then one formatted write.
+#define LINE(name, shown, prefix, suffix)         \
+    void name(const char *info, ...) {            \
+        if (!(shown)) return;                     \
+        va_list args;                             \
+        va_start(args, info);                     \
+        emit(prefix, info, suffix, args);         \
+        va_end(args);                             \
+    }
+
+LINE(echo, level.value == 4, "", "\n")
+LINE(warning, level.value >= 1, ESC "[33m", RESET)
+LINE(error, level.value >= 0, ESC "[1m" ESC "[31m", RESET)
+LINE(success, level.value >= 2, ESC "[32m", RESET)
+LINE(message, level.value >= 3, ESC "[1m" ESC "[37m", RESET)
+LINE(fatal, true, ESC "[1m" ESC "[37m" ESC "[41m", RESET)
+
+void startup(const char *game, const char *version) {
+    echo("%s %s", game, version);
+    warning("be warned that");
+    error("ERRORS MIGHT OCCUR!!!");
+    success("but dont worry");
+    message("this is not an error");
+}

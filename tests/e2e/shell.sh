@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real binary on an X display: window size, start-up log, which keys end
+# the game, and the settings file it leaves behind.
+# Usage: bash shell.sh <path-to-quarnvale> <repo-dir>
+set -uo pipefail
+bin=$(realpath "$1")
+repo=$(realpath "$2")
+source "$repo/scripts/xlib.sh"
+
+fails=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
+}
+
+work=$(mktemp -d /tmp/quarnvale-e2e-XXXXXX)
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  x_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$repo/res" "$work/res"
+cd "$work"
+export LIBGL_ALWAYS_SOFTWARE=1
+x_ensure_display || exit 1
+
+ESC=$'\e'
+defaults="# health options
+# sleep warning, auto-close and not allowing to open game
+health.sleep=false
+# break warning, freezes game for 30 minutes every 2 hours
+health.break=false
+gr.distance=1
+gr.fov=80
+gr.resolution=1
+gr.internalres=true
+gr.scale=1
+svr.item=127.0.0.1:25570"
+
+# start_game: runs the game in the background, finds and focuses its window.
+start_game() {
+  "$bin" >out.txt 2>err.txt &
+  game=$!
+  win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window"; cat out.txt err.txt; exit 1; }
+  x_focus "$win"
+  # Let it run a moment (the first update builds the map).
+  sleep 1
+}
+
+# quit_game: Left Alt + F4; sets rc to the exit code (or "timeout").
+# A heavily loaded machine may miss one short hold, so it tries a few times.
+quit_game() {
+  local try
+  rc=timeout
+  for try in 1 2 3; do
+    x_hold 0.4 Alt_L F4
+    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
+  done
+  game=""
+}
+
+alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)" != Z ]; }
+
+# --- first launch: no save.cfg ---
+start_game
+check "window is 380x240" [ "$(x_geometry "$win")" = "380x240" ]
+
+blue() { import -window "$win" "$work/shot.png" 2>/dev/null && convert "$work/shot.png" -format '%[fx:mean.b-mean.r]' info:; }
+before=$(blue)
+x_hold 0.3 Escape
+sleep 0.5
+check "Escape does not quit" alive
+after=$(blue)
+# The in-game menu's translucent blue overlay shows that the key arrived.
+check "Escape opened the in-game menu (blue minus red $before -> $after)" awk "BEGIN{exit !($after > $before + 0.1)}"
+x_hold 0.3 Escape   # and closes the menu again
+sleep 0.3
+
+x_hold 0.4 Alt_R F4
+sleep 0.5
+check "Right Alt + F4 does not quit" alive
+
+quit_game
+check "Left Alt + F4 quits with exit code 0 (got $rc)" [ "$rc" = 0 ]
+
+banner="${ESC}[33mbe warned that${ESC}[0m
+${ESC}[1m${ESC}[31mERRORS MIGHT OCCUR!!!${ESC}[0m"
+check "stdout starts with the two banner lines" [ "$(head -n 2 out.txt)" = "$banner" ]
+check "gl version 3 in bold red" grep -qF "${ESC}[1m${ESC}[31mgl version: 3${ESC}[0m" out.txt
+check "save.cfg holds the eleven default lines" [ "$(cat save.cfg 2>/dev/null)" = "$defaults" ]
+check "save.cfg ends with a line end" [ "$(tail -c 1 save.cfg | od -An -c | tr -d ' ')" = '\n' ]
+
+# --- a crafted save.cfg comes back in the shape the game writes ---
+printf '%s\n' "# my settings" "gr.crtmode=true" "gr.scale=0" "health.sleep=true" "gr.fov=70000" \
+  "gr.distance=-2" "gr.internalres=True" "svr.item=host=1:9" "junk line" > save.cfg
+start_game
+quit_game
+check "second run exits 0 (got $rc)" [ "$rc" = 0 ]
+expected="# health options
+# sleep warning, auto-close and not allowing to open game
+health.sleep=true
+# break warning, freezes game for 30 minutes every 2 hours
+health.break=false
+gr.distance=-2
+gr.fov=4464
+gr.resolution=1
+gr.internalres=false
+gr.scale=1
+svr.item=host=1:9"
+check "crafted save.cfg round-trips" [ "$(cat save.cfg)" = "$expected" ]
+
+# --- and a file in the game's own shape is written back unchanged ---
+cp save.cfg before.cfg
+start_game
+quit_game
+check "third run exits 0 (got $rc)" [ "$rc" = 0 ]
+check "its own file is stable" cmp -s before.cfg save.cfg
+
+# --- a working directory nobody can write (a read-only view of it, for this process only) ---
+ro="$work/ro"
+mkdir "$ro"
+ln -s "$repo/res" "$ro/res"
+if unshare -m --propagation private true 2>/dev/null; then
+  (cd "$ro" && exec unshare -m --propagation private sh -c 'mount --bind -o ro . . && cd "$PWD" && exec "$0"' "$bin" >"$work/out.txt" 2>"$work/err.txt") &
+  game=$!
+  win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window (read-only run)"; cat out.txt err.txt; exit 1; }
+  x_focus "$win"
+  sleep 1
+  quit_game
+  check "read-only directory: exits 0 (got $rc)" [ "$rc" = 0 ]
+  check "read-only directory: nothing written" [ "$(ls -A "$ro")" = "res" ]
+else
+  echo "skip - read-only directory (no private mount namespace here)"
+fi
+
+if [ "$fails" -gt 0 ]; then
+  echo "--- stdout of the last run"; cat out.txt; echo "--- stderr"; cat err.txt
+  exit 1
+fi
+echo "all end-to-end shell checks passed"

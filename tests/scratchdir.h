@@ -1,0 +1,41 @@
+// A fresh temporary working directory for one test; optionally with res/
+// linked to the repository's assets. Removed, and the old directory restored,
+// on destruction.
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class scratchdir {
+public:
+    explicit scratchdir(bool withres = false) {
+        home = std::filesystem::current_path();
+        char name[] = "/tmp/quarnvale-testXXXXXX";
+        path = mkdtemp(name);
+#ifdef QUARNVALE_SOURCE_DIR
+        if (withres) std::filesystem::create_directory_symlink(std::string(QUARNVALE_SOURCE_DIR) + "/res", path / "res");
+#else
+        (void)withres;
+#endif
+        std::filesystem::current_path(path);
+    }
+    ~scratchdir() {
+        std::error_code ec;
+        std::filesystem::current_path(home, ec);
+        std::filesystem::remove_all(path, ec);
+    }
+    scratchdir(const scratchdir &) = delete;
+    scratchdir &operator=(const scratchdir &) = delete;
+
+    static void write(const std::string &name, const std::string &bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string &name) {
+        std::ifstream f(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+
+    std::filesystem::path home, path;
+};

@@ -1,0 +1,52 @@
+// Collects what the process writes to standard output (file descriptor 1,
+// stdio included), or to another descriptor such as 2, while the object lives.
+#pragma once
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+class stdcapture {
+public:
+    explicit stdcapture(int target = 1) : target(target) {
+        fflush(stdout);
+        fflush(stderr);
+        char name[] = "/tmp/quarnvale-stdoutXXXXXX";
+        fd = mkstemp(name);
+        unlink(name);
+        saved = dup(target);
+        dup2(fd, target);
+    }
+    ~stdcapture() {
+        restore();
+        ::close(fd);
+    }
+    stdcapture(const stdcapture &) = delete;
+    stdcapture &operator=(const stdcapture &) = delete;
+
+    // Stops capturing and returns everything written so far.
+    std::string text() {
+        restore();
+        std::string out;
+        lseek(fd, 0, SEEK_SET);
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved < 0) return;
+        fflush(stdout);
+        fflush(stderr);
+        dup2(saved, target);
+        ::close(saved);
+        saved = -1;
+    }
+    int target;
+    int fd = -1;
+    int saved = -1;
+};

@@ -1,0 +1,355 @@
+// The shell's frame loop on a real window, driven frame by frame with scripted input.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "game.h"
+#include "raylib.h"
+#include "rtest.h"
+#include "scenes.h"
+#include "scratchdir.h"
+#include "stdcapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Counts the files finished (written and closed, or renamed into place) in a directory.
+class writewatch {
+public:
+    explicit writewatch(const fs::path &dir) {
+        fd = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(fd, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~writewatch() { ::close(fd); }
+    // How often each name was finished since the last call.
+    std::map<std::string, int> drain() {
+        alignas(inotify_event) char buf[65536];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) {
+            for (char *at = buf; at < buf + n;) {
+                auto *e = reinterpret_cast<inotify_event *>(at);
+                if (e->len) counts[e->name]++;
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        return counts;
+    }
+
+private:
+    int fd;
+    std::map<std::string, int> counts;
+};
+
+// Each test is its own process: a scratch working directory with res/ linked,
+// the settings read afresh there, and scripted input without frame pacing.
+class shell : public ::testing::Test {
+protected:
+    void start(const char *savecfg = nullptr) {
+        if (savecfg) scratchdir::write("save.cfg", savecfg);
+        cfg = config();
+        TestSetScripted(true);
+        init();
+    }
+    void TearDown() override {
+        if (!closed) close();
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; i++) render();
+    }
+    // Resizing goes through the window system; frames run until it is seen.
+    static void resize(int w, int h) {
+        SetWindowSize(w, h);
+        for (int i = 0; i < 1000 && (GetScreenWidth() != w || GetScreenHeight() != h); i++) render();
+        ASSERT_EQ(GetScreenWidth(), w);
+        ASSERT_EQ(GetScreenHeight(), h);
+        render();
+    }
+    static void tap(int key) {
+        TestKeyDown(key);
+        render();
+        TestKeyUp(key);
+        render();
+    }
+    scratchdir scratch{true};
+};
+
+}  // namespace
+
+TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
+    start();
+    EXPECT_TRUE(cfg.firstlaunch);
+    EXPECT_EQ(GetScreenWidth(), 380);
+    EXPECT_EQ(GetScreenHeight(), 240);
+    EXPECT_EQ(current, static_cast<scene *>(&world));
+    EXPECT_EQ(p, &page);
+    EXPECT_EQ(page, -1);
+    EXPECT_EQ(pagem, 0);
+    EXPECT_EQ(scale, 1);
+    EXPECT_EQ(renderw, 360);
+    EXPECT_EQ(renderh, 240);
+    EXPECT_FLOAT_EQ(relresx, 380.0f / 360.0f);
+    EXPECT_FLOAT_EQ(relresy, 1.0f);
+    EXPECT_EQ(TestGetTargetFPS(), GetMonitorRefreshRate(GetCurrentMonitor()));
+    frames(3);
+    EXPECT_GT(rndr.id, 0u);
+    EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(rndr.texture.height, 240);
+}
+
+TEST_F(shell, internal_resolution_off_renders_at_window_size) {
+    start("gr.internalres=false\n");
+    EXPECT_FALSE(cfg.internalres);
+    EXPECT_EQ(rndr.texture.width, 380);
+    EXPECT_EQ(rndr.texture.height, 240);
+    resize(500, 300);
+    EXPECT_EQ(rndr.texture.width, 500);
+    EXPECT_EQ(rndr.texture.height, 300);
+    // A change of height alone is followed too.
+    resize(500, 330);
+    EXPECT_EQ(rndr.texture.height, 330);
+    EXPECT_EQ(prevresy, 330);
+}
+
+TEST_F(shell, internal_resolution_on_keeps_360_by_240_across_resizes) {
+    start();
+    frames(2);
+    resize(600, 400);
+    EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(rndr.texture.height, 240);
+    // A new width re-creates the texture (recording the size); a new height alone does not.
+    EXPECT_EQ(prevresx, 600);
+    EXPECT_EQ(prevresy, 400);
+    resize(600, 450);
+    EXPECT_EQ(prevresy, 400);
+    EXPECT_EQ(rndr.texture.height, 240);
+    // The scaling factors belong to the start-up window.
+    EXPECT_FLOAT_EQ(relresx, 380.0f / 360.0f);
+    EXPECT_FLOAT_EQ(relresy, 1.0f);
+    EXPECT_EQ(winwidth, 600);
+    EXPECT_EQ(winheight, 450);
+}
+
+TEST_F(shell, toggling_internal_resolution_recreates_in_the_same_frame) {
+    start();
+    frames(2);
+    resize(420, 270);
+    cfg.internalres = false;
+    render();
+    EXPECT_EQ(rndr.texture.width, 420);
+    EXPECT_EQ(rndr.texture.height, 270);
+    cfg.internalres = true;
+    render();
+    EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(rndr.texture.height, 240);
+}
+
+TEST_F(shell, scene_changes_and_an_unknown_target_stays_pending) {
+    start();
+    frames(1);
+    page = 2;
+    changescene = true;
+    nextscene = 2;
+    frames(3);
+    EXPECT_EQ(current, static_cast<scene *>(&world));
+    EXPECT_TRUE(changescene);
+    EXPECT_EQ(nextscene, 2);
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(p, &page);
+
+    nextscene = 0;
+    render();
+    EXPECT_EQ(current, static_cast<scene *>(&menum));
+    EXPECT_EQ(p, &pagem);
+    EXPECT_EQ(pagem, 0);
+    EXPECT_EQ(page, -1);
+    EXPECT_FALSE(changescene);
+
+    pagem = 1;
+    changescene = true;
+    nextscene = 1;
+    render();
+    EXPECT_EQ(current, static_cast<scene *>(&world));
+    EXPECT_EQ(p, &page);
+    EXPECT_EQ(pagem, 0);
+    EXPECT_EQ(page, -1);
+    EXPECT_FALSE(changescene);
+}
+
+// One step per frame around the hue circle, back to the start after 768 frames.
+TEST_F(shell, clear_colour_cycle) {
+    start();
+    EXPECT_EQ(col, 1);
+    // Expected colour after k frames: three phases of 256 frames, each 255
+    // steps of one component rising while the previous one falls, then a switch.
+    auto expected = [](int k) {
+        int phase = (k % 768) / 256, i = (k % 768) % 256;
+        int c[3] = {0, 0, 0};
+        int rising = (phase + 1) % 3, falling = phase;
+        if (i == 0) {
+            c[phase] = 255;
+        } else {
+            c[rising] = i;
+            c[falling] = 255 - i;
+        }
+        return Color{(unsigned char)c[0], (unsigned char)c[1], (unsigned char)c[2], 255};
+    };
+    for (int k = 1; k <= 800; k++) {
+        render();
+        Color e = expected(k);
+        ASSERT_TRUE(clra.r == e.r && clra.g == e.g && clra.b == e.b && clra.a == 255)
+            << "frame " << k << ": " << int(clra.r) << "," << int(clra.g) << "," << int(clra.b) << "," << int(clra.a);
+    }
+    EXPECT_EQ(expected(1).r, 254);
+    EXPECT_EQ(expected(1).g, 1);
+}
+
+TEST_F(shell, escape_never_ends_the_program) {
+    start();
+    frames(2);
+    for (int i = 0; i < 4; i++) {
+        TestKeyDown(KEY_ESCAPE);
+        render();
+        EXPECT_FALSE(WindowShouldClose());
+        TestKeyUp(KEY_ESCAPE);
+        render();
+        EXPECT_FALSE(WindowShouldClose());
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(IsWindowReady());
+}
+
+TEST_F(shell, right_alt_f4_is_ignored_left_alt_f4_shuts_down) {
+    start();
+    writewatch watch(scratch.path);
+    frames(2);
+    TestKeyDown(KEY_RIGHT_ALT);
+    TestKeyDown(KEY_F4);
+    frames(3);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 0);
+
+    TestKeyDown(KEY_LEFT_ALT);
+    loop();  // the frame after the poll that saw Left Alt sees both keys held
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 1);
+    std::string saved = scratchdir::read("save.cfg");
+    EXPECT_EQ(saved.rfind("# health options\n", 0), 0u);
+    EXPECT_NE(saved.find("\ngr.internalres=true\n"), std::string::npos);
+}
+
+// Close button and Left Alt + F4 in the same frame: one shutdown, one save.
+TEST_F(shell, shutdown_runs_once_for_two_triggers_in_one_frame) {
+    start();
+    writewatch watch(scratch.path);
+    frames(2);
+    TestKeyDown(KEY_LEFT_ALT);
+    TestKeyDown(KEY_F4);
+    TestRequestClose();
+    loop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    // Further calls, as from another trigger, change nothing.
+    fs::remove("save.cfg");
+    close();
+    render();
+    EXPECT_FALSE(fs::exists("save.cfg"));
+    auto counts = watch.drain();
+    EXPECT_EQ(counts["save.cfg"], 1);
+    EXPECT_LE(counts["tilemap.bmp"], 1);
+}
+
+// The main menu's "exit" shuts down from inside the scene's update; the frame
+// stops there and the loop ends without another shutdown.
+TEST_F(shell, main_menu_exit_shuts_down_once) {
+    start();
+    writewatch watch(scratch.path);
+    frames(1);
+    changescene = true;
+    nextscene = 0;
+    render();
+    ASSERT_EQ(current, static_cast<scene *>(&menum));
+    // "exit" on the title page: design x 230..340, y 180..220 at 380/360 x 1.
+    TestMouseMove(315, 200);
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    render();
+    EXPECT_FALSE(closed);
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    loop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 1);
+}
+
+TEST_F(shell, start_up_log) {
+    stdcapture out;
+    start();
+    frames(1);
+    std::string text = out.text();
+    EXPECT_EQ(text.find("\x1b[33mbe warned that\x1b[0m\n\x1b[1m\x1b[31mERRORS MIGHT OCCUR!!!\x1b[0m\n"), 0u) << text;
+    EXPECT_NE(text.find("\x1b[1m\x1b[31mgl version: 3\x1b[0m\n"), std::string::npos);
+}
+
+// No screen shader and no font: the library's defaults stand in, with warnings.
+TEST_F(shell, missing_screen_shader_and_font_fall_back) {
+    fs::remove("res");
+    fs::path repo = fs::path(QUARNVALE_SOURCE_DIR) / "res";
+    fs::create_directory("res");
+    for (auto &e : fs::directory_iterator(repo)) {
+        std::string name = e.path().filename();
+        if (name == "fonts" || name == "shaders") continue;
+        fs::create_directory_symlink(e.path(), fs::path("res") / name);
+    }
+    fs::create_directory("res/shaders");
+    if (fs::exists(repo / "shaders"))
+        for (auto &e : fs::directory_iterator(repo / "shaders"))
+            if (e.path().stem() != "screen") fs::create_symlink(e.path(), fs::path("res/shaders") / e.path().filename());
+    stdcapture out;
+    start();
+    frames(3);
+    std::string text = out.text();
+    EXPECT_NE(text.find("WARNING: FILEIO: [res/shaders/screen.vs] Failed to open text file"), std::string::npos);
+    EXPECT_NE(text.find("WARNING: FILEIO: [res/shaders/screen.fs] Failed to open text file"), std::string::npos);
+    EXPECT_NE(text.find("WARNING: FONT: [res/fonts/dos.fnt]"), std::string::npos);
+    EXPECT_FALSE(closed);
+    EXPECT_GT(shd.id, 0u);
+}
+
+// Turns dir read-only for this process alone (a private mount namespace), so
+// even root cannot write there. False where the system does not allow it.
+static bool readonlyview(const fs::path &dir) {
+    if (unshare(CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return false;
+    // Enter it again: the old working directory still sits on the writable mount.
+    return chdir(dir.c_str()) == 0;
+}
+
+// A working directory that cannot be written: the game runs, shuts down and writes nothing.
+TEST_F(shell, read_only_working_directory) {
+    if (!readonlyview(scratch.path)) GTEST_SKIP() << "no private mount namespace here";
+    ASSERT_EQ(fopen("probe", "w"), nullptr);
+    start();
+    frames(3);
+    TestKeyDown(KEY_LEFT_ALT);
+    TestKeyDown(KEY_F4);
+    loop();
+    EXPECT_TRUE(closed);
+    std::vector<std::string> names;
+    for (auto &e : fs::directory_iterator(scratch.path)) names.push_back(e.path().filename());
+    umount(scratch.path.c_str());
+    EXPECT_EQ(names, std::vector<std::string>{"res"});
+}

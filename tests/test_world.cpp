@@ -1,0 +1,553 @@
+// The world scene: the player definition file, the biomes, both tile-map
+// sources, the tile-map export, the cameras and the in-game menu page.
+#include <cstring>
+
+#include "worldtest.h"
+
+namespace {
+
+const std::string playerpath = "res/defaultplayer/player.json";
+
+// ---------------------------------------------------------------- player.json
+
+struct playercase {
+    const char *what;
+    const char *json;  // nullptr: no file at all
+    const char *name;
+    const char *desc;
+    bool singlesprite;
+    bool warns;
+};
+
+const playercase playercases[] = {
+    {"all fields", R"({"name":"Ada","description":"a walker","singlesprite":true})", "Ada", "a walker", true, false},
+    {"singlesprite as a number", R"({"name":"Ada","singlesprite":1})", "Ada", "", false, false},
+    {"singlesprite as a string", R"({"singlesprite":"true"})", "", "", false, false},
+    {"singlesprite false", R"({"singlesprite":false,"description":"d"})", "", "d", false, false},
+    {"fields of other types", R"({"name":7,"description":null,"other":"x"})", "", "", false, false},
+    {"array root", R"(["Ada", "a walker", true])", "", "", false, true},
+    {"string root", R"("Ada")", "", "", false, true},
+    {"empty file", "", "", "", false, true},
+    {"duplicated key, first counts", R"({"name":"first","name":"second","singlesprite":true,"singlesprite":false})",
+     "first", "", true, false},
+    {"trailing comma rejected", R"({"name":"Ada","singlesprite":true,})", "", "", false, true},
+    {"comment rejected", "{\"name\":\"Ada\", // who\n\"singlesprite\":true}", "", "", false, true},
+    {"invalid utf-8 rejected", "{\"name\":\"A\xff\"}", "", "", false, true},
+    {"unterminated", R"({"name":"Ada")", "", "", false, true},
+    {"deeply nested", nullptr, "", "", false, true},  // content built below
+    {"missing file", nullptr, "", "", false, true},
+};
+
+TEST(playerdefinition, table) {
+    for (const playercase &c : playercases) {
+        SCOPED_TRACE(c.what);
+        scratchdir dir;
+        if (c.json != nullptr) writefile(playerpath, c.json);
+        if (std::string(c.what) == "deeply nested") writefile(playerpath, std::string(200000, '['));
+        stdcapture out(1), err(2);
+        entity e;
+        std::string errtext = err.text(), outtext = out.text();
+        EXPECT_EQ(e.name, c.name);
+        EXPECT_EQ(e.desc, c.desc);
+        EXPECT_EQ(e.singlesprite, c.singlesprite);
+        EXPECT_EQ(e.frame, 0);
+        EXPECT_TRUE(e.fs.empty());
+        // The path goes to standard error seven times before anything is read.
+        std::string seven;
+        for (int i = 0; i < 7; i++) seven += playerpath + "\n";
+        EXPECT_EQ(errtext, seven);
+        if (c.warns) {
+            EXPECT_NE(outtext.find("\x1b[33m"), std::string::npos) << outtext;
+            EXPECT_NE(outtext.find(playerpath), std::string::npos) << outtext;
+        } else {
+            EXPECT_EQ(outtext, "");
+        }
+    }
+}
+
+TEST(playerdefinition, fieldsoutsidethefilestartatzero) {
+    scratchdir dir;
+    writefile(playerpath, R"({"name":"Ada","x":5,"frame":3,"id":9})");
+    entity e;
+    EXPECT_EQ(e.x, 0);
+    EXPECT_EQ(e.y, 0);
+    EXPECT_EQ(e.z, 0);
+    EXPECT_EQ(e.yaw, 0);
+    EXPECT_EQ(e.id, 0);
+    EXPECT_EQ(e.frame, 0);
+    EXPECT_EQ(e.qx, 0);
+    EXPECT_EQ(e.frames, 0);
+}
+
+TEST(playerdefinition, statsstartatone) {
+    playerstats s;
+    EXPECT_EQ(s.path, "");
+    for (float v : {s.health, s.stamina, s.mana, s.energy, s.fatigue, s.radioactivity, s.xp}) EXPECT_EQ(v, 1.0f);
+    for (float v : {world.stats.health, world.stats.stamina, world.stats.mana, world.stats.energy, world.stats.fatigue,
+                    world.stats.radioactivity, world.stats.xp})
+        EXPECT_EQ(v, 1.0f);
+}
+
+TEST(playerdefinition, shippedplayerhasaname) {
+    // The global world read the game's own file before main.
+    EXPECT_FALSE(world.player.name.empty());
+    EXPECT_EQ(singletex.width, -1);
+    EXPECT_EQ(singletex.id, 0u);
+}
+
+TEST(playersprite, loadedonceandsharedbyeveryentity) {
+    scratchdir dir(true);
+    startgame();
+    ASSERT_EQ(world.player.fs.size(), 1u);
+    EXPECT_EQ(world.player.fs[0], &singletex);
+    EXPECT_GT(singletex.id, 0u);
+    EXPECT_GT(singletex.width, 0);
+    Texture2D loaded = singletex;
+    entity other;
+    other.init();
+    other.init();
+    ASSERT_EQ(other.fs.size(), 2u);
+    EXPECT_EQ(other.fs[0], &singletex);
+    EXPECT_EQ(other.fs[1], &singletex);
+    EXPECT_EQ(singletex.id, loaded.id);  // not loaded again
+}
+
+// ---------------------------------------------------------------- biomes
+
+struct biomecase {
+    biomefunc fn;
+    unsigned char even, odd;
+};
+
+const biomecase biomes[32] = {
+    {colddesert, 8, 8},     {permafrost, 8, 8},       {snowyhills, 8, 8},     {glaciers, 7, 7},
+    {arctictundra, 8, 9},   {tundra, 9, 9},           {alpinetundra, 9, 8},   {taiga, 9, 8},
+    {rockydesert, 11, 11},  {openshrubland, 18, 18},  {borealforest, 9, 10},  {tempebroad, 10, 10},
+    {semi_arid, 18, 18},    {grassland, 1, 1},        {temperatecone, 1, 10}, {woodland, 1, 1},
+    {desert, 18, 18},       {savanna, 18, 18},        {mediterranean, 1, 1},  {rainforest, 1, 1},
+    {saline, 16, 16},       {tropicalsavanna, 1, 1},  {tropical, 1, 1},       {tropicalrain, 1, 1},
+    {scorched, 5, 5},       {lumen, 5, 5},            {badlands, 16, 16},     {mangrove, 1, 1},
+    {boiling, 51, 51},      {moltenruins, 51, 254},   {ruins, 19, 19},        {mist, 6, 6},
+};
+
+TEST(biome, tableorderandtiles) {
+    for (int i = 0; i < 32; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(genbiome[i], biomes[i].fn);
+        // Only the column's parity matters: not the row, not the population.
+        for (int x : {0, 2, 64, 1022, -4})
+            for (int z : {0, 1, 513})
+                for (int pop : {0, 1, 255}) EXPECT_EQ(genbiome[i](x, z, (unsigned char)pop), biomes[i].even);
+        for (int x : {1, 3, 65, 1023, -3}) EXPECT_EQ(genbiome[i](x, 7, 0), biomes[i].odd);
+    }
+}
+
+TEST(biome, maskbyheatandhumidity) {
+    struct {
+        float heat, humidity;
+        int mask;
+    } cases[] = {
+        {-1.0f, -1.0f, 0},   {-0.99f, 0.49f, 2},   {-0.75f, -1.0f, 4},  {0.0f, 0.0f, 18},
+        {0.9f, 0.9f, 31},    {0.74f, -0.2f, 25},   {-0.5f, 1.0f, 12},   // humidity 1.0: next level's driest
+        {-1.0f, 1.0f, 4},    {0.5f, 1.0f, 28},
+        {1.0f, -1.0f, 31},   {1.0f, 1.0f, 31},     {0.8f, 1.0f, 31},    // past the table: its last biome
+        {0.2499999f, 0.999f, 19},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heat << " " << c.humidity);
+        EXPECT_EQ(biomemask(c.heat, c.humidity), c.mask);
+    }
+}
+
+TEST(biome, populationrule) {
+    EXPECT_EQ(populationbyte(0.0f), 0);
+    EXPECT_EQ(populationbyte(0.999f), 0);
+    EXPECT_EQ(populationbyte(-0.999f), 0);
+    EXPECT_EQ(populationbyte(1.0f), 1);
+    EXPECT_EQ(populationbyte(-1.0f), 255);
+}
+
+// ---------------------------------------------------------------- generated world
+
+// Index of the one biome that paints every cell of the chunk, or -1.
+int chunkbiomeindex(const unsigned char *tiles, int cx, int cz) {
+    for (int b = 0; b < 32; b++) {
+        bool all = true;
+        for (int z = cz * 64; all && z < cz * 64 + 64; z++)
+            for (int x = cx * 64; all && x < cx * 64 + 64; x++) all = tiles[z * 1024 + x] == genbiome[b](x, z, 0);
+        if (all) return b;
+    }
+    return -1;
+}
+
+std::vector<unsigned char> texturebytes(Texture2D t) {
+    Image img = LoadImageFromTexture(t);
+    std::vector<unsigned char> out((unsigned char *)img.data,
+                                   (unsigned char *)img.data + (size_t)GetPixelDataSize(img.width, img.height, img.format));
+    UnloadImage(img);
+    return out;
+}
+
+TEST(generatedworld, chunksstripesandasecondrun) {
+    scratchdir dir(true);
+    startgame();
+    drawnworld = false;
+    level.value = 4;
+
+    stdcapture first(1);
+    world.updatechunks();
+    std::string firstlog = first.text();
+    EXPECT_NE(firstlog.find("size: 256, format: 7\n"), std::string::npos) << firstlog;
+    EXPECT_EQ(countof(firstlog, "cycles: "), 3) << firstlog;
+    EXPECT_NE(firstlog.find("terrain gen cycles: "), std::string::npos);
+    EXPECT_NE(firstlog.find("\nset cycles: "), std::string::npos);
+
+    ASSERT_EQ(tilemaptx.width, 1024);
+    ASSERT_EQ(tilemaptx.height, 1024);
+    ASSERT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+    std::vector<unsigned char> map1(world.tiles, world.tiles + 1024 * 1024);
+    EXPECT_EQ(0, memcmp(tilemaptx.data, map1.data(), map1.size()));
+    EXPECT_EQ(tilemapp.width, 1024);
+    EXPECT_EQ(tilemapp.height, 1024);
+    EXPECT_EQ(texturebytes(tilemapp), map1);
+
+    const biomefunc striped[] = {arctictundra, alpinetundra, taiga, borealforest, temperatecone, moltenruins};
+    int stripedchunks = 0;
+    for (int cz = 0; cz < 16; cz++) {
+        for (int cx = 0; cx < 16; cx++) {
+            SCOPED_TRACE(testing::Message() << "chunk " << cx << "," << cz);
+            int b = chunkbiomeindex(map1.data(), cx, cz);
+            ASSERT_GE(b, 0);
+            bool stripes = false;
+            for (biomefunc f : striped) stripes |= genbiome[b] == f;
+            if (!stripes) continue;
+            stripedchunks++;
+            // One-cell stripes along z: neighbouring columns differ, rows agree.
+            for (int x = cx * 64; x < cx * 64 + 63; x++) {
+                EXPECT_NE(map1[cz * 64 * 1024 + x], map1[cz * 64 * 1024 + x + 1]);
+                EXPECT_EQ(map1[cz * 64 * 1024 + x], map1[(cz * 64 + 63) * 1024 + x]);
+            }
+        }
+    }
+    EXPECT_GT(stripedchunks, 0);
+
+    stdcapture second(1);
+    world.updatechunks();
+    std::string secondlog = second.text();
+    EXPECT_NE(secondlog.find("size: 1'024, format: 1\n"), std::string::npos) << secondlog;
+    EXPECT_EQ(0, memcmp(world.tiles, map1.data(), map1.size()));
+    EXPECT_EQ(tilemaptx.width, 1024);
+    EXPECT_EQ(texturebytes(tilemapp), map1);
+}
+
+TEST(generatedworld, chunkbiomefollowsitsnoise) {
+    scratchdir dir(true);
+    startgame();
+    drawnworld = false;
+    world.updatechunks();
+    for (int cz = 0; cz < 16; cz++)
+        for (int cx = 0; cx < 16; cx++) {
+            float heat = heatnoise.GetNoise((float)cx, (float)cz);
+            float humidity = humiditynoise.GetNoise((float)cx, (float)cz);
+            int b = biomemask(heat, humidity);
+            for (int x : {cx * 64, cx * 64 + 1})
+                EXPECT_EQ(world.tiles[(cz * 64 + 5) * 1024 + x], genbiome[b](x, 0, 0)) << cx << "," << cz;
+        }
+}
+
+// ---------------------------------------------------------------- drawn world
+
+std::vector<unsigned char> patternmap() {
+    std::vector<unsigned char> bytes(1024 * 1024);
+    for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)((i * 7) ^ (i >> 10));
+    return bytes;
+}
+
+TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
+    scratchdir dir(true);
+    startgame();
+    std::vector<unsigned char> bytes = patternmap();
+    level.value = 4;
+    struct {
+        int width, format;
+        const char *log;
+    } files[] = {{1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, "size: 1'024, format: 1\n"},
+                 {256, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, "size: 256, format: 7\n"}};
+    for (auto &f : files) {
+        SCOPED_TRACE(f.width);
+        scratchdir assets;
+        writefile("res/images/coolworld.png", pngof(bytes, f.width, 1024, f.format));
+        memset(world.tiles, 0, 1024 * 1024);
+        Texture2D previous = tilemapp;
+        stdcapture out(1);
+        world.updatechunks();
+        EXPECT_TRUE(released(previous.id, tilemapp.id));
+        std::string log = out.text();
+        EXPECT_NE(log.find(f.log), std::string::npos) << log;
+        EXPECT_EQ(0, memcmp(world.tiles, bytes.data(), bytes.size()));
+        EXPECT_EQ(tilemaptx.width, 1024);
+        EXPECT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+        EXPECT_EQ(texturebytes(tilemapp), bytes);
+    }
+}
+
+TEST(drawnworld, theshippedworldisloadedbythefirstupdate) {
+    scratchdir dir(true);
+    startgame();
+    EXPECT_TRUE(world.mustupdate);
+    step();
+    EXPECT_FALSE(world.mustupdate);
+    Image file = LoadImage("res/images/coolworld.png");
+    ASSERT_EQ(file.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+    ASSERT_EQ(file.width, 1024);
+    EXPECT_EQ(0, memcmp(world.tiles, file.data, 1024 * 1024));
+    UnloadImage(file);
+}
+
+TEST(drawnworld, unusablefilekeepsthepreviousmap) {
+    scratchdir dir(true);
+    startgame();
+    std::vector<unsigned char> small(512 * 512, 1), rgb(1024 * 1024 * 3, 1);
+    struct {
+        const char *what;
+        std::string file;  // empty: no file
+    } cases[] = {
+        {"missing", ""},
+        {"too small", pngof(small, 512, 512, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE)},
+        {"rgb", pngof(rgb, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_R8G8B8)},
+        {"not a png", "not an image at all"},
+    };
+    // Before any map the safe map is all deep water.
+    {
+        scratchdir assets;
+        stdcapture out(1);
+        world.updatechunks();
+        std::string log = out.text();
+        EXPECT_NE(log.find("res/images/coolworld.png"), std::string::npos) << log;
+        for (int i = 0; i < 1024 * 1024; i += 4099) ASSERT_EQ(world.tiles[i], 255) << i;
+        EXPECT_EQ(tilemaptx.width, 1024);
+        EXPECT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+    }
+    world.updatechunks();  // the shipped world
+    std::vector<unsigned char> shipped(world.tiles, world.tiles + 1024 * 1024);
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratchdir assets;
+        if (!c.file.empty()) writefile("res/images/coolworld.png", c.file);
+        stdcapture out(1);
+        world.updatechunks();
+        std::string log = out.text();
+        EXPECT_NE(log.find("\x1b[33m"), std::string::npos) << log;
+        EXPECT_NE(log.find("res/images/coolworld.png"), std::string::npos) << log;
+        EXPECT_EQ(0, memcmp(world.tiles, shipped.data(), shipped.size()));
+        EXPECT_EQ(tilemaptx.width, 1024);
+        EXPECT_EQ(tilemaptx.height, 1024);
+        EXPECT_EQ(texturebytes(tilemapp), shipped);
+    }
+}
+
+// ---------------------------------------------------------------- tilemap.bmp
+
+struct bmp {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // rows top to bottom
+};
+
+bmp readbmp(const char *file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), {});
+    bmp out;
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
+    auto i32 = [&](size_t at) { return (int)((unsigned char)b[at] | (unsigned char)b[at + 1] << 8 | (unsigned char)b[at + 2] << 16 | (unsigned)(unsigned char)b[at + 3] << 24); };
+    out.width = i32(18);
+    out.height = i32(22);
+    size_t rowpad = ((size_t)out.width * 3 + 3) & ~(size_t)3;
+    if (b.size() < 54 + rowpad * out.height) return out;
+    out.rgb.resize((size_t)out.width * out.height * 3);
+    for (int r = 0; r < out.height; r++)
+        for (int c = 0; c < out.width; c++)
+            for (int k = 0; k < 3; k++)
+                out.rgb[((size_t)r * out.width + c) * 3 + k] = b[54 + (size_t)(out.height - 1 - r) * rowpad + c * 3 + 2 - k];
+    return out;
+}
+
+// Every tile id once per row of 256 cells, row after row.
+std::vector<unsigned char> everyid() {
+    std::vector<unsigned char> ids(1024 * 1024);
+    for (size_t i = 0; i < ids.size(); i++) ids[i] = (unsigned char)(i * 3 + i / 1024);
+    return ids;
+}
+
+Color palettecolour(int t) { return {(unsigned char)t, (unsigned char)(255 - t), (unsigned char)(t * 5), 255}; }
+
+std::vector<unsigned char> palettepixels(int count, int channels) {
+    std::vector<unsigned char> px;
+    for (int t = 0; t < count; t++) {
+        Color c = palettecolour(t);
+        px.insert(px.end(), {c.r, c.g, c.b});
+        if (channels == 4) px.push_back(c.a);
+    }
+    return px;
+}
+
+TEST(tilemapexport, colourofeachtileisitspaletteentry) {
+    scratchdir dir(true);
+    startgame();
+    std::vector<unsigned char> ids = everyid();
+    struct {
+        const char *what;
+        int width, height, format;
+        int coloured;  // ids below this have their palette colour, the rest black
+        bool warns;
+    } cases[] = {
+        {"16x16 rgba", 16, 16, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 256, false},
+        {"256x1 rgba", 256, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 256, false},
+        {"8x8 rgba", 8, 8, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 64, true},
+        {"16x16 rgb", 16, 16, PIXELFORMAT_UNCOMPRESSED_R8G8B8, 0, true},
+        {"missing", 0, 0, 0, 0, true},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratchdir assets;
+        writefile("res/images/coolworld.png", pngof(ids, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE));
+        world.updatechunks();
+        if (c.width > 0) {
+            int channels = c.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 ? 4 : 3;
+            writefile("res/images/tilesheetl4.png",
+                         pngof(palettepixels(c.width * c.height, channels), c.width, c.height, c.format));
+        }
+        Texture2D atlas = tilesheet;
+        stdcapture out(1);
+        world.close();
+        std::string log = out.text();
+        EXPECT_TRUE(released(atlas.id, tilesheet.id));
+        if (c.warns) {
+            EXPECT_NE(log.find("\x1b[33m"), std::string::npos) << log;
+            EXPECT_NE(log.find("res/images/tilesheetl4.png"), std::string::npos) << log;
+        }
+        bmp b = readbmp("tilemap.bmp");
+        ASSERT_EQ(b.width, 1024);
+        ASSERT_EQ(b.height, 1024);
+        for (size_t i = 0; i < ids.size(); i += 97) {
+            int t = ids[i];
+            Color want = t < c.coloured ? palettecolour(t) : Color{0, 0, 0, 255};
+            ASSERT_EQ(b.rgb[i * 3 + 0], want.r) << "cell " << i << " id " << t;
+            ASSERT_EQ(b.rgb[i * 3 + 1], want.g) << "cell " << i << " id " << t;
+            ASSERT_EQ(b.rgb[i * 3 + 2], want.b) << "cell " << i << " id " << t;
+        }
+    }
+}
+
+TEST(tilemapexport, shippedpaletteafterthefirstupdate) {
+    scratchdir dir(true);
+    startgame();
+    step();
+    stdcapture out(1);
+    world.close();
+    EXPECT_EQ(out.text().find("\x1b[33m"), std::string::npos);
+    bmp b = readbmp("tilemap.bmp");
+    ASSERT_EQ(b.width, 1024);
+    ASSERT_EQ(b.height, 1024);
+    Image pal = LoadImage("res/images/tilesheetl4.png");
+    ASSERT_EQ(pal.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    ASSERT_GE(pal.width * pal.height, 256);
+    const unsigned char *p = (const unsigned char *)pal.data;
+    for (size_t i = 0; i < 1024 * 1024; i += 31) {
+        int t = world.tiles[i];
+        ASSERT_EQ(0, memcmp(&b.rgb[i * 3], p + 4 * t, 3)) << "cell " << i << " id " << t;
+    }
+    UnloadImage(pal);
+}
+
+// ---------------------------------------------------------------- start-up state
+
+TEST(worldstart, resourcesandcameras) {
+    scratchdir dir(true);
+    // Before start-up: the map image is 256 x 1024 RGBA of 255 bytes.
+    EXPECT_EQ(tilemaptx.width, 256);
+    EXPECT_EQ(tilemaptx.height, 1024);
+    EXPECT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    for (int i = 0; i < 1024 * 1024; i += 1001) ASSERT_EQ(((unsigned char *)tilemaptx.data)[i], 255);
+    EXPECT_EQ(world.size, 1024);
+    EXPECT_TRUE(world.mustupdate);
+    EXPECT_EQ(world.data[0] | world.data[1] | world.data[2], 0);
+
+    startgame();
+    EXPECT_EQ(cfg.fov, 80);
+    EXPECT_EQ(world.camera.fovy, 80.0f);
+    EXPECT_EQ(world.third.fovy, 53.333332f);
+    EXPECT_EQ(world.camera.position.y, 1.3f);
+    EXPECT_EQ(world.third.position.y, 2.0f);
+    EXPECT_EQ(world.camera.target.x, 8.0f);
+    EXPECT_EQ(world.camera.projection, CAMERA_PERSPECTIVE);
+    EXPECT_EQ(cameras[0], &world.camera);
+    EXPECT_EQ(cameras[1], &world.third);
+    EXPECT_EQ(worldSizeV[0], 1024.0f);
+    EXPECT_EQ(worldSizeV[1], 1024.0f);
+    EXPECT_EQ(world.skycolor.r + world.skycolor.g + world.skycolor.b + world.skycolor.a, 4 * 255);
+    // The texture from the start-up image, still 256 x 1024 bytes of 255.
+    EXPECT_EQ(tilemapp.width, 256);
+    EXPECT_EQ(tilemapp.height, 1024);
+    std::vector<unsigned char> px = texturebytes(tilemapp);
+    EXPECT_EQ(px.size(), 1024u * 1024u);
+    EXPECT_EQ(std::count(px.begin(), px.end(), 255), 1024 * 1024);
+    // The tile shader declares its uniforms.
+    EXPECT_GE(tilemaploc, 0);
+    EXPECT_GE(sheetloc, 0);
+    EXPECT_GE(worldmodel.meshCount, 3);
+    EXPECT_GT(tilesheet.id, 0u);
+    EXPECT_EQ(sheet.width, tilesheet.width);
+    EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    EXPECT_GT(skytexture.id, 0u);
+    EXPECT_EQ(page, -1);
+}
+
+// ---------------------------------------------------------------- in-game menu page
+
+TEST(ingamemenu, pagesandbuttons) {
+    ASSERT_EQ(menu.size(), 5u);
+    EXPECT_EQ(menu[1], &options);
+    EXPECT_EQ(menu[2], &graphics);
+    EXPECT_EQ(menu[3], &sound);
+    EXPECT_EQ(menu[4], &controls);
+    menupage *own = menu[0];
+    EXPECT_EQ(own->ID, 0);
+    struct {
+        const char *text;
+        int y, id;
+    } want[] = {{"return", 20, 0}, {"save", 60, 1}, {"load", 90, 2}, {"options", 140, 1}, {"exit", 180, 2}};
+    ASSERT_EQ(own->items.size(), 5u);
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(want[i].text);
+        auto *b = dynamic_cast<menubutton *>(own->items[i]);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text, want[i].text);
+        EXPECT_EQ(b->x, 0);
+        EXPECT_EQ(b->y, want[i].y);
+        EXPECT_EQ(b->w, 360);
+        EXPECT_EQ(b->h, 20);
+        EXPECT_EQ(b->ID, want[i].id);
+        ASSERT_NE(b->process, nullptr);
+    }
+}
+
+TEST(ingamemenu, buttonactions) {
+    auto button = [](int i) { return dynamic_cast<menubutton *>(menu[0]->items[i]); };
+    page = 0;
+    changescene = false;
+    nextscene = 1;
+    button(1)->process();  // save
+    button(2)->process();  // load
+    EXPECT_EQ(page, 0);
+    EXPECT_FALSE(changescene);
+    EXPECT_EQ(nextscene, 1);
+    button(3)->process();  // options
+    EXPECT_EQ(page, 1);
+    button(0)->process();  // return
+    EXPECT_EQ(page, -1);
+    button(4)->process();  // exit
+    EXPECT_TRUE(changescene);
+    EXPECT_EQ(nextscene, 0);
+}
+
+}  // namespace

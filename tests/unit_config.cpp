@@ -1,0 +1,269 @@
+// The settings file: value rules, the file written, hostile files and unwritable places.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "config.h"
+#include "scratchdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every test runs in a fresh empty directory of its own.
+class configfile : public ::testing::Test {
+protected:
+    scratchdir scratch;
+    const fs::path &dir = scratch.path;
+    static void write(const std::string &name, const std::string &bytes) { scratchdir::write(name, bytes); }
+    static std::string read(const std::string &name) { return scratchdir::read(name); }
+};
+
+// The record as plain values, so whole records compare in one line.
+struct values {
+    bool healthsleep = false, healthbreak = false, internalres = true, scale = true, crtmode = false;
+    short viewdistance = 1, fov = 80, resolution = 1;
+    std::string itemserver = "127.0.0.1:25570";
+    bool firstlaunch = false;
+    bool operator==(const values &) const = default;
+};
+
+values of(const config &c) {
+    return {c.healthsleep, c.healthbreak, c.internalres, c.scale, c.crtmode,
+            c.viewdistance, c.fov, c.resolution, c.itemserver, c.firstlaunch};
+}
+
+std::ostream &operator<<(std::ostream &o, const values &v) {
+    return o << "{sleep " << v.healthsleep << " break " << v.healthbreak << " internalres " << v.internalres
+             << " scale " << v.scale << " crt " << v.crtmode << " distance " << v.viewdistance << " fov "
+             << v.fov << " resolution " << v.resolution << " item '" << v.itemserver << "' first "
+             << v.firstlaunch << "}";
+}
+
+const std::string defaultfile =
+    "# health options\n"
+    "# sleep warning, auto-close and not allowing to open game\n"
+    "health.sleep=false\n"
+    "# break warning, freezes game for 30 minutes every 2 hours\n"
+    "health.break=false\n"
+    "gr.distance=1\n"
+    "gr.fov=80\n"
+    "gr.resolution=1\n"
+    "gr.internalres=true\n"
+    "gr.scale=1\n"
+    "svr.item=127.0.0.1:25570\n";
+
+}  // namespace
+
+TEST_F(configfile, edge_cases) {
+    struct row {
+        const char *name;
+        std::optional<std::string> file;  // nullopt: no "save.cfg" at all
+        values expect;
+    };
+    auto with = [](auto change) {
+        values v;
+        change(v);
+        return v;
+    };
+    const row rows[] = {
+        {"no file", std::nullopt, with([](values &v) { v.firstlaunch = true; })},
+        {"empty file", "", values{}},
+        {"gr.scale 0 is overridden", "gr.scale=0\n", values{}},
+        {"gr.scale 0 as the last line", "gr.fov=90\ngr.scale=0\n", with([](values &v) { v.fov = 90; })},
+        {"every key", "health.sleep=true\nhealth.break=true\ngr.internalres=false\ngr.crtmode=true\n"
+                      "gr.distance=-7\ngr.fov=100\ngr.resolution=3\nsvr.item=example.org:1\n",
+         with([](values &v) {
+             v.healthsleep = v.healthbreak = v.crtmode = true;
+             v.internalres = false;
+             v.viewdistance = -7;
+             v.fov = 100;
+             v.resolution = 3;
+             v.itemserver = "example.org:1";
+         })},
+        {"True with a capital", "gr.internalres=True\n", with([](values &v) { v.internalres = false; })},
+        {"1 is not true", "health.sleep=1\n", values{}},
+        {"true followed by a blank", "health.sleep=true \n", values{}},
+        {"fov 70000 keeps the low 16 bits", "gr.fov=70000\n", with([](values &v) { v.fov = 4464; })},
+        {"fov without digits", "gr.fov=abc\n", with([](values &v) { v.fov = 0; })},
+        {"fov empty value", "gr.fov=\n", with([](values &v) { v.fov = 0; })},
+        {"atoi: blanks, sign, trailing text", "gr.fov= \t-42xyz\ngr.distance=+9 9\n",
+         with([](values &v) { v.fov = -42; v.viewdistance = 9; })},
+        {"huge number wraps to its low 16 bits", "gr.fov=123456789012345678901234567890\n",
+         // 123456789012345678901234567890 mod 65536 = 0x0AD2 = 2770
+         with([](values &v) { v.fov = 2770; })},
+        {"key with a leading blank", " gr.fov=33\n", values{}},
+        {"keys are case-sensitive", "GR.FOV=33\n", values{}},
+        {"= inside svr.item", "svr.item=a=b==c\n", with([](values &v) { v.itemserver = "a=b==c"; })},
+        {"empty svr.item", "svr.item=\n", with([](values &v) { v.itemserver = ""; })},
+        {"comment and junk lines", "#gr.fov=10\nno equals here\n\n=\nunknown=5\n", values{}},
+        {"gr.crtmode read", "gr.crtmode=true\n", with([](values &v) { v.crtmode = true; })},
+        {"last line without a line end", "gr.fov=91", with([](values &v) { v.fov = 91; })},
+        {"later lines win", "gr.fov=10\ngr.fov=20\n", with([](values &v) { v.fov = 20; })},
+        // Text mode keeps the CR on this platform: the value rules see "true\r".
+        {"CRLF line ends", "health.sleep=true\r\ngr.fov=75\r\nsvr.item=host:1\r\ngr.internalres=false\r\n",
+         with([](values &v) { v.fov = 75; v.itemserver = "host:1\r"; v.internalres = false; })},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove("save.cfg");
+        if (r.file) write("save.cfg", *r.file);
+        config c;
+        EXPECT_EQ(of(c), r.expect);
+        // A second read (as start-up does) gives the same record.
+        c.load();
+        EXPECT_EQ(of(c), r.expect);
+    }
+}
+
+TEST_F(configfile, defaults_write_the_eleven_lines) {
+    config c;
+    EXPECT_TRUE(c.firstlaunch);
+    c.save();
+    EXPECT_EQ(read("save.cfg"), defaultfile);
+    EXPECT_FALSE(fs::exists("save.cfg.tmp"));
+}
+
+// What is read comes back out; gr.scale=0 returns as 1 and gr.crtmode is dropped.
+TEST_F(configfile, crafted_file_round_trips) {
+    write("save.cfg",
+          "gr.crtmode=true\n"
+          "# mine\n"
+          "gr.scale=0\n"
+          "health.break=true\n"
+          "gr.fov=-3\n"
+          "gr.distance=70000\n"
+          "gr.internalres=false\n"
+          "svr.item=my=server:9\n");
+    config c;
+    c.save();
+    EXPECT_EQ(read("save.cfg"),
+              "# health options\n"
+              "# sleep warning, auto-close and not allowing to open game\n"
+              "health.sleep=false\n"
+              "# break warning, freezes game for 30 minutes every 2 hours\n"
+              "health.break=true\n"
+              "gr.distance=4464\n"
+              "gr.fov=-3\n"
+              "gr.resolution=1\n"
+              "gr.internalres=false\n"
+              "gr.scale=1\n"
+              "svr.item=my=server:9\n");
+    // And the written file reads back to the same record (crtmode aside).
+    values before = of(c);
+    before.crtmode = false;
+    config again;
+    EXPECT_EQ(of(again), before);
+}
+
+TEST_F(configfile, save_replaces_longer_old_content) {
+    write("save.cfg", std::string(10000, '#') + "\n");
+    config c;
+    c.save();
+    EXPECT_EQ(read("save.cfg"), defaultfile);
+}
+
+// Binary noise with NUL bytes: no crash, and the real lines in it still count.
+TEST_F(configfile, binary_file_with_nul_bytes) {
+    std::mt19937 rng(7);
+    std::string bytes;
+    for (int i = 0; i < 1 << 20; i++) bytes += char(rng() & 0xff);
+    bytes += "\ngr.fov=66\n";
+    bytes += std::string("gr.distance=5\0 9\n", 17);          // the NUL ends the digits
+    bytes += std::string("gr.internalres=true\0\n", 21);      // not exactly "true"
+    bytes += std::string("svr.item=a\0b\n", 13);              // kept byte for byte
+    bytes += std::string("gr.res\0olution=4\n", 17);          // not a known key
+    write("save.cfg", bytes);
+    config c;
+    EXPECT_EQ(c.fov, 66);
+    EXPECT_EQ(c.viewdistance, 5);
+    EXPECT_FALSE(c.internalres);
+    EXPECT_EQ(c.itemserver, std::string("a\0b", 3));
+    EXPECT_EQ(c.resolution, 1);
+    EXPECT_TRUE(c.scale);
+    c.save();
+    std::string out = read("save.cfg");
+    EXPECT_NE(out.find(std::string("\nsvr.item=a\0b\n", 14)), std::string::npos);
+}
+
+TEST_F(configfile, line_of_megabytes) {
+    std::string big(8 << 20, 'x');
+    write("save.cfg", "gr.fov=" + big + "\n" + big + "\nsvr.item=" + big + "\ngr.resolution=2");
+    config c;
+    EXPECT_EQ(c.fov, 0);
+    EXPECT_EQ(c.itemserver, big);
+    EXPECT_EQ(c.resolution, 2);
+}
+
+// 100 MB of short lines: memory holds one line at a time, not the file.
+TEST_F(configfile, hundred_megabyte_file_in_bounded_memory) {
+    {
+        std::ofstream f("save.cfg", std::ios::binary);
+        std::string line = "# " + std::string(1021, 'c') + "\n";
+        for (int i = 0; i < 100 * 1024; i++) f << line;
+        f << "gr.fov=55\n";
+    }
+    ASSERT_GE(fs::file_size("save.cfg"), 100u << 20);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    config c;
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(c.fov, 55);
+    long grownkb = after.ru_maxrss - before.ru_maxrss;
+    std::printf("peak memory grew by %ld KiB while reading a %ju byte file\n", grownkb,
+                uintmax_t(fs::file_size("save.cfg")));
+    EXPECT_LT(grownkb, 16 * 1024);
+}
+
+// A directory that is gone cannot be written, even by root: nothing written, no crash.
+TEST_F(configfile, unwritable_directory_writes_nothing) {
+    fs::path gone = dir / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    config c;
+    EXPECT_TRUE(c.firstlaunch);
+    c.save();
+    fs::current_path(dir);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// A read-only directory (meaningful when not running as root).
+TEST_F(configfile, read_only_directory_writes_nothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    config c;
+    c.save();
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// When no file can be made beside it, a writable "save.cfg" is rewritten in place.
+TEST_F(configfile, falls_back_to_writing_in_place) {
+    fs::create_directory("save.cfg.tmp");  // blocks the temporary file
+    write("save.cfg", "gr.fov=12\n");
+    config c;
+    c.fov = 13;
+    c.save();
+    EXPECT_EQ(read("save.cfg").find("gr.fov=13\n") != std::string::npos, true);
+    EXPECT_TRUE(fs::is_directory("save.cfg.tmp"));
+}
+
+// When the final name cannot be replaced the old file stays and no temporary is left.
+TEST_F(configfile, failed_rename_leaves_no_temporary) {
+    fs::create_directory("save.cfg");
+    fs::create_directory("save.cfg/inside");  // a non-empty directory cannot be renamed over
+    config c;
+    c.save();
+    EXPECT_FALSE(fs::exists("save.cfg.tmp"));
+    EXPECT_TRUE(fs::is_directory("save.cfg/inside"));
+}

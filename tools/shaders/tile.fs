@@ -1,0 +1,99 @@
+#version 330
+
+// Paints the ground from the tile map (one id per 4 x 4 unit cell) and the
+// 16-column tile atlas. The model has an upper layer at y = 1 (ground and
+// bridges, where standing feet rest) and a lower layer at y = 0 (liquids);
+// each layer drops what belongs to the other.
+in vec3 worldpos;
+
+uniform int flip;
+uniform sampler2D tilemap;
+uniform sampler2D tilesheet;
+uniform int cols;
+uniform vec2 size;
+uniform vec3 campos;
+uniform vec4 fragColor;
+
+out vec4 finalColor;
+
+const int DEEPWATER = 255;
+
+// Same cell mapping as the movement code, truncation included, so the drawn
+// map and the walked map agree to the edge.
+int cellcolumn(float x, int mid)
+{
+    return mid + int(trunc(x * 0.25)) - (x < 0.0 ? 1 : 0);
+}
+
+int cellrow(float z, int mid)
+{
+    return mid - int(trunc(z * 0.25)) - (z > 0.0 ? 1 : 0);
+}
+
+vec4 atlastexel(int id, vec2 rel)
+{
+    int ncols = max(cols, 1);
+    int cell = textureSize(tilesheet, 0).x / ncols;
+    ivec2 origin = ivec2(id % ncols, id / ncols) * cell;
+    ivec2 t = clamp(ivec2(floor(rel * float(cell))), ivec2(0), ivec2(cell - 1));
+    return texelFetch(tilesheet, origin + t, 0);
+}
+
+void main()
+{
+    ivec2 cells = ivec2(size);
+    if (cells.x < 1 || cells.y < 1) cells = textureSize(tilemap, 0);
+    int mid = cells.x / 2;
+    int column = cellcolumn(worldpos.x, mid);
+    int row = cellrow(worldpos.z, mid);
+
+    int id = DEEPWATER;
+    if (column >= 0 && row >= 0 && column < cells.x && row < cells.y)
+        id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
+
+    // Derivatives before any discard.
+    vec2 span = fwidth(worldpos.xz) * 0.25;
+
+    bool upper = worldpos.y > 0.5;
+    bool liquid = id >= 251;
+    bool bridge = id >= 246 && id <= 250;
+    if (upper && liquid) discard;
+    // Under a bridge the lower layer shows the water it spans.
+    if (!upper && bridge) {
+        id = DEEPWATER;
+        liquid = true;
+    }
+
+    // Position inside the cell, x to the right and the atlas rows towards -z.
+    vec2 rel = vec2(worldpos.x * 0.25 - float(column - mid), float(mid - row) - worldpos.z * 0.25);
+    if (flip != 0) rel.y = 1.0 - rel.y;
+    rel = clamp(rel, vec2(0.0), vec2(0.99999));
+
+    // Far away a screen pixel spans several texels: average four of them to
+    // keep the pixel art from shimmering.
+    int cell = textureSize(tilesheet, 0).x / max(cols, 1);
+    vec2 footprint = span * float(cell);
+    vec4 texel;
+    if (max(footprint.x, footprint.y) > 1.5) {
+        vec2 d = clamp(span, vec2(0.0), vec2(0.5)) * 0.35;
+        texel = 0.25 * (atlastexel(id, clamp(rel + vec2(d.x, d.y * 0.3), 0.0, 0.99999))
+                      + atlastexel(id, clamp(rel - vec2(d.x, d.y * 0.3), 0.0, 0.99999))
+                      + atlastexel(id, clamp(rel + vec2(-d.x * 0.3, d.y), 0.0, 0.99999))
+                      + atlastexel(id, clamp(rel + vec2(d.x * 0.3, -d.y), 0.0, 0.99999)));
+    } else {
+        texel = atlastexel(id, rel);
+    }
+
+    // Daylight: the tint runs about 0.05 at night to 0.75 by day.
+    vec3 light = clamp(fragColor.rgb * 1.5, vec3(0.1), vec3(1.0));
+    vec3 colour = texel.rgb * light;
+    // The lower layer's ground only shows at shores, as a shaded bank.
+    if (!upper && !liquid) colour *= 0.55;
+
+    // Distance haze hides the far clip edge.
+    float dist = length(worldpos - campos);
+    float haze = smoothstep(500.0, 1000.0, dist) * 0.5;
+    colour = mix(colour, vec3(0.78, 0.85, 0.93) * light, haze);
+
+    finalColor = vec4(colour, texel.a);
+}
