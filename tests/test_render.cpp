@@ -3,7 +3,10 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include "raymath.h"
 #include "_render.h"
 #include "config.h"
 #include "game.h"
@@ -181,16 +184,53 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
     EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
     UnloadImage(sky);
 
-    // Bottom rows: the ground, painted from the atlas (neither the clear
-    // colour, nor an unbound sampler's black, nor the untextured white).
-    int ground = 0;
+    // Above the toolbar: the ground, painted by the tile shader from the
+    // atlas cell of the tile under each pixel, lit by the daylight (the
+    // shader lights with clamp(1.5 x daylight, 0.1, 1)).
+    Image atlas = LoadImageFromTexture(tilesheet);
+    ASSERT_EQ(atlas.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const int cell = atlas.width / 16;
+    const Camera3D &c = world.camera;
+    const Vector3 f = Vector3Normalize(Vector3Subtract(c.target, c.position));
+    const Vector3 r = Vector3Normalize(Vector3CrossProduct(f, c.up));
+    const Vector3 u = Vector3CrossProduct(r, f);
+    const float th = tanf(c.fovy * 0.5f * DEG2RAD);
+    float light[3];
+    for (int i = 0; i < 3; i++) light[i] = std::clamp(daycol[i] * 1.5f, 0.1f, 1.0f);
+    int matched = 0, checked = 0;
+    const int y = 240 - toolbar.height - 4;
     for (int x = 20; x < 360; x += 40) {
-        Color c = px.at(x, 200);
-        const bool plain = near(c, clear, 0) || near(c, {0, 0, 0, 255}, 8) || near(c, {255, 255, 255, 255}, 8);
-        if (!plain) ground++;
-        EXPECT_FALSE(plain) << "x " << x << " " << str(c);
+        // The ground point seen through the middle of pixel (x, y).
+        const float nx = (x + 0.5f) / 360 * 2 - 1, ny = 1 - (y + 0.5f) / 240 * 2;
+        const Vector3 d = Vector3Add(f, Vector3Add(Vector3Scale(r, nx * th * 1.5f), Vector3Scale(u, ny * th)));
+        ASSERT_LT(d.y, 0) << "pixel " << x << " looks above the horizon";
+        const Vector3 hit = Vector3Add(c.position, Vector3Scale(d, (1 - c.position.y) / d.y));
+        const int col = 512 + (int)(hit.x * 0.25f) - (hit.x < 0);
+        const int row = 512 - (int)(hit.z * 0.25f) - (hit.z > 0);
+        const unsigned char id = world.tiles[row * 1024 + col];
+        if (id >= 246) continue;  // water and bridges are drawn by other rules
+        checked++;
+        const int tx = (int)((hit.x * 0.25f - (col - 512)) * cell);
+        const int ty = (int)(((512 - row) - hit.z * 0.25f) * cell);
+        const Color got = px.at(x, y);
+        bool found = false;
+        // A texel next to the computed one also counts (rounding at texel edges).
+        for (int dy = -1; dy <= 1 && !found; dy++)
+            for (int dx = -1; dx <= 1 && !found; dx++) {
+                const int ax = (id % 16) * cell + std::clamp(tx + dx, 0, cell - 1);
+                const int ay = (id / 16) * cell + std::clamp(ty + dy, 0, cell - 1);
+                const unsigned char *t = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
+                const Color want = {(unsigned char)(t[0] * light[0]), (unsigned char)(t[1] * light[1]),
+                                    (unsigned char)(t[2] * light[2]), 255};
+                found = near(got, want, 3);
+            }
+        EXPECT_TRUE(found) << "pixel " << x << "," << y << " " << str(got) << " tile " << (int)id;
+        EXPECT_FALSE(near(got, clear, 0));
+        matched += found;
     }
-    EXPECT_EQ(ground, 9);
+    UnloadImage(atlas);
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(matched, checked);
 }
 
 TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
