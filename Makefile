@@ -28,7 +28,7 @@ bench: setup
 	@bash scripts/bench.sh build-release
 
 assets: setup $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j2
+	cmake --build $(BUILD) -j2 --target tools
 	@bash tools/genassets.sh $(BUILD)
 
 clean:

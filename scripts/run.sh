@@ -67,8 +67,12 @@ x_click "$win" 190 190;       step_alive; shot mainmenu "exit to the main menu"
 x_click "$win" 194 120;       step_alive; shot classic "classic: back into the world"
 
 echo "run: quitting with Left Alt + F4"
-x_hold 0.4 Alt_L F4
-if x_wait_exit "$game" 60; then rc=$X_RC; else echo "run: the game did not quit; stopping it"; kill "$game"; rc=timeout; fi
+rc=timeout
+for try in 1 2 3; do
+  x_hold 0.4 Alt_L F4
+  if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
+done
+[ "$rc" = timeout ] && { echo "run: the game did not quit; stopping it"; kill "$game"; }
 game=""
 echo "run: the game exited with code $rc"
 echo "run: $n screenshots and the game's output are in $repo/$shots/"

@@ -22,11 +22,6 @@
 
 #include <unistd.h>
 
-// The built-in font lives in rtext, which is not on main yet: an empty one
-// here keeps this program linkable until then.
-extern "C" void LoadFontDefault(void) {}
-extern "C" void UnloadFontDefault(void) {}
-
 namespace {
 
 constexpr int WIN_W = 320;
@@ -46,6 +41,28 @@ void drawInto(const RenderTexture2D &rt, const std::function<void()> &draw)
     draw();
     EndTextureMode();
     EndDrawing();
+}
+
+// A 1x1 RGBA texture of one colour
+unsigned int solidTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+{
+    unsigned char px[4] = { r, g, b, a };
+    return rlLoadTexture(px, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+}
+
+// A batched quad sampling the middle of a texture
+void texturedQuad(unsigned int tex, float x, float y, float w, float h, Color c)
+{
+    rlSetTexture(tex);
+    rlBegin(RL_QUADS);
+    rlColor4ub(c.r, c.g, c.b, c.a);
+    rlTexCoord2f(0.5f, 0.5f);
+    rlVertex2f(x, y);
+    rlVertex2f(x, y + h);
+    rlVertex2f(x + w, y + h);
+    rlVertex2f(x + w, y);
+    rlEnd();
+    rlSetTexture(0);
 }
 
 struct Pixel { int r, g, b, a; };
@@ -225,9 +242,18 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, ShouldCloseWithoutAWindow)
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreHarmless)
 {
+    // A program whose window failed to open still runs its frame code once
     EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, 10, 10, RED);
+    BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
+    EndMode3D();
+    EndDrawing();
+    EXPECT_EQ(TestGetFrameCount(), 0u);
     EXPECT_TRUE(WindowShouldClose());
 }
 
@@ -331,24 +357,14 @@ TEST_F(Core, RectangleBlendsIntoRenderTextureTopDown)
 TEST_F(Core, BatchOverflowsKeepEveryQuad)
 {
     // More quads than one batch holds, and more texture switches than draw calls
-    unsigned char white[4] = { 255, 255, 255, 255 };
-    unsigned int other = rlLoadTexture(white, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+    unsigned int other = solidTexture(255, 255, 255, 255);
     RenderTexture2D rt = LoadRenderTexture(100, 100);
     drawInto(rt, [&] {
         ClearBackground(BLACK);
         for (int i = 0; i < 10000; i++) {
             int x = i % 100, y = (i / 100) % 100;
             if (i < 600 && (i % 2)) {
-                rlSetTexture(other);
-                rlBegin(RL_QUADS);
-                rlColor4ub(0, 255, 0, 255);
-                rlTexCoord2f(0, 0);
-                rlVertex2f((float)x, (float)y);
-                rlVertex2f((float)x, (float)y + 1);
-                rlVertex2f((float)x + 1, (float)y + 1);
-                rlVertex2f((float)x + 1, (float)y);
-                rlEnd();
-                rlSetTexture(0);
+                texturedQuad(other, (float)x, (float)y, 1, 1, Color{ 0, 255, 0, 255 });
             } else {
                 DrawRectangle(x, y, 1, 1, Color{ 0, 255, 0, 255 });
             }
@@ -366,8 +382,7 @@ TEST_F(Core, BatchOverflowsKeepEveryQuad)
 
 TEST_F(Core, TexturedQuadAfterTrianglesKeepsItsTexture)
 {
-    unsigned char red[4] = { 255, 0, 0, 255 };
-    unsigned int tex = rlLoadTexture(red, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
+    unsigned int tex = solidTexture(255, 0, 0, 255);
     RenderTexture2D rt = LoadRenderTexture(8, 8);
     drawInto(rt, [&] {
         ClearBackground(BLACK);
@@ -379,16 +394,7 @@ TEST_F(Core, TexturedQuadAfterTrianglesKeepsItsTexture)
         rlVertex2f(2, 0);
         rlEnd();
         // Then a white quad on the red texture over the right half
-        rlSetTexture(tex);
-        rlBegin(RL_QUADS);
-        rlColor4ub(255, 255, 255, 255);
-        rlTexCoord2f(0.5f, 0.5f);
-        rlVertex2f(4, 0);
-        rlVertex2f(4, 8);
-        rlVertex2f(8, 8);
-        rlVertex2f(8, 0);
-        rlEnd();
-        rlSetTexture(0);
+        texturedQuad(tex, 4, 0, 4, 8, WHITE);
     });
     expectPixelNear(readPixel(rt, 0, 0), Pixel{ 0, 0, 255, 255 }, 0);
     expectPixelNear(readPixel(rt, 6, 4), Pixel{ 255, 0, 0, 255 }, 0);
@@ -573,9 +579,8 @@ TEST_F(Core, ShaderTexturesTakeUnitsOneToFour)
 {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     int loc = GetShaderLocation(s, "texture1");
-    unsigned char px[4] = { 255, 255, 255, 255 };
     Texture2D tex[5];
-    for (Texture2D &t : tex) t = Texture2D{ rlLoadTexture(px, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 1, 1, 1, 7 };
+    for (Texture2D &t : tex) t = Texture2D{ solidTexture(255, 255, 255, 255), 1, 1, 1, 7 };
 
     RenderTexture2D rt = LoadRenderTexture(4, 4);
     BeginDrawing();
@@ -619,8 +624,7 @@ TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
         "void main() { finalColor = fragColor*colDiffuse*texture(texture1, vec2(0.5)); }\n";
     Shader s = LoadShaderFromMemory(PLAIN_VS, fs);
     ASSERT_NE(s.id, rlGetShaderIdDefault());
-    unsigned char half[4] = { 128, 255, 64, 255 };
-    Texture2D t = { rlLoadTexture(half, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 1, 1, 1, 7 };
+    Texture2D t = { solidTexture(128, 255, 64, 255), 1, 1, 1, 7 };
     float red[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
     SetShaderValue(s, s.locs[SHADER_LOC_COLOR_DIFFUSE], red, SHADER_UNIFORM_VEC4);
 
@@ -825,6 +829,18 @@ TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
     frame();
 }
 
+TEST(CoreFlags, FullscreenFlagOpensFullscreen)
+{
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_FULLSCREEN_MODE);
+    InitWindow(WIN_W, WIN_H, "fullscreen test");
+    ASSERT_TRUE(IsWindowReady());
+    EXPECT_TRUE(IsWindowFullscreen());
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    CloseWindow();
+}
+
 TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
 {
     char dir[] = "/tmp/coreshotXXXXXX";
@@ -876,8 +892,7 @@ TEST_F(Core, RegisteredTexturesCanBeBoundBeforeAnyFlush)
 {
     // What an immediate mesh draw relies on for the very first frame
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
-    unsigned char px[4] = { 1, 2, 3, 4 };
-    Texture2D t = { rlLoadTexture(px, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1), 1, 1, 1, 7 };
+    Texture2D t = { solidTexture(1, 2, 3, 4), 1, 1, 1, 7 };
     SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
     rlBindRegisteredTextures();
     GLint bound = 0, active = 0;
@@ -915,6 +930,8 @@ TEST(CoreLog, InitAndCloseLines)
         "Default shader loaded successfully\n",
         "INFO: RLGL: Render batch vertex buffers loaded successfully in VRAM (GPU)\n",
         "INFO: RLGL: Default OpenGL state initialized successfully\n",
+        "INFO: FONT: Default font loaded successfully (224 glyphs)\n",
+        "INFO: SYSTEM: Working Directory: ",
         "INFO: TIMER: Target time per frame: 16.667 milliseconds\n",
         "INFO: Window closed successfully\n",
     };

@@ -1309,6 +1309,32 @@ TEST_F(Gl, DrawMeshMaterialColourAndMapTable)
     UnloadMesh(mesh);
 }
 
+TEST_F(Gl, UpdateCameraFreeMovesCustomDoesNot)
+{
+    TestKeyDown(KEY_W);
+    const double times[][2] = { { 1.0, 1.5 }, { 1.5, 2.0 } };
+    for (const auto &t : times)
+    {
+        TestSetTime(t[0]);
+        BeginDrawing();
+        TestSetTime(t[1]);
+        EndDrawing();
+    }
+    ASSERT_TRUE(IsKeyDown(KEY_W));
+    ASSERT_FLOAT_EQ(GetFrameTime(), 0.5f);
+
+    Camera3D cam = LevelCamera();
+    for (int mode : { CAMERA_CUSTOM, CAMERA_ORBITAL })
+    {
+        UpdateCamera(&cam, mode);
+        ExpectVec3Near(cam.position, LevelCamera().position);
+        ExpectVec3Near(cam.target, LevelCamera().target);
+    }
+    UpdateCamera(&cam, CAMERA_FREE);
+    ExpectVec3Near(cam.position, Vector3{ 0, 1, -5.4f*0.5f });
+    ExpectVec3Near(cam.target, Vector3{ 0, 1, -1 - 5.4f*0.5f });
+}
+
 // ---- Batched 3D shapes ----
 
 Camera3D LookAtOrigin(Vector3 from)

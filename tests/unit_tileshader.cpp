@@ -19,7 +19,7 @@ namespace {
 
 const std::string SHADERS = std::string(QUARNVALE_SOURCE_DIR) + "/res/shaders/";
 constexpr int VIEW = 256;          // pixels per side of the rendered square
-constexpr float SPAN = 32.0f;      // world units per side
+constexpr float SPAN = 32.0f;      // world units per side, close up
 constexpr unsigned char CLEAR = 3; // clear colour value, not an id the test maps use
 
 std::string readfile(const std::string &path) {
@@ -122,18 +122,18 @@ protected:
     }
 
     // Draws the plane y = height seen straight from above, the square
-    // [x0, x0 + SPAN] x [z0, z0 + SPAN], with +x to the right and +z up, under
+    // [x0, x0 + span] x [z0, z0 + span], with +x to the right and +z up, under
     // a grey daylight tint (0.7 is full day); returns RGBA rows bottom first.
-    std::vector<unsigned char> draw(float x0, float z0, float height, float daylight = 0.7f) {
-        const float v[] = {x0, height, z0, x0 + SPAN, height, z0, x0 + SPAN, height, z0 + SPAN,
-                           x0, height, z0, x0 + SPAN, height, z0 + SPAN, x0, height, z0 + SPAN};
+    std::vector<unsigned char> draw(float x0, float z0, float height, float daylight = 0.7f, float span = SPAN) {
+        const float v[] = {x0, height, z0, x0 + span, height, z0, x0 + span, height, z0 + span,
+                           x0, height, z0, x0 + span, height, z0 + span, x0, height, z0 + span};
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         glEnableVertexAttribArray(0);
-        // clip x = (x - x0) / SPAN * 2 - 1, clip y = (z - z0) / SPAN * 2 - 1 (column-major).
-        const float s = 2.0f / SPAN;
+        // clip x = (x - x0) / span * 2 - 1, clip y = (z - z0) / span * 2 - 1 (column-major).
+        const float s = 2.0f / span;
         const float mvp[16] = {s, 0, 0, 0, 0, 0, 0, 0, 0, s, 0, 0, -x0 * s - 1, -z0 * s - 1, 0, 1};
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         glUseProgram(program);
@@ -144,7 +144,7 @@ protected:
         glUniform1i(glGetUniformLocation(program, "cols"), 16);
         glUniform1i(glGetUniformLocation(program, "flip"), 0);
         glUniform2f(glGetUniformLocation(program, "size"), 1024.0f, 1024.0f);
-        glUniform3f(glGetUniformLocation(program, "campos"), x0 + SPAN / 2, height + 2.6f, z0 + SPAN / 2);
+        glUniform3f(glGetUniformLocation(program, "campos"), x0 + span / 2, height + 2.6f, z0 + span / 2);
         glUniform4f(glGetUniformLocation(program, "fragColor"), daylight, daylight, daylight, 0.8f);
         glViewport(0, 0, VIEW, VIEW);
         glClearColor(CLEAR / 255.0f, CLEAR / 255.0f, CLEAR / 255.0f, CLEAR / 255.0f);
@@ -246,6 +246,28 @@ TEST_F(TileShader, NightDimsTheGroundButKeepsItVisible) {
     ASSERT_GT(sumday, 0);
     EXPECT_LT(sumnight * 4, sumday);
     EXPECT_GT(sumnight * 20, sumday);
+}
+
+TEST_F(TileShader, FarAwayEachPixelStillShowsItsOwnCell) {
+    // 2.5 world units per pixel: a pixel spans 10 atlas texels, so the shader
+    // averages several; they must all come from the pixel's own cell. (The
+    // view stays within 500 units of the camera, short of the distance haze;
+    // no pixel centre falls on a cell boundary.)
+    const float span = 640.0f, x0 = -320.5f, z0 = -320.5f;
+    const std::vector<unsigned char> px = draw(x0, z0, 1.0f, 0.7f, span);
+    int wrong = 0, drawn = 0;
+    for (int j = 0; j < VIEW; j++)
+        for (int i = 0; i < VIEW; i++) {
+            const float x = x0 + (i + 0.5f) * span / VIEW, z = z0 + (j + 0.5f) * span / VIEW;
+            const expectation e = expect(x, z, true);
+            const unsigned char *p = &px[(j * VIEW + i) * 4];
+            if (!e.drawn) continue;
+            drawn++;
+            if (p[0] != e.id && ++wrong <= 3)
+                ADD_FAILURE() << "at x " << x << " z " << z << ": shows id " << (int)p[0] << ", cell holds " << e.id;
+        }
+    EXPECT_GT(drawn, VIEW * VIEW / 2);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage"/{fonts,images,models,shaders,defaultplayer}
 
-for tool in genfont gentiles genworld gensky genmenubar genplayer genmodel; do
+for src in "$here"/*.cpp; do
+    tool=$(basename "$src" .cpp)
     if [ ! -x "$build/$tool" ]; then
         echo "genassets: $build/$tool is missing; build the tools first (make assets)" >&2
         exit 1

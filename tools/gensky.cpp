@@ -1,6 +1,6 @@
 // Writes the skies: res/images/sky.png, the in-game panorama (RGB, wraps
 // around horizontally; the game repaints it at start), and res/images/sky.gif,
-// the main menu's looping animation of drifting clouds.
+// the main menu's looping animation of drifting clouds over the island.
 #include "assetkit.h"
 #include "gifwriter.h"
 
@@ -32,32 +32,62 @@ void panorama(const std::string &dir) {
     kit::savepng(dir + "sky.png", img);
 }
 
-// The menu background: 16 sky shades by 16 cloud densities fill the palette;
-// a 4 x 4 ordered dither hides the steps.
+// The menu background: sky and drifting clouds over a distant island on a
+// glinting sea. Palette: 12 sky shades x 16 cloud densities, 32 sea shades,
+// 16 land shades; a 4 x 4 ordered dither hides the steps.
 void animation(const std::string &dir) {
-    const int w = 180, h = 120, frames = 10, period = 6;
-    std::vector<uint8_t> palette;
-    for (int s = 0; s < 16; s++)
-        for (int c = 0; c < 16; c++) {
-            const kit::rgba p = kit::mix(skyat(s / 15.0), {244, 246, 250, 255}, c / 15.0 * 0.95);
-            palette.push_back(p.r);
-            palette.push_back(p.g);
-            palette.push_back(p.b);
-        }
+    const int w = 180, h = 120, frames = 10, period = 6, horizon = 92;
+    const int SEA = 192, LAND = 224;
+    std::vector<uint8_t> palette(256 * 3, 0);
+    auto put = [&](int i, kit::rgba p) {
+        palette[i * 3] = p.r;
+        palette[i * 3 + 1] = p.g;
+        palette[i * 3 + 2] = p.b;
+    };
+    for (int s = 0; s < 12; s++)
+        for (int c = 0; c < 16; c++) put(s * 16 + c, kit::mix(skyat(s / 11.0), {244, 246, 250, 255}, c / 15.0 * 0.95));
+    for (int i = 0; i < 32; i++) {
+        const double t = i / 31.0;
+        put(SEA + i, t < 0.8 ? kit::mix({30, 70, 130, 255}, {96, 150, 200, 255}, t / 0.8)
+                             : kit::mix({96, 150, 200, 255}, {236, 244, 250, 255}, (t - 0.8) / 0.2));
+    }
+    for (int i = 0; i < 16; i++) put(LAND + i, kit::mix({44, 66, 70, 255}, {118, 142, 132, 255}, i / 15.0));
+
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    // The island's skyline: a broad hill and a volcano cone to the right.
+    std::vector<int> skyline(w);
+    for (int x = 0; x < w; x++) {
+        const double hill = 9 * std::exp(-std::pow((x - 60) / 34.0, 2)) + 3 * kit::fbm(x / 9.0, 0, 15, 3);
+        const double cone = 17 * std::max(0.0, 1 - std::fabs(x - 128) / 26.0) - (std::fabs(x - 128) < 3 ? 2 : 0);
+        const double island = (x > 18 && x < 160) ? std::max(hill, cone) : 0;
+        skyline[x] = horizon - (int)island;
+    }
     gif::writer out(w, h, palette);
     for (int f = 0; f < frames; f++) {
         std::vector<uint8_t> idx((size_t)w * h);
-        // Over the loop the clouds drift by exactly one noise period.
-        const double shift = period * (double)f / frames;
+        // Over the loop the clouds drift by exactly one noise period and the
+        // sea's glints run through one full wave.
+        const double shift = period * (double)f / frames, phase = 6.2831853 * f / frames;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
                 const double d = (bayer[y % 4][x % 4] + 0.5) / 16.0;
-                const double v = y / (double)(h - 1);
-                const double c = cloud(x / 30.0 + shift, y / 18.0, period, 9, 0.5) * (1.0 - 0.35 * v);
-                const int s = std::min(15, (int)(v * 15 + d));
-                const int k = std::min(15, (int)(c * 15 + d));
-                idx[(size_t)y * w + x] = (uint8_t)(s * 16 + k);
+                uint8_t &o = idx[(size_t)y * w + x];
+                if (y >= skyline[x] && y < horizon) {
+                    const double shade = 0.55 * (1 - (horizon - y) / 18.0) + 0.3 * kit::fbm(x / 5.0, y / 5.0, 16, 2);
+                    o = (uint8_t)(LAND + std::min(15, (int)(shade * 15 + d)));
+                } else if (y >= horizon) {
+                    const double depth = (y - horizon) / (double)(h - horizon);
+                    const double wave = std::sin(x * 0.35 + y * 1.7 - phase) * std::sin(x * 0.11 - y * 0.6 + phase);
+                    const double glint = std::max(0.0, wave - 0.55) * 2.2 * (1 - depth);
+                    const double v = 0.78 - 0.45 * depth + glint;
+                    o = (uint8_t)(SEA + std::clamp((int)(v * 31 + d), 0, 31));
+                } else {
+                    const double v = y / (double)(horizon - 1);
+                    const double c = cloud(x / 30.0 + shift, y / 18.0, period, 9, 0.5) * (1.0 - 0.35 * v);
+                    const int s = std::min(11, (int)(v * 11 + d));
+                    const int k = std::min(15, (int)(c * 15 + d));
+                    o = (uint8_t)(s * 16 + k);
+                }
             }
         out.frame(idx, 10);
     }

@@ -238,26 +238,33 @@ void bridge(cell &c, uint32_t seed, bool alongx, bool rails, bool abutment, bool
         }
 }
 
-// Anything not drawn specially is a ground variant from one of these families,
-// with a colour shift taken from the id.
+// Anything not drawn specially is a ground variant. Each atlas row holds one
+// family; along the row the colour and the pattern's seed shift.
 void variant(cell &c, int id) {
     const uint32_t seed = 1000 + id;
-    const double hueshift = kit::unit(kit::hash(id, 77)) - 0.5;
-    auto tint = [&](rgba p) {
-        return rgba{kit::clampbyte(p.r * (1 + 0.25 * hueshift)), kit::clampbyte(p.g * (1 + 0.12 * hueshift)),
-                    kit::clampbyte(p.b * (1 - 0.2 * hueshift)), 255};
+    const double k = (id % 16) / 15.0;                     // place along the row
+    const double wobble = kit::unit(kit::hash(id, 77)) - 0.5;
+    auto tint = [&](rgba p, double warm) {
+        const double f = 1 + 0.18 * (k - 0.5) + 0.1 * wobble;
+        return rgba{kit::clampbyte(p.r * f * (1 + warm * 0.15)), kit::clampbyte(p.g * f),
+                    kit::clampbyte(p.b * f * (1 - warm * 0.15)), 255};
     };
-    switch (kit::hash(id, 13) % 10) {
-    case 0: grass(c, seed, tint(rgb(70, 140, 55))); break;
-    case 1: speckle(c, seed, tint(rgb(122, 92, 62)), 0.35, 0.3); dots(c, seed, 6, rgb(150, 140, 125)); break;
-    case 2: stones(c, seed, tint(rgb(140, 136, 128)), rgb(70, 66, 60), 0.9); break;
-    case 3: speckle(c, seed, tint(rgb(214, 196, 148)), 0.2, 0.2); break;
-    case 4: speckle(c, seed, tint(rgb(118, 112, 104)), 0.3, 0.6); break;
-    case 5: grass(c, seed, tint(rgb(96, 128, 60))); dots(c, seed, 9, rgb(130, 150, 70)); break;
-    case 6: stones(c, seed, tint(rgb(170, 150, 120)), rgb(96, 84, 66), 0.5); break;
-    case 7: speckle(c, seed, tint(rgb(160, 96, 70)), 0.3, 0.25); break;
-    case 8: grass(c, seed, tint(rgb(78, 146, 64))); dots(c, seed, 8, tint(rgb(230, 210, 80))); break;
-    default: rows(c, seed, tint(rgb(112, 80, 52)), tint(rgb(96, 150, 60)), id % 2); break;
+    const double warm = 2 * k - 1;
+    switch (id / 16) {
+    case 2: grass(c, seed, tint(rgb(70, 142, 56), warm)); break;
+    case 3: speckle(c, seed, tint(rgb(122, 92, 62), warm), 0.35, 0.3); dots(c, seed, 6, rgb(150, 140, 125)); break;
+    case 4: speckle(c, seed, tint(rgb(124, 120, 116), warm * 0.5), 0.45, 0.3); cracks(c, seed, rgb(78, 74, 70), 0.4); break;
+    case 5: speckle(c, seed, tint(rgb(218, 192, 134), warm), 0.2, 0.2); break;
+    case 6: speckle(c, seed, tint(rgb(222, 230, 240), -0.5 * k), 0.15, 0.1); dots(c, seed, 5, rgb(190, 204, 228)); break;
+    case 7: trees(c, seed, tint(rgb(38, 64, 32), warm), tint(rgb(46, 108, 48), warm), 6, 3.2); break;
+    case 8: grass(c, seed, tint(rgb(74, 148, 60), warm)); dots(c, seed, 7, kit::mix(rgb(240, 220, 80), rgb(200, 100, 220), k)); break;
+    case 9: rows(c, seed, tint(rgb(112, 80, 52), warm), kit::mix(rgb(96, 150, 60), rgb(222, 192, 88), k), id % 2); break;
+    case 10: stones(c, seed, tint(rgb(148, 144, 136), warm * 0.5), rgb(78, 74, 68), 0.3 + 0.6 * k); break;
+    case 11: bricks(c, seed, tint(kit::mix(rgb(160, 156, 148), rgb(158, 80, 56), k), 0), rgb(112, 106, 98)); break;
+    case 12: grass(c, seed, tint(rgb(84, 122, 64), warm)); dots(c, seed, 8, rgb(62, 96, 104), 2); break;
+    case 13: speckle(c, seed, tint(rgb(166, 100, 70), warm), 0.3, 0.25); break;
+    case 14: speckle(c, seed, tint(rgb(148, 140, 128), warm * 0.5), 0.2, 0.8); dots(c, seed, 8, rgb(110, 104, 98)); break;
+    default: speckle(c, seed, tint(rgb(60, 52, 48), warm), 0.5, 0.5); dots(c, seed, 4, rgb(190, 80, 30)); break;  // ash
     }
 }
 

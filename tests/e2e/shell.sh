@@ -50,9 +50,14 @@ start_game() {
 }
 
 # quit_game: Left Alt + F4; sets rc to the exit code (or "timeout").
+# A heavily loaded machine may miss one short hold, so it tries a few times.
 quit_game() {
-  x_hold 0.4 Alt_L F4
-  if x_wait_exit "$game" 60; then rc=$X_RC; else rc=timeout; fi
+  local try
+  rc=timeout
+  for try in 1 2 3; do
+    x_hold 0.4 Alt_L F4
+    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
+  done
   game=""
 }
 
@@ -62,9 +67,14 @@ alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)
 start_game
 check "window is 380x240" [ "$(x_geometry "$win")" = "380x240" ]
 
+blue() { import -window "$win" "$work/shot.png" 2>/dev/null && convert "$work/shot.png" -format '%[fx:mean.b-mean.r]' info:; }
+before=$(blue)
 x_hold 0.3 Escape
 sleep 0.5
 check "Escape does not quit" alive
+after=$(blue)
+# The in-game menu's translucent blue overlay shows that the key arrived.
+check "Escape opened the in-game menu (blue minus red $before -> $after)" awk "BEGIN{exit !($after > $before + 0.1)}"
 x_hold 0.3 Escape   # and closes the menu again
 sleep 0.3
 

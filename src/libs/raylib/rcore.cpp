@@ -420,6 +420,12 @@ void InitWindow(int width, int height, const char *title)
         glfwSetWindowPos(C.handle, px < wx ? wx : px, py < wy ? wy : py);
     }
 
+    if ((flags & FLAG_FULLSCREEN_MODE) && monitor) {
+        glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
+        C.fullscreen = true;
+        glfwSetWindowMonitor(C.handle, monitor, 0, 0, width, height, GLFW_DONT_CARE);
+    }
+
     glfwMakeContextCurrent(C.handle);
     if (flags & FLAG_VSYNC_HINT) {
         TraceLog(LOG_INFO, "DISPLAY: Trying to enable VSYNC");
@@ -600,6 +606,7 @@ void BeginDrawing(void)
 
 void EndDrawing(void)
 {
+    if (!C.ready) return;
     rlDrawRenderBatchActive();
     glfwSwapBuffers(C.handle);
 

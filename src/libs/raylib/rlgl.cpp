@@ -41,8 +41,8 @@ struct Batch {
 struct State {
     Batch *batch = nullptr;
 
-    Matrix modelview, projection, transform;
-    Matrix *current = nullptr;
+    Matrix modelview = MatrixIdentity(), projection = MatrixIdentity(), transform = MatrixIdentity();
+    Matrix *current = nullptr;  // the matrix rlMatrixMode chose; modelview until then
     int matrixMode = RL_MODELVIEW;
     bool transformRequired = false;
     Matrix stack[RL_MAX_MATRIX_STACK_SIZE];
@@ -85,6 +85,8 @@ void resetDraws(Batch &b)
 }
 
 DrawCall &lastDraw() { return S.batch->draws[S.batch->drawCounter - 1]; }
+
+Matrix &cur() { return S.current ? *S.current : S.modelview; }
 
 int primitiveSize(int mode)
 {
@@ -273,13 +275,13 @@ void rlPushMatrix(void)
         S.transformRequired = true;
         S.current = &S.transform;
     }
-    S.stack[S.stackCounter++] = *S.current;
+    S.stack[S.stackCounter++] = cur();
 }
 
 void rlPopMatrix(void)
 {
     if (S.stackCounter > 0) {
-        *S.current = S.stack[--S.stackCounter];
+        cur() = S.stack[--S.stackCounter];
     }
     if (S.stackCounter == 0 && S.matrixMode == RL_MODELVIEW) {
         S.current = &S.modelview;
@@ -287,11 +289,11 @@ void rlPopMatrix(void)
     }
 }
 
-void rlLoadIdentity(void) { *S.current = MatrixIdentity(); }
+void rlLoadIdentity(void) { cur() = MatrixIdentity(); }
 
 void rlTranslatef(float x, float y, float z)
 {
-    *S.current = MatrixMultiply(MatrixTranslate(x, y, z), *S.current);
+    cur() = MatrixMultiply(MatrixTranslate(x, y, z), cur());
 }
 
 void rlRotatef(float angle, float x, float y, float z)
@@ -306,29 +308,29 @@ void rlRotatef(float angle, float x, float y, float z)
     r.m0 = x*x*t + c;   r.m1 = y*x*t + z*s; r.m2 = z*x*t - y*s;
     r.m4 = x*y*t - z*s; r.m5 = y*y*t + c;   r.m6 = z*y*t + x*s;
     r.m8 = x*z*t + y*s; r.m9 = y*z*t - x*s; r.m10 = z*z*t + c;
-    *S.current = MatrixMultiply(r, *S.current);
+    cur() = MatrixMultiply(r, cur());
 }
 
 void rlScalef(float x, float y, float z)
 {
-    *S.current = MatrixMultiply(MatrixScale(x, y, z), *S.current);
+    cur() = MatrixMultiply(MatrixScale(x, y, z), cur());
 }
 
 void rlMultMatrixf(const float *f)
 {
     Matrix m = { f[0], f[4], f[8], f[12], f[1], f[5], f[9], f[13],
                  f[2], f[6], f[10], f[14], f[3], f[7], f[11], f[15] };
-    *S.current = MatrixMultiply(m, *S.current);
+    cur() = MatrixMultiply(m, cur());
 }
 
 void rlFrustum(double left, double right, double bottom, double top, double znear, double zfar)
 {
-    *S.current = MatrixMultiply(*S.current, MatrixFrustum(left, right, bottom, top, znear, zfar));
+    cur() = MatrixMultiply(cur(), MatrixFrustum(left, right, bottom, top, znear, zfar));
 }
 
 void rlOrtho(double left, double right, double bottom, double top, double znear, double zfar)
 {
-    *S.current = MatrixMultiply(*S.current, MatrixOrtho(left, right, bottom, top, znear, zfar));
+    cur() = MatrixMultiply(cur(), MatrixOrtho(left, right, bottom, top, znear, zfar));
 }
 
 void rlViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
@@ -353,6 +355,7 @@ void rlSetMatrixProjection(Matrix proj) { S.projection = proj; }
 
 void rlBegin(int mode)
 {
+    if (!S.batch) return;
     if (lastDraw().mode != mode) {
         nextDrawCall();
         DrawCall &d = lastDraw();
@@ -362,10 +365,14 @@ void rlBegin(int mode)
     }
 }
 
-void rlEnd(void) { S.batch->currentDepth += 1.0f/20000.0f; }
+void rlEnd(void)
+{
+    if (S.batch) S.batch->currentDepth += 1.0f/20000.0f;
+}
 
 void rlVertex3f(float x, float y, float z)
 {
+    if (!S.batch) return;
     Batch &b = *S.batch;
     // Keep whole primitives inside one batch
     int prim = primitiveSize(lastDraw().mode);
@@ -388,8 +395,8 @@ void rlVertex3f(float x, float y, float z)
     lastDraw().vertexCount++;
 }
 
-void rlVertex2f(float x, float y) { rlVertex3f(x, y, S.batch->currentDepth); }
-void rlVertex2i(int x, int y) { rlVertex3f((float)x, (float)y, S.batch->currentDepth); }
+void rlVertex2f(float x, float y) { rlVertex3f(x, y, S.batch ? S.batch->currentDepth : 0.0f); }
+void rlVertex2i(int x, int y) { rlVertex2f((float)x, (float)y); }
 
 void rlTexCoord2f(float x, float y)
 {
@@ -430,6 +437,7 @@ void rlColor3f(float x, float y, float z) { rlColor4f(x, y, z, 1.0f); }
 
 void rlSetTexture(unsigned int id)
 {
+    if (!S.batch) return;
     if (id == 0) {
         if (S.batch->vertexCounter >= MAX_VERTICES) rlDrawRenderBatchActive();
         return;
@@ -628,6 +636,7 @@ void rlBindRegisteredTextures(void)
 
 void rlDrawRenderBatchActive(void)
 {
+    if (!S.batch) return;  // no window yet
     Batch &b = *S.batch;
     if (b.vertexCounter > 0) {
         int n = b.vertexCounter;
@@ -679,6 +688,7 @@ void rlDrawRenderBatchActive(void)
 
 bool rlCheckRenderBatchLimit(int vCount)
 {
+    if (!S.batch) return false;
     if (S.batch->vertexCounter + vCount <= MAX_VERTICES) return false;
     // Carry the current primitive mode and texture over to the fresh batch
     DrawCall keep = lastDraw();

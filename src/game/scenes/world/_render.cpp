@@ -1,0 +1,152 @@
+// Drawing the world: the sky, the ground through the tile shader, the origin
+// cube and the player sprite, then the toolbar, the debug text and the menu.
+#include <cmath>
+#include "_render.h"
+#include "config.h"
+#include "game.h"
+#include "rlgl.h"
+#include "term.h"
+#include "world.h"
+
+skyoffset skyoffsets(float rotx, float roty, float w, float h) {
+    skyoffset off;
+    off.yaw = std::fmod(rotx, 360.0f);
+    if (off.yaw < 0) off.yaw += 360;
+    // An empty sky texture has no width to wrap around.
+    off.x = w > 0 ? (float)std::fmod((double)off.yaw * w / 360, (double)w) : 0;
+    off.y = h > 0 ? (float)std::fmod((double)roty, (double)h) : 0;
+    if (off.x < 0) off.x += w;
+    if (off.y < 0) off.y += h;
+    return off;
+}
+
+Rectangle skysource(skyoffset off, float w, float h, short renderw) {
+    const float q = (float)(renderw / 100);
+    return {off.x, off.y, w / q, h * 0.5f};
+}
+
+Rectangle skydest(bool internalres, short renderw, short renderh, float relresx, float relresy,
+                  int screenw, int screenh) {
+    if (internalres) return {0, 0, renderw * relresx, renderh * relresy};
+    return {0, 0, (float)screenw, (float)screenh};
+}
+
+Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short renderh) {
+    if (internalres) return {0, (float)(240 - th), 360, (float)th};
+    const int k = screenh / renderh;
+    return {0, (float)(screenh - 50 * k), (float)screenw, (float)(50 * k)};
+}
+
+std::string debugtext(int fps, const std::string &version, float x, float y, float z,
+                      unsigned char tile, short tilex, short tilez, float speed) {
+    return std::to_string(fps) + " version:" + version +
+           "\nX:" + std::to_string((int)x) + " Y:" + std::to_string((int)y) +
+           " Z:" + std::to_string((int)z) +
+           "\ntile:" + std::to_string((int)tile) + " worldx:" + std::to_string(tilex) +
+           " worldz:" + std::to_string(tilez) +
+           "\nspeed:" + std::to_string((int)(speed * 60)) + "m/s";
+}
+
+namespace {
+
+constexpr Color white = {255, 255, 255, 255};
+constexpr Matrix identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Says once per run what is missing, instead of every frame.
+void warnonce(bool &said, const char *text) {
+    if (said) return;
+    said = true;
+    warning("%s", text);
+}
+
+void drawsky() {
+    const float W = (float)skytexture.width;
+    const float H = (float)skytexture.height;
+    const skyoffset off = skyoffsets(playerrotx, playerroty, W, H);
+    DrawTexturePro(skytexture, skysource(off, W, H, renderw),
+                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(),
+                           GetScreenHeight()),
+                   {0, 0}, 0, white);
+}
+
+void uploadtileuniforms(const float campos[3], const int &cols) {
+    const Shader sh = tilemat.shader;
+    SetShaderValue(sh, fliploc, &flip, SHADER_UNIFORM_INT);
+    SetShaderValueTexture(sh, tilemaploc, tilemapp);
+    SetShaderValueTexture(sh, sheetloc, tilesheet);
+    SetShaderValue(sh, colsloc, &cols, SHADER_UNIFORM_INT);
+    SetShaderValue(sh, sizeloc, worldSizeV, SHADER_UNIFORM_VEC2);
+    SetShaderValue(sh, camloc, campos, SHADER_UNIFORM_VEC3);
+    SetShaderValueMatrix(sh, modelloc, model);
+}
+
+void drawground() {
+    static bool said = false;
+    // The ground is three meshes; a short model draws what it has.
+    int count = worldmodel.meshCount < 3 ? worldmodel.meshCount : 3;
+    if (count < 3 || worldmodel.meshes == nullptr) {
+        warnonce(said, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
+        if (worldmodel.meshes == nullptr) count = 0;
+    }
+    for (int i = 0; i < count; i++) DrawMesh(worldmodel.meshes[i], tilemat, identity);
+}
+
+void drawplayer(const map &m) {
+    static bool said = false;
+    const entity &pl = m.player;
+    const int f = pl.frame;
+    if (f < 0 || (size_t)f >= pl.fs.size() || pl.fs[f] == nullptr) {
+        warnonce(said, "res/defaultplayer/player.json: the player's frame has no sprite; the player is not drawn");
+        return;
+    }
+    DrawBillboardRec(m.camera, *pl.fs[f], {0, 0, 1, 2}, {pl.x, pl.y + 1, pl.z}, {1, 2}, white);
+}
+
+void uploadtoolbaruniforms(const playerstats &s) {
+    const float time = (float)GetTime();
+    const Shader sh = toolbarshader;
+    SetShaderValue(sh, timeloc, &time, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, healthloc, &s.health, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, staminaloc, &s.stamina, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, manaloc, &s.mana, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, energyloc, &s.energy, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, fatigueloc, &s.fatigue, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, radioloc, &s.radioactivity, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, xploc, &s.xp, SHADER_UNIFORM_FLOAT);
+}
+
+}  // namespace
+
+void map::render() {
+    const float campos[3] = {camera.position.x, camera.position.y, camera.position.z};
+    const int cols = 16;
+    flip = 0;
+
+    drawsky();
+
+    BeginMode3D(*cameras[thirdperson]);
+    rlEnableColorBlend();
+    uploadtileuniforms(campos, cols);
+    rlDisableBackfaceCulling();
+    SetShaderValue(tilemat.shader, fragcolorloc, daycol, SHADER_UNIFORM_VEC4);
+    drawground();
+    DrawCube({0, 0, 0}, 1, 1, 1, white);
+    // The sprite faces the first-person camera, whichever camera looks.
+    drawplayer(*this);
+    EndMode3D();
+
+    // HUD
+    uploadtoolbaruniforms(stats);
+    const std::string pos = debugtext(GetFPS(), VERSION, player.x, player.y, player.z,
+                                      currenttile, ptx, ptz, sped);
+    if (f1) {
+        BeginShaderMode(toolbarshader);
+        DrawTexturePro(toolbar, {0, 0, (float)toolbar.width, (float)toolbar.height},
+                       toolbarrect(cfg.internalres, toolbar.height, GetScreenWidth(),
+                                   GetScreenHeight(), renderh),
+                       {0, 0}, 0, white);
+        EndShaderMode();
+        if (f3) DrawTextEx(menufont, pos.c_str(), {0, 0}, 17 * relresx, 2 * relresy, white);
+    }
+    rendermenu();
+}

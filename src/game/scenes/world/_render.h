@@ -1,0 +1,26 @@
+// Pieces of the world's drawing that are plain arithmetic, kept apart so they
+// can be checked without a frame.
+#pragma once
+#include <string>
+#include "raylib.h"
+
+// Top-left corner of the visible part of the sky panorama (w x h texels) for
+// a heading of rotx degrees and a pitch indicator of roty texels.
+struct skyoffset {
+    float yaw;  // rotx brought into [0, 360)
+    float x;    // in [0, w)
+    float y;    // in [0, h)
+};
+skyoffset skyoffsets(float rotx, float roty, float w, float h);
+
+// Part of the panorama shown and where it goes.
+Rectangle skysource(skyoffset off, float w, float h, short renderw);
+Rectangle skydest(bool internalres, short renderw, short renderh, float relresx, float relresy,
+                  int screenw, int screenh);
+
+// Where the toolbar image (th pixels high) is stretched to.
+Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short renderh);
+
+// The four lines of the debug text.
+std::string debugtext(int fps, const std::string &version, float x, float y, float z,
+                      unsigned char tile, short tilex, short tilez, float speed);

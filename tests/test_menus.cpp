@@ -1,0 +1,876 @@
+// Both menus driven through the real frame loop with scripted mouse and keys:
+// the option pages, the toggles, hit testing, the drawing, and the main menu's
+// animated background.
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include "config.h"
+#include "game.h"
+#include "menus_support.h"
+#include "rtest.h"
+#include "scenes.h"
+#include "term.h"
+
+// The main menu's background state.
+extern Image skybg;
+extern int frames, frame, counter;
+extern unsigned int nextFrameDataOffset;
+
+namespace {
+
+// Mouse x (window pixels, 380 x 240 start-up window) that lands in the middle
+// of a full-width button.
+constexpr float midx = 190;
+
+class menus : public ::testing::Test {
+protected:
+    // Settings read afresh in the test's own directory.
+    void start() {
+        cfg = config();
+        TestSetScripted(true);
+        init();
+    }
+    void TearDown() override {
+        if (!closed) close();
+    }
+    static void step() { render(); }
+    static void steps(int n) {
+        for (int i = 0; i < n; i++) render();
+    }
+    // Scripted input reaches the game at the end of a frame, so the update of
+    // the frame after that sees it.
+    static void pointer(float x, float y) {
+        TestMouseMove(x, y);
+        steps(2);
+    }
+    static void button(bool down) {
+        TestMouseButton(MOUSE_BUTTON_LEFT, down);
+        steps(2);
+    }
+    // Press and release over (x, y); the action runs in the last frame.
+    static void click(float x, float y) {
+        TestMouseMove(x, y);
+        TestMouseButton(MOUSE_BUTTON_LEFT, true);
+        step();
+        TestMouseButton(MOUSE_BUTTON_LEFT, false);
+        steps(2);
+    }
+    static void escape() {
+        TestKeyDown(KEY_ESCAPE);
+        step();
+        TestKeyUp(KEY_ESCAPE);
+        step();
+    }
+    // In the world: Escape, "options", "graphics".
+    static void toingamegraphics() {
+        escape();
+        click(midx, 150);
+        click(midx, 50);
+        ASSERT_EQ(page, 2);
+    }
+    // The shell's scene change, as the in-game "exit" requests it.
+    static void tomainmenu() {
+        changescene = true;
+        nextscene = 0;
+        step();
+        ASSERT_EQ(current, (scene *)&menum);
+    }
+    static menubutton *btn(menupage &pg, size_t i) { return dynamic_cast<menubutton *>(pg.items.at(i)); }
+};
+
+// The three swatches of the graphics page.
+menucolor *swatch(int row) { return dynamic_cast<menucolor *>(graphics.items.at(row * 2)); }
+
+// ---------------------------------------------------------------- page model
+
+struct itemrow {
+    char kind;  // b button, t text, c colour
+    int x, y, w, h, ID;
+    const char *text;
+};
+
+void expectpage(menupage &pg, int id, const std::vector<itemrow> &rows) {
+    EXPECT_EQ(pg.ID, id);
+    ASSERT_EQ(pg.items.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        SCOPED_TRACE("item " + std::to_string(i + 1));
+        const itemrow &r = rows[i];
+        menuitem *it = pg.items[i];
+        EXPECT_EQ(it->x, r.x);
+        EXPECT_EQ(it->y, r.y);
+        EXPECT_EQ(it->w, r.w);
+        EXPECT_EQ(it->h, r.h);
+        EXPECT_EQ(it->ID, r.ID);
+        menubutton *b = dynamic_cast<menubutton *>(it);
+        menutext *t = dynamic_cast<menutext *>(it);
+        menucolor *c = dynamic_cast<menucolor *>(it);
+        switch (r.kind) {
+        case 'b':
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->text, r.text);
+            EXPECT_NE(b->process, nullptr);
+            EXPECT_FALSE(b->hover);
+            EXPECT_FALSE(b->down);
+            break;
+        case 't':
+            EXPECT_EQ(b, nullptr);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->text, r.text);
+            break;
+        case 'c':
+            ASSERT_NE(c, nullptr);
+            break;
+        }
+    }
+}
+
+TEST(pages, optionpagesholdeveryitem) {
+    expectpage(options, 1, {{'b', 0, 40, 360, 20, 1, "graphics"},
+                            {'b', 0, 70, 360, 20, 2, "sound"},
+                            {'b', 0, 100, 360, 20, 1, "controls"},
+                            {'b', 0, 180, 360, 20, 2, "back"}});
+    expectpage(graphics, 2, {{'c', 0, 0, 360, 20, 0, ""},
+                             {'b', 0, 0, 360, 20, 1, "internal res"},
+                             {'c', 0, 20, 360, 20, 0, ""},
+                             {'b', 0, 20, 360, 20, 1, "vsync"},
+                             {'c', 0, 40, 360, 20, 0, ""},
+                             {'b', 0, 40, 360, 20, 1, "fullscreen"},
+                             {'t', 0, 70, 140, 20, 2, "res"},
+                             {'b', 100, 70, 16, 20, 3, "<"},
+                             {'t', 120, 70, 180, 20, 4, "360x240"},
+                             {'b', 310, 70, 16, 20, 4, ">"},
+                             {'b', 0, 100, 360, 20, 1, "back"}});
+    expectpage(sound, 3, {{'b', 0, 40, 360, 20, 1, "music"},
+                          {'b', 0, 70, 360, 20, 2, "sfx"},
+                          {'b', 0, 100, 360, 20, 1, "back"}});
+    expectpage(controls, 4, {{'b', 0, 40, 360, 20, 1, "back"}});
+    // Swatches start as the default states: internal res on, vsync on, windowed.
+    EXPECT_EQ(swatch(0)->value, &TRUE);
+    EXPECT_EQ(swatch(1)->value, &TRUE);
+    EXPECT_EQ(swatch(2)->value, &FALSE);
+    EXPECT_EQ(str(TRUE), "(0,255,0,100)");
+    EXPECT_EQ(str(FALSE), "(255,0,0,100)");
+    EXPECT_TRUE(vsync);
+    const char *names[] = {"360x240", "720x480", "1280x720", "1920x1080"};
+    const short sizes[][2] = {{360, 240}, {720, 480}, {1280, 720}, {1920, 1080}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(resolutions[i].n, names[i]);
+        EXPECT_EQ(resolutions[i].w, sizes[i][0]);
+        EXPECT_EQ(resolutions[i].h, sizes[i][1]);
+    }
+}
+
+TEST(pages, bothmenussharetheoptionpages) {
+    ASSERT_EQ(memum.size(), 6u);
+    ASSERT_EQ(menu.size(), 5u);
+    menupage *shared[] = {&options, &graphics, &sound, &controls};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(memum[i + 1], shared[i]);
+        EXPECT_EQ(menu[i + 1], shared[i]);
+    }
+    expectpage(*memum[0], 0, {{'b', 120, 100, 110, 40, 0, "classic"},
+                              {'b', 20, 180, 190, 40, 1, "options"},
+                              {'b', 230, 180, 110, 40, 2, "exit"}});
+    expectpage(*memum[5], 0, {});
+}
+
+TEST(pages, pageactionswritethroughthepagepointer) {
+    struct row {
+        menupage *pg;
+        size_t item;
+        short to;
+    } rows[] = {
+        {&options, 0, 2}, {&options, 1, 3}, {&options, 2, 4}, {&options, 3, 0},
+        {&graphics, 10, 1}, {&sound, 2, 1}, {&controls, 0, 1}, {memum[0], 1, 1},
+    };
+    short *saved = p;
+    for (const row &r : rows) {
+        short target = 77;
+        p = &target;
+        dynamic_cast<menubutton *>(r.pg->items[r.item])->process();
+        EXPECT_EQ(target, r.to) << "page " << (int)r.pg->ID << " item " << r.item;
+    }
+    p = saved;
+
+    changescene = false;
+    nextscene = 0;
+    dynamic_cast<menubutton *>(memum[0]->items[0])->process();  // "classic"
+    EXPECT_TRUE(changescene);
+    EXPECT_EQ(nextscene, 1);
+    changescene = false;
+}
+
+// ------------------------------------------------------------------ toggles
+
+TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
+    workdir dir;
+    start();
+    step();
+    ASSERT_EQ(rndr.texture.width, 360);
+    toingamegraphics();
+
+    click(midx, 10);  // "internal res"
+    EXPECT_FALSE(cfg.internalres);
+    EXPECT_EQ(swatch(0)->value, &FALSE);
+    // The shell re-created the texture at the window size in the same frame.
+    EXPECT_EQ(rndr.texture.width, 380);
+    EXPECT_EQ(rndr.texture.height, 240);
+
+    click(midx, 10);
+    EXPECT_TRUE(cfg.internalres);
+    EXPECT_EQ(swatch(0)->value, &TRUE);
+    EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(page, 2);
+}
+
+TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
+    workdir dir;
+    start();
+    const int refresh = GetMonitorRefreshRate(GetCurrentMonitor());
+    ASSERT_EQ(TestGetTargetFPS(), refresh);
+    tomainmenu();
+    click(100, 200);  // "options" on the title page
+    ASSERT_EQ(pagem, 1);
+    click(midx, 50);  // "graphics"
+    ASSERT_EQ(pagem, 2);
+
+    click(midx, 30);  // "vsync"
+    EXPECT_FALSE(vsync);
+    EXPECT_EQ(TestGetTargetFPS(), 100000);
+    EXPECT_EQ(swatch(1)->value, &FALSE);
+
+    click(midx, 30);
+    EXPECT_TRUE(vsync);
+    EXPECT_EQ(TestGetTargetFPS(), refresh);
+    EXPECT_EQ(swatch(1)->value, &TRUE);
+}
+
+TEST_F(menus, fullscreenswatchfollowsthewindow) {
+    workdir dir;
+    start();
+    toingamegraphics();
+    ASSERT_FALSE(IsWindowFullscreen());
+    click(midx, 50);  // "fullscreen"
+    EXPECT_TRUE(IsWindowFullscreen());
+    EXPECT_EQ(swatch(2)->value, IsWindowFullscreen() ? &TRUE : &FALSE);
+}
+
+TEST_F(menus, internalresfromfilestillshowstrueuntiltoggled) {
+    workdir dir;
+    dir.write("save.cfg", "gr.internalres=false\n");
+    start();
+    step();
+    EXPECT_FALSE(cfg.internalres);
+    EXPECT_EQ(rndr.texture.width, 380);
+    EXPECT_EQ(swatch(0)->value, &TRUE);
+
+    toingamegraphics();
+    click(midx, 10);
+    EXPECT_TRUE(cfg.internalres);
+    EXPECT_EQ(swatch(0)->value, &TRUE);
+    EXPECT_EQ(rndr.texture.width, 360);
+    click(midx, 10);
+    EXPECT_FALSE(cfg.internalres);
+    EXPECT_EQ(swatch(0)->value, &FALSE);
+}
+
+// Everything a click could change.
+struct snapshot {
+    short pg;
+    bool internal, vs, full, change;
+    Color *sw[3];
+    int fps, texw, texh;
+    bool operator==(const snapshot &o) const {
+        return pg == o.pg && internal == o.internal && vs == o.vs && full == o.full &&
+               change == o.change && sw[0] == o.sw[0] && sw[1] == o.sw[1] && sw[2] == o.sw[2] &&
+               fps == o.fps && texw == o.texw && texh == o.texh;
+    }
+};
+
+snapshot take() {
+    return {page, cfg.internalres, vsync, IsWindowFullscreen(), changescene,
+            {swatch(0)->value, swatch(1)->value, swatch(2)->value},
+            TestGetTargetFPS(), rndr.texture.width, rndr.texture.height};
+}
+
+TEST_F(menus, emptybuttonschangenothing) {
+    workdir dir;
+    start();
+    toingamegraphics();
+
+    struct row {
+        const char *name;
+        menupage *pg;
+        size_t item;
+        float x, y;
+    } rows[] = {
+        {"<", &graphics, 7, 117, 80},   // design x 110
+        {">", &graphics, 9, 354, 80},   // design x 335
+        {"music", &sound, 0, midx, 50},
+        {"sfx", &sound, 1, midx, 80},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.pg == &sound && page != 3) {
+            click(midx, 110);  // graphics "back"
+            click(midx, 80);   // options "sound"
+            ASSERT_EQ(page, 3);
+        }
+        menubutton *b = btn(*r.pg, r.item);
+        const snapshot before = take();
+        TestMouseMove(r.x, r.y);
+        TestMouseButton(MOUSE_BUTTON_LEFT, true);
+        step();
+        TestMouseButton(MOUSE_BUTTON_LEFT, false);
+        step();
+        EXPECT_TRUE(b->down) << "the press did not land on the button";
+        step();
+        EXPECT_TRUE(b->hover);
+        steps(2);
+        EXPECT_TRUE(take() == before);
+    }
+}
+
+// --------------------------------------------------------------- hit testing
+
+TEST_F(menus, exitbuttonreactsinsideitsedgesonly) {
+    workdir dir;
+    start();
+    tomainmenu();
+    menubutton *exitb = btn(*memum[0], 2);
+    // Hit rectangle X 242 W 116, Y 180 H 40: inside are columns 243..357 and
+    // rows 181..219 of the 360-wide texture; the window is 380/360 wider.
+    struct row {
+        float x, y;
+        bool inside;
+    } rows[] = {
+        {256, 200, false},  // column 242, the edge
+        {257, 200, true},   // column 243
+        {377, 200, true},   // column 357
+        {378, 200, false},  // column 358, just past
+        {300, 180, false},  // the top edge
+        {300, 181, true},
+        {300, 219, true},
+        {300, 220, false},
+    };
+    for (const row &r : rows) {
+        pointer(r.x, r.y);
+        EXPECT_EQ(exitb->hover, r.inside) << "pointer " << r.x << "," << r.y;
+        EXPECT_FALSE(exitb->down);
+    }
+}
+
+TEST_F(menus, exitbuttondrawsovercolumns242to357) {
+    workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
+    start();
+    tomainmenu();
+    pointer(300, 200);
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    steps(2);
+    ASSERT_TRUE(btn(*memum[0], 2)->down);
+    pixels px(rndr.texture, true);
+    const Color black = {0, 0, 0, 255};
+    const Color box = blend({180, 150, 150, 100}, black);
+    // Row 182 lies inside the box and above the label.
+    EXPECT_TRUE(near(px.at(241, 182), black)) << str(px.at(241, 182));
+    EXPECT_TRUE(near(px.at(242, 182), box)) << str(px.at(242, 182));
+    EXPECT_TRUE(near(px.at(357, 182), box)) << str(px.at(357, 182));
+    EXPECT_TRUE(near(px.at(358, 182), black)) << str(px.at(358, 182));
+    EXPECT_TRUE(near(px.at(300, 179), black));
+    EXPECT_TRUE(near(px.at(300, 180), box));
+}
+
+TEST_F(menus, withinternalresoffthehitrectanglestartsat105) {
+    workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
+    dir.write("save.cfg", "gr.internalres=false\n");
+    start();
+    tomainmenu();
+    click(100, 200);
+    click(midx, 50);
+    ASSERT_EQ(pagem, 2);
+    menubutton *left = btn(graphics, 7);  // "<" at design x 100
+    pointer(111, 80);                       // design 105
+    EXPECT_FALSE(left->hover);
+    pointer(112, 80);  // design 106
+    EXPECT_TRUE(left->hover);
+
+    // Drawn from design unit 100, which is window pixel 105.
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    steps(2);
+    ASSERT_TRUE(left->down);
+    ASSERT_EQ(rndr.texture.width, 380);
+    pixels px(rndr.texture, true);
+    const Color box = blend({180, 150, 150, 100}, {0, 0, 0, 255});
+    EXPECT_TRUE(near(px.at(104, 71), {0, 0, 0, 255})) << str(px.at(104, 71));
+    EXPECT_TRUE(near(px.at(105, 71), box)) << str(px.at(105, 71));
+    EXPECT_TRUE(near(px.at(120, 71), box)) << str(px.at(120, 71));
+    EXPECT_TRUE(near(px.at(121, 71), {0, 0, 0, 255})) << str(px.at(121, 71));
+}
+
+TEST_F(menus, pressmoveoffreleasefiresnothing) {
+    workdir dir;
+    start();
+    escape();
+    click(midx, 150);
+    ASSERT_EQ(page, 1);
+    menubutton *g = btn(options, 0);
+    pointer(midx, 50);
+    button(true);
+    EXPECT_TRUE(g->down);
+    EXPECT_FALSE(g->hover);
+    pointer(midx, 150);  // between "controls" and "back"
+    button(false);
+    step();
+    EXPECT_EQ(page, 1);
+    EXPECT_FALSE(g->down);
+    EXPECT_FALSE(g->hover);
+}
+
+TEST_F(menus, pressoutsidereleaseoverbackfires) {
+    workdir dir;
+    start();
+    escape();
+    click(midx, 150);
+    ASSERT_EQ(page, 1);
+    pointer(midx, 150);
+    button(true);
+    pointer(midx, 190);  // "back"
+    EXPECT_TRUE(btn(options, 3)->down);
+    EXPECT_EQ(page, 1);
+    button(false);
+    EXPECT_EQ(page, 0);
+}
+
+TEST_F(menus, releasethatswitchespageisnotpassedon) {
+    workdir dir;
+    start();
+    escape();
+    click(midx, 150);
+    ASSERT_EQ(page, 1);
+    menubutton *full = btn(graphics, 5);  // "fullscreen" lies under "graphics"
+    TestMouseMove(midx, 50);
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    step();
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    step();
+    ASSERT_TRUE(btn(options, 0)->down);
+    step();  // the release
+    EXPECT_EQ(page, 2);
+    EXPECT_FALSE(full->hover);
+    EXPECT_FALSE(full->down);
+    EXPECT_FALSE(IsWindowFullscreen());
+    step();
+    EXPECT_TRUE(full->hover);
+    EXPECT_FALSE(IsWindowFullscreen());
+    EXPECT_EQ(swatch(2)->value, &FALSE);
+}
+
+TEST_F(menus, switchingpageleavestherestoftheoldpageuntested) {
+    workdir dir;
+    start();
+    escape();
+    click(midx, 150);
+    ASSERT_EQ(page, 1);
+    menubutton *back = btn(options, 3);
+    pointer(midx, 150);
+    button(true);
+    pointer(midx, 190);
+    ASSERT_TRUE(back->down);
+    // Move onto "graphics" and release at once: "graphics" fires, and the
+    // walk ends there, so "back" (after it) keeps its flags.
+    TestMouseMove(midx, 50);
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    steps(2);
+    EXPECT_EQ(page, 2);
+    EXPECT_TRUE(back->down);
+}
+
+TEST_F(menus, escapeopensandclosesthemenuinworld) {
+    workdir dir;
+    start();
+    step();
+    EXPECT_EQ(page, -1);
+    escape();
+    EXPECT_EQ(page, 0);
+    click(midx, 150);
+    EXPECT_EQ(page, 1);
+    escape();  // closes from an option page too
+    EXPECT_EQ(page, -1);
+    escape();
+    EXPECT_EQ(page, 0);
+
+    // A closed menu tests no button: flags keep their last values.
+    menubutton *opt = btn(*menu[0], 3);
+    pointer(midx, 150);
+    ASSERT_TRUE(opt->hover);
+    escape();
+    ASSERT_EQ(page, -1);
+    pointer(5, 230);
+    EXPECT_TRUE(opt->hover);
+    escape();
+    EXPECT_EQ(page, 0);
+    EXPECT_FALSE(opt->hover);
+}
+
+TEST_F(menus, optionsbackleadstothetitlepage) {
+    workdir dir;
+    start();
+    tomainmenu();
+    EXPECT_EQ(p, &pagem);
+    click(100, 200);
+    EXPECT_EQ(pagem, 1);
+    click(midx, 190);
+    EXPECT_EQ(pagem, 0);
+}
+
+// ------------------------------------------------------------------ drawing
+
+// Positions and sizes from the echo traces of one frame.
+struct trace {
+    float tx, ty;
+    int x, y, w, h;
+};
+
+std::vector<trace> traces(const std::string &out) {
+    std::vector<trace> t;
+    std::istringstream in(out);
+    std::string line;
+    trace cur{};
+    while (std::getline(in, line)) {
+        if (sscanf(line.c_str(), "textPos %f %f", &cur.tx, &cur.ty) == 2) continue;
+        if (sscanf(line.c_str(), "x %d y %d w %d h %d", &cur.x, &cur.y, &cur.w, &cur.h) == 4)
+            t.push_back(cur);
+    }
+    return t;
+}
+
+std::vector<trace> traceframe(void (*draw)()) {
+    level.value = 4;
+    testing::internal::CaptureStdout();
+    draw();
+    std::string out = testing::internal::GetCapturedStdout();
+    level.value = 1;
+    return traces(out);
+}
+
+void expecttrace(const trace &t, float tx, float ty, int x, int y, int w, int h) {
+    EXPECT_NEAR(t.tx, tx, 1e-3);
+    EXPECT_NEAR(t.ty, ty, 1e-3);
+    EXPECT_EQ(t.x, x);
+    EXPECT_EQ(t.y, y);
+    EXPECT_EQ(t.w, w);
+    EXPECT_EQ(t.h, h);
+}
+
+// Pixels of exactly colour c inside a region, as a string mask.
+std::string mask(const pixels &px, Rectangle r, Color c) {
+    std::string m;
+    for (int y = (int)r.y; y < (int)(r.y + r.height); y++)
+        for (int x = (int)r.x; x < (int)(r.x + r.width); x++) {
+            Color k = px.at(x, y);
+            m += (k.r == c.r && k.g == c.g && k.b == c.b) ? '#' : '.';
+        }
+    return m;
+}
+
+// The same label drawn on its own over black with the given metrics.
+std::string referencelabel(const char *text, Vector2 at, float size, float spacing, Color c,
+                           Rectangle region, int w) {
+    RenderTexture2D rt = LoadRenderTexture(w, 240);
+    BeginTextureMode(rt);
+    ClearBackground({0, 0, 0, 255});
+    DrawTextEx(menufont, text, at, size, spacing, c);
+    EndTextureMode();
+    std::string m;
+    {
+        pixels px(rt.texture, true);
+        m = mask(px, region, c);
+    }
+    UnloadRenderTexture(rt);
+    return m;
+}
+
+const float sx = 380.0f / 360;
+
+TEST_F(menus, titlelabelsuse24andoptionlabels17) {
+    workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
+    start();
+    tomainmenu();
+    pointer(5, 5);  // over no button
+
+    auto t = traceframe(step);
+    ASSERT_EQ(t.size(), 3u);
+    expecttrace(t[0], 126 + (58 - 7 * 12 * sx), 108, 126, 100, 116, 40);  // classic
+    expecttrace(t[1], 21 + (100 - 7 * 12 * sx), 188, 21, 180, 200, 40);   // options
+    expecttrace(t[2], 242 + (58 - 4 * 12 * sx), 188, 242, 180, 116, 40);  // exit
+
+    // The label itself: size 24·sx, spacing 3·sx, idle colour.
+    const Color idle = {255, 150, 0, 255};
+    Rectangle exitbox = {242, 180, 116, 40};
+    std::string game;
+    {
+        pixels px(rndr.texture, true);
+        game = mask(px, exitbox, idle);
+    }
+    EXPECT_NE(game.find('#'), std::string::npos);
+    EXPECT_EQ(game, referencelabel("exit", {t[2].tx, t[2].ty}, 24 * sx, 3 * sx, idle, exitbox, 360));
+
+    click(100, 200);
+    ASSERT_EQ(pagem, 1);
+    pointer(5, 230);
+    t = traceframe(step);
+    ASSERT_EQ(t.size(), 4u);
+    expecttrace(t[0], 190 - 8 * 8.5f * sx, 40 + 10 - 7.5f, 0, 40, 380, 20);  // graphics
+    Rectangle gbox = {0, 40, 360, 20};
+    {
+        pixels px(rndr.texture, true);
+        game = mask(px, gbox, idle);
+    }
+    EXPECT_NE(game.find('#'), std::string::npos);
+    EXPECT_EQ(game, referencelabel("graphics", {t[0].tx, t[0].ty}, 17 * sx, 3 * sx, idle, gbox, 360));
+}
+
+TEST_F(menus, mainmenucoloursperstate) {
+    workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
+    start();
+    tomainmenu();
+    menubutton *classic = btn(*memum[0], 0);
+    const Rectangle box = {126, 100, 116, 40};
+    auto count = [&](Color c) {
+        pixels px(rndr.texture, true);
+        std::string m = mask(px, box, c);
+        return std::count(m.begin(), m.end(), '#');
+    };
+    auto corner = [&] {
+        pixels px(rndr.texture, true);
+        return px.at(127, 101);
+    };
+    const Color idle = {255, 150, 0, 255}, hover = {255, 150, 100, 255}, white = {255, 255, 255, 255};
+
+    pointer(5, 5);
+    EXPECT_GT(count(idle), 0);
+    EXPECT_EQ(count(hover), 0);
+    EXPECT_TRUE(near(corner(), {0, 0, 0, 255}));  // no visible box
+
+    pointer(midx, 130);  // lower part of "classic", below its label
+    ASSERT_TRUE(classic->hover);
+    EXPECT_GT(count(hover), 0);
+    EXPECT_EQ(count(idle), 0);
+    EXPECT_TRUE(near(corner(), {0, 0, 0, 255}));
+
+    button(true);
+    ASSERT_TRUE(classic->down);
+    EXPECT_GT(count(white), 0);
+    EXPECT_EQ(count(hover), 0);
+    EXPECT_TRUE(near(corner(), blend({180, 150, 150, 100}, {0, 0, 0, 255})));
+}
+
+// Draws the in-game menu alone into a 360 x 240 target cleared to black.
+struct menushot {
+    RenderTexture2D rt = LoadRenderTexture(360, 240);
+    menushot() {
+        BeginTextureMode(rt);
+        ClearBackground({0, 0, 0, 255});
+        rendermenu();
+        EndTextureMode();
+    }
+    ~menushot() { UnloadRenderTexture(rt); }
+};
+
+TEST_F(menus, ingameoverlayandboxes) {
+    workdir dir;
+    start();
+    page = -1;
+    {
+        menushot shot;
+        pixels px(shot.rt.texture, true);
+        for (int y = 0; y < 240; y += 3)
+            for (int x = 0; x < 360; x += 3) ASSERT_TRUE(near(px.at(x, y), {0, 0, 0, 255}, 0)) << x << "," << y;
+    }
+
+    page = 0;
+    menubutton *ret = btn(*menu[0], 0), *save = btn(*menu[0], 1), *load = btn(*menu[0], 2);
+    ret->hover = ret->down = false;
+    save->hover = true, save->down = false;
+    load->hover = false, load->down = true;
+    const Color overlay = blend({0, 60, 180, 100}, {0, 0, 0, 255});
+    menushot shot;
+    pixels px(shot.rt.texture, true);
+    // Column 2 is left of every label; the boxes span the whole width.
+    EXPECT_TRUE(near(px.at(2, 10), overlay)) << str(px.at(2, 10));
+    EXPECT_TRUE(near(px.at(359, 239), overlay)) << str(px.at(359, 239));
+    EXPECT_TRUE(near(px.at(2, 19), overlay));
+    const Color idle = blend({50, 50, 0, 100}, overlay);
+    EXPECT_TRUE(near(px.at(2, 20), idle, 2)) << str(px.at(2, 20));
+    EXPECT_TRUE(near(px.at(359, 39), idle, 2)) << str(px.at(359, 39));
+    EXPECT_TRUE(near(px.at(2, 40), overlay));
+    EXPECT_TRUE(near(px.at(2, 60), blend({100, 100, 0, 100}, overlay), 2)) << str(px.at(2, 60));
+    EXPECT_TRUE(near(px.at(2, 90), blend({180, 150, 150, 100}, overlay), 2)) << str(px.at(2, 90));
+    save->hover = false;
+    load->down = false;
+
+    // Labels are white in every state.
+    const Rectangle retbox = {0, 20, 360, 20};
+    std::string m = mask(px, retbox, {255, 255, 255, 255});
+    EXPECT_NE(m.find('#'), std::string::npos);
+}
+
+TEST_F(menus, ingamelabelsuse17onallpages) {
+    workdir dir;
+    start();
+    for (short pg : {0, 1}) {
+        page = pg;
+        std::vector<trace> t;
+        std::string game;
+        const Rectangle box = {0, 40, 360, 20};
+        const char *text = pg == 0 ? "return" : "graphics";
+        const Rectangle lbox = pg == 0 ? Rectangle{0, 20, 360, 20} : box;
+        {
+            level.value = 4;
+            testing::internal::CaptureStdout();
+            menushot shot;
+            std::string out = testing::internal::GetCapturedStdout();
+            level.value = 1;
+            t = traces(out);
+            pixels px(shot.rt.texture, true);
+            game = mask(px, lbox, {255, 255, 255, 255});
+        }
+        ASSERT_FALSE(t.empty());
+        const int y = (int)lbox.y;
+        expecttrace(t[0], 190 - strlen(text) * 8.5f * sx, y + 10 - 7.5f, 0, y, 380, 20);
+        EXPECT_NE(game.find('#'), std::string::npos);
+        EXPECT_EQ(game, referencelabel(text, {t[0].tx, t[0].ty}, 17 * sx, 2, {255, 255, 255, 255}, lbox, 360));
+    }
+}
+
+TEST_F(menus, arrowlabelsstayinsidetheirboxes) {
+    workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
+    start();
+    page = 2;
+    menushot shot;
+    pixels px(shot.rt.texture, true);
+    // "<" box: X 105 W 16; ">" box: X 327 W 16; rows 70..89.
+    for (auto [x0, x1] : {std::pair{105, 121}, std::pair{327, 343}}) {
+        const std::string inside = mask(px, {(float)x0, 70, (float)(x1 - x0), 20}, {255, 255, 255, 255});
+        EXPECT_NE(inside.find('#'), std::string::npos);
+        EXPECT_EQ(mask(px, {(float)x0 - 4, 70, 4, 20}, {255, 255, 255, 255}).find('#'), std::string::npos);
+        EXPECT_EQ(mask(px, {(float)x1, 70, 4, 20}, {255, 255, 255, 255}).find('#'), std::string::npos);
+    }
+}
+
+// --------------------------------------------------------------- main menu sky
+
+const std::vector<Color> four = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 0, 255}};
+
+int picture(const std::vector<Color> &pics) {
+    pixels px(rndr.texture, true);
+    Color c = px.at(10, 10);  // no item covers this corner
+    for (size_t i = 0; i < pics.size(); i++)
+        if (near(c, pics[i])) return (int)i;
+    return -1;
+}
+
+int framelines(const std::string &out, int n) {
+    const std::string needle = "frame " + std::to_string(n) + "\x1b[0m\n";
+    int count = 0;
+    for (size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1)) count++;
+    return count;
+}
+
+TEST_F(menus, fourpicturesrunonetwothreezero) {
+    workdir dir(workdir::own, solidgif(8, 4, four));
+    start();
+    ASSERT_EQ(::frames, 4);
+    ASSERT_EQ(skybg.width, 8);
+    ASSERT_EQ(skybg.height, 4);
+    tomainmenu();  // drawn once, not yet updated
+    EXPECT_EQ(picture(four), 0);
+
+    testing::internal::CaptureStdout();
+    std::vector<int> shown, drawn;
+    for (int u = 1; u <= 25; u++) {
+        step();
+        shown.push_back(::frame);
+        drawn.push_back(picture(four));
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::vector<int> expected;
+    for (int u = 1; u <= 25; u++) expected.push_back(u < 6 ? 0 : (u / 6) % 4);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(::nextFrameDataOffset, 0u);
+    for (int n = 0; n < 4; n++) EXPECT_EQ(framelines(out, n), 1) << "frame " << n;
+}
+
+TEST_F(menus, onepicturestillloggedeverysixupdates) {
+    workdir dir(workdir::own, solidgif(8, 4, {four[1]}));
+    start();
+    ASSERT_EQ(::frames, 1);
+    tomainmenu();
+    testing::internal::CaptureStdout();
+    for (int u = 1; u <= 12; u++) {
+        step();
+        ASSERT_EQ(::frame, 0);
+        ASSERT_EQ(picture({four[1]}), 0);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(framelines(out, 0), 2);
+}
+
+TEST_F(menus, missingbackgroundisnotread) {
+    workdir dir(workdir::none);
+    testing::internal::CaptureStdout();
+    start();
+    const std::string startlog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(startlog.find("res/images/sky.gif holds no pictures"), std::string::npos);
+    EXPECT_EQ(::frames, 0);
+    EXPECT_EQ(skybg.data, nullptr);
+    tomainmenu();
+    testing::internal::CaptureStdout();
+    steps(12);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::frame, 0);
+    EXPECT_EQ(framelines(out, 0), 2);
+    // Nothing behind the buttons: the clear colour shows.
+    pixels px(rndr.texture, true);
+    EXPECT_TRUE(near(px.at(10, 10), clra, 0)) << str(px.at(10, 10)) << " " << str(clra);
+}
+
+TEST_F(menus, leavingandcomingbackkeepsthepicture) {
+    workdir dir(workdir::own, solidgif(8, 4, four));
+    start();
+    tomainmenu();
+    steps(13);
+    ASSERT_EQ(::frame, 2);
+    ASSERT_EQ(::counter, 1);
+    click(midx, 120);  // "classic": three more updates, the last one leaves
+    ASSERT_EQ(current, (scene *)&world);
+    EXPECT_EQ(page, -1);
+    EXPECT_EQ(::counter, 4);
+    steps(10);
+    EXPECT_EQ(::frame, 2);
+    escape();
+    click(midx, 190);  // in-game "exit"
+    ASSERT_EQ(current, (scene *)&menum);
+    EXPECT_EQ(pagem, 0);
+    EXPECT_EQ(::frame, 2);
+    EXPECT_EQ(picture(four), 2);
+    step();
+    EXPECT_EQ(::frame, 2);
+    step();
+    EXPECT_EQ(::frame, 3);
+    EXPECT_EQ(picture(four), 3);
+}
+
+TEST_F(menus, titleexitshutsdown) {
+    workdir dir;
+    start();
+    tomainmenu();
+    click(300, 200);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(fs::exists(dir.path / "save.cfg"));
+    EXPECT_TRUE(fs::exists(dir.path / "tilemap.bmp"));
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// The world's drawing: sky geometry, the 3D pass through the tile shader, the
+// toolbar and the debug text, checked as arithmetic and as pixels read back.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "raymath.h"
+#include "_render.h"
+#include "config.h"
+#include "game.h"
+#include "menus_support.h"
+#include "rtest.h"
+#include "scenes.h"
+#include "term.h"
+#include "world.h"
+
+namespace {
+
+// ------------------------------------------------------------- arithmetic
+
+TEST(skygeometry, offsets) {
+    struct row {
+        float rotx, roty, w, h;
+        float yaw, x, y;
+    } rows[] = {
+        {-90, 150, 1024, 256, 270, 768, 150},       // 0.75 W
+        {360, 150, 1024, 256, 0, 0, 150},
+        {725, 0, 1024, 256, 5, 5 * 1024 / 360.0f, 0},
+        {0, -10, 1024, 256, 0, 0, 246},             // H - 10
+        {0, 300, 1024, 100, 0, 0, 0},
+        {0, 179.45f, 1024, 100, 0, 0, 79.45f},
+        {-720.5f, 0, 1000, 81, 359.5f, 998.6111f, 0},
+        {270, 101, 1000, 81, 270, 750, 20},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE("rotx " + std::to_string(r.rotx) + " roty " + std::to_string(r.roty));
+        const skyoffset o = skyoffsets(r.rotx, r.roty, r.w, r.h);
+        EXPECT_FLOAT_EQ(o.yaw, r.yaw);
+        EXPECT_NEAR(o.x, r.x, 1e-3);
+        EXPECT_NEAR(o.y, r.y, 1e-4);
+        EXPECT_GE(o.x, 0);
+        EXPECT_LT(o.x, r.w);
+        EXPECT_GE(o.y, 0);
+        EXPECT_LT(o.y, r.h);
+    }
+}
+
+TEST(skygeometry, offsetsuseadoubleremainder) {
+    // In single precision the product would come out one step higher.
+    EXPECT_EQ(skyoffsets(359.000122f, 0, 1000, 81).x, 997.222534f);
+    EXPECT_EQ(skyoffsets(359.000275f, 0, 1000, 81).x, 997.222961f);
+}
+
+TEST(skygeometry, sourceisathirdwideandhalfhigh) {
+    const skyoffset o = skyoffsets(-90, -10, 1024, 256);
+    const Rectangle s = skysource(o, 1024, 256, 360);
+    EXPECT_FLOAT_EQ(s.x, 768);
+    EXPECT_FLOAT_EQ(s.y, 246);
+    EXPECT_FLOAT_EQ(s.width, 1024 / 3.0f);
+    EXPECT_FLOAT_EQ(s.height, 128);
+    // The divisor is renderw / 100 in whole numbers.
+    EXPECT_FLOAT_EQ(skysource(o, 1024, 256, 720).width, 1024 / 7.0f);
+}
+
+TEST(skygeometry, destinationbymode) {
+    const Rectangle on = skydest(true, 360, 240, 380.0f / 360, 1, 1920, 1080);
+    EXPECT_FLOAT_EQ(on.x, 0);
+    EXPECT_FLOAT_EQ(on.y, 0);
+    EXPECT_FLOAT_EQ(on.width, 380);
+    EXPECT_FLOAT_EQ(on.height, 240);
+    const Rectangle off = skydest(false, 360, 240, 380.0f / 360, 1, 1920, 1080);
+    EXPECT_FLOAT_EQ(off.width, 1920);
+    EXPECT_FLOAT_EQ(off.height, 1080);
+}
+
+TEST(hud, debugtext) {
+    struct row {
+        int fps;
+        float x, y, z;
+        unsigned char tile;
+        short tx, tz;
+        float speed;
+        const char *text;
+    } rows[] = {
+        {60, 12.7f, 1.6f, -3.2f, 1, 515, 512, 0.1f,
+         "60 version:0.03g\nX:12 Y:1 Z:-3\ntile:1 worldx:515 worldz:512\nspeed:6m/s"},
+        {59, -3.9f, -0.8f, 0.99f, 255, 0, 1023, 0.03f,
+         "59 version:0.03g\nX:-3 Y:0 Z:0\ntile:255 worldx:0 worldz:1023\nspeed:1m/s"},
+        {0, 2047.9f, 1.01f, -2047.9f, 28, -1, -2, 0.055f,
+         "0 version:0.03g\nX:2047 Y:1 Z:-2047\ntile:28 worldx:-1 worldz:-2\nspeed:3m/s"},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(debugtext(r.fps, VERSION, r.x, r.y, r.z, r.tile, r.tx, r.tz, r.speed), r.text);
+}
+
+TEST(hud, toolbarrectangles) {
+    struct row {
+        bool internal;
+        int th, w, h;
+        Rectangle r;
+    } rows[] = {
+        {true, 30, 380, 240, {0, 210, 360, 30}},
+        {true, 30, 1920, 1080, {0, 210, 360, 30}},
+        {false, 30, 1920, 1080, {0, 880, 1920, 200}},
+        {false, 30, 380, 240, {0, 190, 380, 50}},
+        {false, 30, 380, 479, {0, 429, 380, 50}},
+        {false, 30, 380, 200, {0, 200, 380, 0}},
+    };
+    for (const row &r : rows) {
+        const Rectangle got = toolbarrect(r.internal, r.th, r.w, r.h, 240);
+        EXPECT_FLOAT_EQ(got.x, r.r.x);
+        EXPECT_FLOAT_EQ(got.y, r.r.y) << r.w << "x" << r.h;
+        EXPECT_FLOAT_EQ(got.width, r.r.width);
+        EXPECT_FLOAT_EQ(got.height, r.r.height);
+    }
+}
+
+// ------------------------------------------------------------- on the GPU
+
+class drawing : public ::testing::Test {
+protected:
+    workdir dir;
+    void SetUp() override {
+        cfg = config();
+        TestSetScripted(true);
+        TestSetTime(12.5);
+        init();
+        render();  // the first update builds the map
+    }
+    void TearDown() override {
+        if (!closed) close();
+    }
+    // world.render() alone into a cleared target of w x h.
+    static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
+        RenderTexture2D rt = LoadRenderTexture(w, h);
+        BeginTextureMode(rt);
+        ClearBackground({0, 0, 0, 255});
+        world.render();
+        EndTextureMode();
+        auto px = std::make_unique<pixels>(rt.texture, true);
+        UnloadRenderTexture(rt);
+        return px;
+    }
+    static std::vector<float> uniform(unsigned prog, int loc, int n) {
+        std::vector<float> v(16);
+        glGetUniformfv(prog, loc, v.data());
+        v.resize(n);
+        return v;
+    }
+};
+
+int differingrows(const pixels &a, const pixels &b, int w, int h, int &first, int &last, int &maxx) {
+    int n = 0;
+    first = h, last = -1, maxx = -1;
+    for (int y = 0; y < h; y++) {
+        bool any = false;
+        for (int x = 0; x < w; x++) {
+            Color p = a.at(x, y), q = b.at(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                any = true;
+                maxx = std::max(maxx, x);
+            }
+        }
+        if (any) {
+            n++;
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    }
+    return n;
+}
+
+TEST_F(drawing, firstframeshowsskyandtexturedground) {
+    pixels px(rndr.texture, true);
+    const Color clear = clra;
+    // Top-left: the sky texel at the offsets.
+    Image sky = LoadImageFromTexture(skytexture);
+    ASSERT_GT(sky.width, 0);
+    const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
+    const unsigned char *t =
+        (const unsigned char *)sky.data + ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
+    EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
+    UnloadImage(sky);
+
+    // Above the toolbar: the ground, painted by the tile shader from the
+    // atlas cell of the tile under each pixel, lit by the daylight (the
+    // shader lights with clamp(1.5 x daylight, 0.1, 1)).
+    Image atlas = LoadImageFromTexture(tilesheet);
+    ASSERT_EQ(atlas.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    const int cell = atlas.width / 16;
+    const Camera3D &c = world.camera;
+    const Vector3 f = Vector3Normalize(Vector3Subtract(c.target, c.position));
+    const Vector3 r = Vector3Normalize(Vector3CrossProduct(f, c.up));
+    const Vector3 u = Vector3CrossProduct(r, f);
+    const float th = tanf(c.fovy * 0.5f * DEG2RAD);
+    float light[3];
+    for (int i = 0; i < 3; i++) light[i] = std::clamp(daycol[i] * 1.5f, 0.1f, 1.0f);
+    int matched = 0, checked = 0;
+    const int y = 240 - toolbar.height - 4;
+    for (int x = 20; x < 360; x += 40) {
+        // The ground point seen through the middle of pixel (x, y).
+        const float nx = (x + 0.5f) / 360 * 2 - 1, ny = 1 - (y + 0.5f) / 240 * 2;
+        const Vector3 d = Vector3Add(f, Vector3Add(Vector3Scale(r, nx * th * 1.5f), Vector3Scale(u, ny * th)));
+        ASSERT_LT(d.y, 0) << "pixel " << x << " looks above the horizon";
+        const Vector3 hit = Vector3Add(c.position, Vector3Scale(d, (1 - c.position.y) / d.y));
+        const int col = 512 + (int)(hit.x * 0.25f) - (hit.x < 0);
+        const int row = 512 - (int)(hit.z * 0.25f) - (hit.z > 0);
+        const unsigned char id = world.tiles[row * 1024 + col];
+        if (id >= 246) continue;  // water and bridges are drawn by other rules
+        checked++;
+        const int tx = (int)((hit.x * 0.25f - (col - 512)) * cell);
+        const int ty = (int)(((512 - row) - hit.z * 0.25f) * cell);
+        const Color got = px.at(x, y);
+        bool found = false;
+        // A texel next to the computed one also counts (rounding at texel edges).
+        for (int dy = -1; dy <= 1 && !found; dy++)
+            for (int dx = -1; dx <= 1 && !found; dx++) {
+                const int ax = (id % 16) * cell + std::clamp(tx + dx, 0, cell - 1);
+                const int ay = (id / 16) * cell + std::clamp(ty + dy, 0, cell - 1);
+                const unsigned char *t = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
+                const Color want = {(unsigned char)(t[0] * light[0]), (unsigned char)(t[1] * light[1]),
+                                    (unsigned char)(t[2] * light[2]), 255};
+                found = near(got, want, 3);
+            }
+        EXPECT_TRUE(found) << "pixel " << x << "," << y << " " << str(got) << " tile " << (int)id;
+        EXPECT_FALSE(near(got, clear, 0));
+        matched += found;
+    }
+    UnloadImage(atlas);
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(matched, checked);
+}
+
+TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
+    world.camera.position = {100, 50, 100};
+    world.camera.target = {200, 50, 200};
+    world.camera.up = {0, 1, 0};
+    // Between the water (y 0) and ground (y 1) layers, facing the cube.
+    world.third.position = {0, 0.3f, 3};
+    world.third.target = {0, 0.3f, 0};
+    world.third.up = {0, 1, 0};
+    world.player.x = 60;
+    world.player.z = 60;
+
+    thirdperson = true;
+    auto third = shot();
+    EXPECT_TRUE(near(third->at(180, 120), {255, 255, 255, 255}, 0)) << str(third->at(180, 120));
+    const auto campos = uniform(tilemat.shader.id, camloc, 3);
+    EXPECT_EQ(campos, (std::vector<float>{100, 50, 100}));
+
+    thirdperson = false;
+    auto first = shot();
+    EXPECT_FALSE(near(first->at(180, 120), {255, 255, 255, 255}, 8)) << str(first->at(180, 120));
+}
+
+TEST_F(drawing, tileuniformseveryframe) {
+    flip = 7;
+    daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;
+    shot();
+    const unsigned prog = tilemat.shader.id;
+    ASSERT_NE(fliploc, -1);
+    GLint iv[4] = {-1, -1, -1, -1};
+    glGetUniformiv(prog, fliploc, iv);
+    EXPECT_EQ(iv[0], 0);
+    EXPECT_EQ(flip, 0);
+    if (colsloc != -1) {
+        glGetUniformiv(prog, colsloc, iv);
+        EXPECT_EQ(iv[0], 16);
+    }
+    if (sizeloc != -1) {
+        EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
+    }
+    ASSERT_NE(fragcolorloc, -1);
+    EXPECT_EQ(uniform(prog, fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
+    if (modelloc != -1) {
+        EXPECT_EQ(uniform(prog, modelloc, 16),
+                  (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    }
+}
+
+TEST_F(drawing, toolbaruniformsevenwhilehidden) {
+    f1 = false;
+    world.stats.health = 0.25f;
+    world.stats.xp = 3;
+    TestSetTime(42.75);
+    shot();
+    const unsigned prog = toolbarshader.id;
+    struct row {
+        const char *name;
+        int loc;
+        float value;
+    } rows[] = {
+        {"time", timeloc, 42.75f}, {"health", healthloc, 0.25f}, {"stamina", staminaloc, 1},
+        {"mana", manaloc, 1}, {"energy", energyloc, 1}, {"fatigue", fatigueloc, 1},
+        {"radioactivity", radioloc, 1}, {"xp", xploc, 3},
+    };
+    int declared = 0;
+    for (const row &r : rows) {
+        if (r.loc == -1) continue;
+        declared++;
+        EXPECT_EQ(uniform(prog, r.loc, 1)[0], r.value) << r.name;
+    }
+    EXPECT_GT(declared, 0) << "the toolbar shader declares none of its uniforms";
+    ASSERT_NE(timeloc, -1);
+}
+
+TEST_F(drawing, toolbarcoversitsrectangle) {
+    ASSERT_GT(toolbar.height, 0);
+    const int th = toolbar.height;
+    for (bool internal : {true, false}) {
+        SCOPED_TRACE(internal ? "internal res on" : "internal res off");
+        cfg.internalres = internal;
+        const int w = internal ? 360 : GetScreenWidth(), h = internal ? 240 : GetScreenHeight();
+        f1 = true, f3 = false;
+        auto with = shot(w, h);
+        f1 = false;
+        auto without = shot(w, h);
+        int first, last, maxx;
+        const int rows = differingrows(*with, *without, w, h, first, last, maxx);
+        const Rectangle r = toolbarrect(internal, th, GetScreenWidth(), GetScreenHeight(), renderh);
+        EXPECT_GT(rows, 0);
+        EXPECT_GE(first, (int)r.y);
+        EXPECT_EQ(last, std::min(h, (int)(r.y + r.height)) - 1);
+    }
+}
+
+TEST_F(drawing, debugtextonlywithtoolbar) {
+    f1 = true, f3 = false;
+    auto plain = shot();
+    f3 = true;
+    auto text = shot();
+    int first, last, maxx;
+    EXPECT_GT(differingrows(*text, *plain, 360, 240, first, last, maxx), 0);
+    EXPECT_LT(first, 8) << "the text starts in the top-left corner";
+    EXPECT_LT(last, 4 * (int)(17 * relresx + 2) + 2);
+
+    f1 = false;
+    auto hidden = shot();
+    f3 = false;
+    auto none = shot();
+    EXPECT_EQ(differingrows(*hidden, *none, 360, 240, first, last, maxx), 0);
+}
+
+TEST_F(drawing, shortmodelandmissingspritearesafe) {
+    const int meshes = worldmodel.meshCount;
+    ASSERT_GE(meshes, 3);
+    worldmodel.meshCount = 1;
+    world.player.frame = 9;
+    testing::internal::CaptureStdout();
+    shot();
+    shot();
+    const std::string out = testing::internal::GetCapturedStdout();
+    worldmodel.meshCount = meshes;
+    world.player.frame = 0;
+    auto count = [&](const char *needle) {
+        int n = 0;
+        for (size_t at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("res/models/world.obj has fewer than 3 meshes"), 1);
+    EXPECT_EQ(count("the player's frame has no sprite"), 1);
+}
+
+}  // namespace
