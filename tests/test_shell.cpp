@@ -18,6 +18,7 @@
 #include "scenes.h"
 #include "scratchdir.h"
 #include "stdcapture.h"
+#include "world.h"
 
 namespace fs = std::filesystem;
 
@@ -268,6 +269,27 @@ TEST_F(shell, shutdown_runs_once_for_two_triggers_in_one_frame) {
     auto counts = watch.drain();
     EXPECT_EQ(counts["save.cfg"], 1);
     EXPECT_LE(counts["tilemap.bmp"], 1);
+}
+
+// The close button alone: the loop ends, shutdown runs, and a frame called
+// afterwards does nothing at all.
+TEST_F(shell, close_button_shuts_down_and_no_frame_follows) {
+    start();
+    writewatch watch(scratch.path);
+    frames(2);
+    TestRequestClose();
+    loop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 1);
+    // Every world update moves its texture tick; every frame steps the clear colour.
+    int tick = texturesupdt;
+    Color before = clra;
+    short phase = col;
+    render();
+    EXPECT_EQ(texturesupdt, tick) << "the world was updated after shutdown";
+    EXPECT_TRUE(clra.r == before.r && clra.g == before.g && clra.b == before.b && col == phase)
+        << "a frame ran after shutdown";
 }
 
 // The main menu's "exit" shuts down from inside the scene's update; the frame
