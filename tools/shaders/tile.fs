@@ -90,10 +90,11 @@ void main()
     // The lower layer's ground only shows at shores, as a shaded bank.
     if (!upper && !liquid) colour *= 0.55;
 
-    // Distance haze hides the far clip edge.
+    // Distance haze hides the far clip edge. The daylight tint is the mean
+    // of the sky's two colours, so the ground fades into the sky.
     float dist = length(worldpos - campos);
-    float haze = smoothstep(500.0, 1000.0, dist) * 0.5;
-    colour = mix(colour, vec3(0.78, 0.85, 0.93) * light, haze);
+    float haze = smoothstep(500.0, 1000.0, dist) * 0.6;
+    colour = mix(colour, clamp(fragColor.rgb, vec3(0.0), vec3(1.0)), haze);
 
     finalColor = vec4(colour, texel.a);
 }

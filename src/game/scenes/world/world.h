@@ -106,3 +106,11 @@ extern char row;
 extern bool first;
 void updatetextures();
 void gensky(int startx, int startz, int width, int height);
+// Colour of v on a ramp: the stops enclosing v blended, clamped to the end stops.
+Color rampcolor(const std::map<float, Color> &ramp, float v);
+// Sky colour of a noise sample: sky1 from 0.8 up, sky3 below 0.4, blended between.
+Color skyshade(float idx, Color sky1, Color sky3);
+// Files the current tile sheet and sky image came from, named in warnings
+// about images the texture passes cannot paint; loaders keep them current.
+extern const char *sheetfile;
+extern const char *skyfile;

@@ -1,0 +1,327 @@
+// The living parts of the tile atlas (grass, road verges, water, lava), the
+// sky panorama with its day/night cycle, the colour ramps and the noise
+// objects every texture pass and the terrain share.
+#include <cmath>
+#include <cstring>
+#include <chrono>
+#include <iterator>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+#include "world.h"
+#include "io.h"
+#include "term.h"
+
+FastNoiseLite texturenoise, heatnoise, humiditynoise, populationnoise;
+
+std::map<float, Color> grass = {
+    {0.0f, {20, 110, 18, 255}},
+    {0.1f, {55, 156, 60, 255}},
+    {0.98f, {111, 255, 122, 255}},
+};
+std::map<float, Color> water = {
+    {0.1f, {100, 150, 200, 255}},
+    {0.38f, {162, 205, 255, 255}},
+    {0.58f, {255, 255, 255, 255}},
+    {0.98f, {162, 205, 255, 255}},
+};
+std::map<float, Color> lava = {
+    {0.1f, {130, 26, 0, 255}},
+    {0.38f, {223, 66, 0, 255}},
+    {0.58f, {255, 180, 180, 255}},
+    {0.98f, {223, 66, 0, 255}},
+};
+
+// One ramp per phase of the day; the sky reads the 0.0 and 0.4 stops.
+std::map<float, Color> daynight[6] = {
+    {{0.0f, {121, 121, 121, 255}}, {0.4f, {30, 0, 21, 255}}, {0.8f, {28, 28, 28, 255}}},
+    {{0.0f, {192, 192, 192, 255}}, {0.4f, {0, 110, 90, 255}}, {0.8f, {64, 64, 64, 255}}},
+    {{0.0f, {245, 245, 245, 255}}, {0.4f, {64, 142, 139, 255}}, {0.8f, {93, 93, 93, 255}}},
+    {{0.0f, {140, 140, 140, 255}}, {0.4f, {92, 46, 0, 255}}, {0.8f, {71, 71, 71, 255}}},
+    {{0.0f, {121, 121, 121, 255}}, {0.4f, {24, 0, 0, 255}}, {0.8f, {28, 28, 28, 255}}},
+    {{0.0f, {24, 24, 24, 255}}, {0.4f, {0, 0, 0, 255}}, {0.8f, {28, 28, 28, 255}}},
+};
+
+float dragx = 0, dragz = 0;
+
+// Sky bands refreshed one per texture tick; neighbours overlap by one row so
+// the odd rows at a band's edge always average two freshly painted rows.
+short rows[8][2] = {{0, 11}, {10, 21}, {20, 31}, {30, 41}, {40, 51}, {50, 61}, {60, 71}, {70, 81}};
+char row = 0;
+bool first = true;
+
+const char *sheetfile = "res/images/tilesheet.png";
+const char *skyfile = "res/images/sky.png";
+
+namespace {
+
+constexpr float sca = 3.0f;   // radius of the noise sphere
+constexpr float yd = 0.02f;   // texture clock -> time coordinate of the sky noise
+constexpr int skyrows = 81;   // rows the bands cover
+const Color black = {0, 0, 0, 255};
+
+// Cycle counter for the timing line, kept as a signed 32-bit value.
+int cycles() {
+#if defined(__x86_64__) || defined(__i386__)
+    return (int)(unsigned)__rdtsc();
+#else
+    return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
+#endif
+}
+
+// Remembers the last unusable image reported so a bad asset is named once,
+// not on every texture tick.
+struct badimage {
+    const char *file = nullptr;
+    const void *data = nullptr;
+    int width = 0, height = 0, format = 0;
+    bool matches(const char *f, const Image &img) const {
+        return file == f && data == img.data && width == img.width && height == img.height &&
+               format == img.format;
+    }
+    // True the first time a given image is reported.
+    bool fresh(const char *f, const Image &img) {
+        if (matches(f, img)) return false;
+        *this = {f, img.data, img.width, img.height, img.format};
+        return true;
+    }
+    void clear() { *this = {}; }
+};
+badimage badsheet, badsky;
+
+// Sheet size the painted cells need; returns the cell size, or 0 when the
+// sheet cannot be painted at all. Cells below the sheet's last full row of
+// cells are left out by the passes (see fits).
+int sheetcells() {
+    if (!sheet.data || sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 ||
+        sheet.height < sheet.width / 16) {
+        if (badsheet.fresh(sheetfile, sheet))
+            warning("tile sheet %s is %i x %i in pixel format %i, not 8-bit RGBA at least 16 px wide "
+                    "with one row of cells: its animated tiles are not painted",
+                    sheetfile, sheet.width, sheet.height, sheet.format);
+        return 0;
+    }
+    int size = sheet.width / 16;
+    if (sheet.height < 16 * size) {
+        if (badsheet.fresh(sheetfile, sheet))
+            warning("tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the cells below "
+                    "row %i are not painted",
+                    sheetfile, sheet.height, size, sheet.height);
+    } else {
+        badsheet.clear();
+    }
+    return size;
+}
+
+// Whether atlas row r of cells lies inside the sheet.
+bool fits(int r, int size) { return (r + 1) * size <= sheet.height; }
+
+unsigned char *sheetpixel(int column, int r) {
+    return (unsigned char *)sheet.data + 4 * ((size_t)r * sheet.width + column);
+}
+
+void setrgb(unsigned char *p, Color c) {
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+}
+
+// Grass shows through a road cell where the asset is pure green (any alpha)
+// or where an earlier run left its alpha 254.
+bool marker(const unsigned char *p) { return (p[0] == 0 && p[1] == 255 && p[2] == 0) || p[3] == 254; }
+
+void grasspass(int size) {
+    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Value);
+    texturenoise.SetFrequency(1.0f);
+    texturenoise.SetFractalType(FastNoiseLite::FractalType_None);
+    texturenoise.SetFractalOctaves(0);
+    if (size == 0) return;
+
+    const int roadsx[6] = {12 * size, 13 * size, 14 * size, 15 * size, 12 * size, 13 * size};
+    const int roadsz[6] = {1 * size, 1 * size, 1 * size, 1 * size, 2 * size, 2 * size};
+    bool road[6];
+    for (int i = 0; i < 6; i++) road[i] = fits(roadsz[i] / size, size);
+
+    // One sample every second pixel of the column-by-column walk, averaged
+    // into a running value that carries across columns: smooth, cheap grass.
+    float previdx = texturenoise.GetNoise(0.0f, y, 0.0f);
+    bool genpixel = true;
+    for (int x = 0; x < size; x++) {
+        for (int z = 0; z < size; z++) {
+            if (genpixel) {
+                float n = texturenoise.GetNoise((float)x, y, (float)z + dragz);
+                previdx = previdx + 0.5f * (n - previdx);
+            }
+            Color c = rampcolor(grass, previdx);
+            setrgb(sheetpixel(size + x, z), c);
+            for (int i = 0; i < 6; i++) {
+                if (!road[i]) continue;
+                unsigned char *p = sheetpixel(roadsx[i] + x, roadsz[i] + z);
+                if (marker(p)) {
+                    setrgb(p, c);
+                    p[3] = 254;
+                }
+            }
+            genpixel = !genpixel;
+        }
+    }
+}
+
+// Water and lava: one opaque noise sample per pixel of cell (cellx, 15).
+void liquidpass(const std::map<float, Color> &ramp, int cellx, int size) {
+    if (size == 0 || !fits(15, size)) return;
+    for (int x = 0; x < size; x++) {
+        for (int z = 0; z < size; z++) {
+            float v = texturenoise.GetNoise((float)x + dragx, 4 * y, (float)z + dragz);
+            unsigned char *p = sheetpixel(cellx * size + x, 15 * size + z);
+            setrgb(p, rampcolor(ramp, v));
+            p[3] = 255;
+        }
+    }
+}
+
+void waterpass(int size) {
+    texturenoise.SetFractalType(FastNoiseLite::FractalType_PingPong);
+    texturenoise.SetFractalOctaves(2);
+    texturenoise.SetFractalGain(0.5f);
+    texturenoise.SetFrequency(0.22f);
+    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_OpenSimplex2S);
+    texturenoise.SetFractalLacunarity(2.0f);
+    texturenoise.SetFractalPingPongStrength(1.339f);
+    liquidpass(water, 15, size);
+}
+
+// Keeps octaves, gain, lacunarity and ping-pong strength from the water pass.
+void lavapass(int size) {
+    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Perlin);
+    texturenoise.SetFrequency(0.1f);
+    texturenoise.SetFractalType(FastNoiseLite::FractalType_PingPong);
+    liquidpass(lava, 14, size);
+}
+
+// The whole sky three times on the first run (later passes no longer blend
+// with the asset's pixels), afterwards one band per run.
+void refreshsky() {
+    texturenoise.SetFrequency(0.5f);
+    texturenoise.SetFractalOctaves(4);
+    if (first) {
+        for (int i = 0; i < 3; i++) gensky(0, 0, skybox.width, skybox.height);
+    } else {
+        gensky(0, rows[(int)row][0], skybox.width, rows[(int)row][1]);
+    }
+    row = (char)((row + 1) % 8);
+    first = false;
+}
+
+// Uploads a whole CPU image, unless it holds fewer bytes than the texture.
+void upload(Texture2D texture, const Image &image) {
+    if (!image.data) return;
+    if (GetPixelDataSize(image.width, image.height, image.format) <
+        GetPixelDataSize(texture.width, texture.height, texture.format))
+        return;
+    UpdateTexture(texture, image.data);
+}
+
+}  // namespace
+
+Color rampcolor(const std::map<float, Color> &ramp, float v) {
+    auto upper = ramp.upper_bound(v);  // first stop with key > v
+    if (upper == ramp.end()) return std::prev(upper)->second;
+    if (upper == ramp.begin()) return upper->second;
+    auto lower = std::prev(upper);
+    // t = (v - lo) / (hi - lo) as v * a + b, the form the ramps were tuned with
+    float a = 1.0f / (upper->first - lower->first);
+    float b = -lower->first * a;
+    return ColorLerp(lower->second, upper->second, v * a + b);
+}
+
+Color skyshade(float idx, Color sky1, Color sky3) {
+    if (idx >= 0.8f) return sky1;
+    if (idx < 0.4f) return sky3;
+    float t = idx * 2.5f - 1.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return ColorLerp(sky3, sky1, t);
+}
+
+void gensky(int startx, int startz, int width, int height) {
+    char nextdaytime = daytime == 5 ? 0 : daytime + 1;
+    Color sky1 = ColorLerp(daynight[(int)daytime].at(0.0f), daynight[(int)nextdaytime].at(0.0f), hourcycle);
+    Color sky3 = ColorLerp(daynight[(int)daytime].at(0.4f), daynight[(int)nextdaytime].at(0.4f), hourcycle);
+    daycol[0] = (sky1.r + sky3.r) * 0.001953125f;
+    daycol[1] = (sky1.g + sky3.g) * 0.001953125f;
+    daycol[2] = (sky1.b + sky3.b) * 0.001953125f;
+
+    if (!skybox.data || skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
+        if (badsky.fresh(skyfile, skybox))
+            warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted",
+                    skyfile, skybox.width, skybox.height, skybox.format);
+        return;
+    }
+    if (skybox.height < skyrows) {
+        if (badsky.fresh(skyfile, skybox))
+            warning("sky image %s has %i rows, fewer than %i: only those rows are painted", skyfile,
+                    skybox.height, skyrows);
+    } else {
+        badsky.clear();
+    }
+    // Paint only what lies in the image; the edge blends use the clipped rectangle.
+    if (startx < 0) startx = 0;
+    if (startz < 0) startz = 0;
+    if (width > skybox.width) width = skybox.width;
+    if (height > skybox.height) height = skybox.height;
+
+    unsigned char *data = (unsigned char *)skybox.data;
+    const int w = skybox.width;
+    auto pixel = [&](int x, int z) { return data + 3 * ((size_t)z * w + x); };
+    auto get = [&](int x, int z) {
+        unsigned char *p = pixel(x, z);
+        return Color{p[0], p[1], p[2], 255};
+    };
+
+    for (int z = startz; z < height; z++) {
+        float phi = z * 0.03173326f - 1.5707964f;
+        float cph = std::cos(phi) * sca;
+        float vy = std::sin(phi) * 6.0f;
+        bool flipflopz = (z & 1) == 0;
+        for (int x = startx; x < width; x++) {
+            bool flipflopx = (x & 1) == 0;
+            Color c;
+            if (flipflopz && flipflopx) {
+                // Only these samples pay for the 4D noise; the rest average neighbours.
+                float theta = x * 6.2831855f / skybox.width;
+                float vx = std::cos(theta) * cph;
+                float vz = std::sin(theta) * cph;
+                c = skyshade(texturenoise.GetNoise(vx, vy, vz, y * yd), sky1, sky3);
+            } else if (flipflopz) {
+                Color left = x > 0 ? get(x - 1, z) : black;
+                Color right = x < width - 1 ? get(x + 1, z) : black;
+                c = ColorLerp(left, right, 0.5f);
+            } else {
+                Color above = z > 0 ? get(x, z - 1) : black;
+                Color below = z < height - 1 ? get(x, z + 1) : black;
+                c = ColorLerp(above, below, 0.5f);
+            }
+            setrgb(pixel(x, z), c);
+        }
+    }
+}
+
+void updatetextures() {
+    dragx += 0.5f;
+    dragz += 1.5f;
+    int start = cycles();
+
+    int size = sheetcells();
+    grasspass(size);
+    waterpass(size);
+    lavapass(size);
+    refreshsky();
+
+    int end = cycles();
+    static char buf[32];
+    format_number((int)((unsigned)end - (unsigned)start), buf);
+    success("cycles: %s", buf);
+
+    upload(tilesheet, sheet);
+    upload(skytexture, skybox);
+}

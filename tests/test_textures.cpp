@@ -1,0 +1,722 @@
+// The animated atlas cells, the sky panorama and the day/night tint, painted
+// into small images of our own under a real GL context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+#include "stdcapture.h"
+#include "term.h"
+#include "world.h"
+
+namespace {
+
+constexpr int RGB = PIXELFORMAT_UNCOMPRESSED_R8G8B8;
+constexpr int RGBA = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+const Color BLACK_ = {0, 0, 0, 255};
+
+int bpp(int format) { return format == RGBA ? 4 : format == RGB ? 3 : 1; }
+
+Image newimage(int w, int h, int format) {
+    return Image{calloc((size_t)w * h * bpp(format), 1), w, h, 1, format};
+}
+
+Image copyimage(const Image &img) {
+    size_t n = (size_t)img.width * img.height * bpp(img.format);
+    Image c = img;
+    c.data = malloc(n);
+    memcpy(c.data, img.data, n);
+    return c;
+}
+
+bool sameimage(const Image &a, const Image &b) {
+    return a.width == b.width && a.height == b.height && a.format == b.format &&
+           memcmp(a.data, b.data, (size_t)a.width * a.height * bpp(a.format)) == 0;
+}
+
+unsigned char *at(const Image &img, int x, int z) {
+    return (unsigned char *)img.data + (size_t)bpp(img.format) * ((size_t)z * img.width + x);
+}
+
+Color rgbat(const Image &img, int x, int z) {
+    unsigned char *p = at(img, x, z);
+    return Color{p[0], p[1], p[2], 255};
+}
+
+unsigned char hashbyte(int x, int z, int c) {
+    unsigned h = (unsigned)x * 73856093u ^ (unsigned)z * 19349663u ^ (unsigned)c * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (unsigned char)h;
+}
+
+// An atlas of noise-like art with odd alphas, so no pixel is a marker by chance.
+Image artsheet(int size) {
+    Image img = newimage(16 * size, 16 * size, RGBA);
+    for (int z = 0; z < img.height; z++)
+        for (int x = 0; x < img.width; x++) {
+            unsigned char *p = at(img, x, z);
+            for (int c = 0; c < 3; c++) p[c] = hashbyte(x, z, c);
+            if (p[0] == 0 && p[1] == 255 && p[2] == 0) p[1] = 254;
+            p[3] = hashbyte(x, z, 3) | 1;
+        }
+    return img;
+}
+
+Image artsky(int w, int h) {
+    Image img = newimage(w, h, RGB);
+    for (int z = 0; z < h; z++)
+        for (int x = 0; x < w; x++)
+            for (int c = 0; c < 3; c++) at(img, x, z)[c] = hashbyte(x + 1000, z, c);
+    return img;
+}
+
+bool samecolor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+std::string str(Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// Noise objects set up from scratch the way each pass is meant to sample.
+FastNoiseLite grassnoise() {
+    FastNoiseLite n;
+    n.SetNoiseType(FastNoiseLite::NoiseType_Value);
+    n.SetFrequency(1.0f);
+    n.SetFractalType(FastNoiseLite::FractalType_None);
+    return n;
+}
+FastNoiseLite pingpong(FastNoiseLite::NoiseType type, float frequency, int octaves) {
+    FastNoiseLite n;
+    n.SetNoiseType(type);
+    n.SetFrequency(frequency);
+    n.SetFractalType(FastNoiseLite::FractalType_PingPong);
+    n.SetFractalOctaves(octaves);
+    n.SetFractalGain(0.5f);
+    n.SetFractalLacunarity(2.0f);
+    n.SetFractalPingPongStrength(1.339f);
+    return n;
+}
+FastNoiseLite waternoise() { return pingpong(FastNoiseLite::NoiseType_OpenSimplex2S, 0.22f, 2); }
+FastNoiseLite lavanoise() { return pingpong(FastNoiseLite::NoiseType_Perlin, 0.1f, 2); }
+FastNoiseLite skynoise() { return pingpong(FastNoiseLite::NoiseType_Perlin, 0.5f, 4); }
+
+// Leaves texturenoise in a state no pass uses.
+void scramblenoise() {
+    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Cellular);
+    texturenoise.SetFrequency(7.3f);
+    texturenoise.SetFractalType(FastNoiseLite::FractalType_FBm);
+    texturenoise.SetFractalOctaves(6);
+    texturenoise.SetFractalGain(0.9f);
+    texturenoise.SetFractalLacunarity(3.1f);
+    texturenoise.SetFractalPingPongStrength(4.0f);
+}
+
+// The day/night stops 0.0 and 0.4 of each phase.
+const unsigned char phases[6][2][3] = {
+    {{121, 121, 121}, {30, 0, 21}},  {{192, 192, 192}, {0, 110, 90}}, {{245, 245, 245}, {64, 142, 139}},
+    {{140, 140, 140}, {92, 46, 0}},  {{121, 121, 121}, {24, 0, 0}},   {{24, 24, 24}, {0, 0, 0}},
+};
+Color stop(int phase, int which) {
+    const unsigned char *s = phases[phase][which];
+    return Color{s[0], s[1], s[2], 255};
+}
+
+class Textures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitWindow(320, 240, "test_textures");
+        level.value = 1;
+    }
+    void TearDown() override { CloseWindow(); }
+
+    // The images stay installed at exit: the world scene releases them.
+    void installsheet(Image img) {
+        if (sheet.data) UnloadImage(sheet);
+        if (tilesheet.id) UnloadTexture(tilesheet);
+        sheet = img;
+        tilesheet = LoadTextureFromImage(img);
+    }
+    void installsky(Image img) {
+        if (skybox.data) UnloadImage(skybox);
+        if (skytexture.id) UnloadTexture(skytexture);
+        skybox = img;
+        skytexture = LoadTextureFromImage(img);
+    }
+    // A texture tick that repaints only the sheet's cells and one sky band.
+    void standardscene(int size = 16) {
+        installsheet(artsheet(size));
+        installsky(artsky(48, 90));
+        first = false;
+        row = 0;
+    }
+};
+
+// ---- ramps --------------------------------------------------------------
+
+struct RampCase {
+    const char *name;
+    const std::map<float, Color> *ramp;
+    float v;
+    Color expect;
+};
+
+TEST_F(Textures, RampStopsAndEnds) {
+    const RampCase cases[] = {
+        {"grass 0.98 exact", &grass, 0.98f, {111, 255, 122, 255}},
+        {"grass above top", &grass, 1.5f, {111, 255, 122, 255}},
+        {"grass 0", &grass, 0.0f, {20, 110, 18, 255}},
+        {"grass below 0", &grass, -0.01f, {20, 110, 18, 255}},
+        {"grass far below", &grass, -1.0f, {20, 110, 18, 255}},
+        {"grass 0.1 exact", &grass, 0.1f, {55, 156, 60, 255}},
+        {"water 0.58 exact", &water, 0.58f, {255, 255, 255, 255}},
+        {"water 0.98 exact", &water, 0.98f, {162, 205, 255, 255}},
+        {"water 0.38 exact", &water, 0.38f, {162, 205, 255, 255}},
+        {"water below 0.1", &water, -0.7f, {100, 150, 200, 255}},
+        {"lava below 0.1", &lava, 0.09f, {130, 26, 0, 255}},
+        {"lava far below", &lava, -1.0f, {130, 26, 0, 255}},
+        {"lava 0.58 exact", &lava, 0.58f, {255, 180, 180, 255}},
+        {"lava above top", &lava, 1.0f, {223, 66, 0, 255}},
+    };
+    for (const RampCase &c : cases) {
+        Color got = rampcolor(*c.ramp, c.v);
+        EXPECT_TRUE(samecolor(got, c.expect) && got.a == 255) << c.name << ": " << str(got);
+    }
+}
+
+// Between the stops the blend factor is v * a + b with these single-precision
+// constants; sweep each interval and compare against ColorLerp directly.
+TEST_F(Textures, RampBlendFactors) {
+    struct Band {
+        const std::map<float, Color> *ramp;
+        float lo, hi, a, b;
+    };
+    const Band bands[] = {
+        {&grass, 0.0f, 0.1f, 10.0f, 0.0f},
+        {&grass, 0.1f, 0.98f, 1.1363636f, -0.11363637f},
+        {&water, 0.1f, 0.38f, 3.5714285f, -0.35714287f},
+        {&water, 0.38f, 0.58f, 5.0000005f, -1.9000002f},
+        {&water, 0.58f, 0.98f, 2.4999998f, -1.4499998f},
+        {&lava, 0.1f, 0.38f, 3.5714285f, -0.35714287f},
+        {&lava, 0.38f, 0.58f, 5.0000005f, -1.9000002f},
+        {&lava, 0.58f, 0.98f, 2.4999998f, -1.4499998f},
+    };
+    int blended = 0;
+    for (const Band &band : bands) {
+        Color lo = band.ramp->at(band.lo), hi = band.ramp->at(band.hi);
+        for (int i = 0; i < 4000; i++) {
+            float v = band.lo + (band.hi - band.lo) * (i / 4000.0f);
+            if (v < band.lo || v >= band.hi) continue;
+            Color expect = ColorLerp(lo, hi, v * band.a + band.b);
+            Color got = rampcolor(*band.ramp, v);
+            ASSERT_TRUE(samecolor(got, expect) && got.a == expect.a)
+                << "v=" << v << " in [" << band.lo << "," << band.hi << "): " << str(got) << " vs " << str(expect);
+            if (!samecolor(got, lo)) blended++;
+        }
+    }
+    EXPECT_GT(blended, 10000);
+}
+
+// ---- tile sheet passes --------------------------------------------------
+
+// Cells painted by the passes: grass (1,0), six road cells, lava (14,15), water (15,15).
+bool paintedcell(int cx, int cz) {
+    if (cx == 1 && cz == 0) return true;
+    if (cz == 1 && cx >= 12) return true;
+    if (cz == 2 && (cx == 12 || cx == 13)) return true;
+    return cz == 15 && cx >= 14;
+}
+
+TEST_F(Textures, SameClockAndDriftPaintSameCells) {
+    standardscene();
+    Image original = copyimage(sheet);
+    y = 2.3f;
+    dragx = 10.0f;
+    dragz = 30.0f;
+    updatetextures();
+    EXPECT_EQ(dragx, 10.5f);
+    EXPECT_EQ(dragz, 31.5f);
+    Image firstrun = copyimage(sheet);
+
+    // Same inputs, a scrambled noise object and the sheet as it was: same cells.
+    memcpy(sheet.data, original.data, (size_t)sheet.width * sheet.height * 4);
+    scramblenoise();
+    dragx = 10.0f;
+    dragz = 30.0f;
+    updatetextures();
+    EXPECT_TRUE(sameimage(sheet, firstrun));
+
+    // Another clock paints something else, so the comparison above means something.
+    memcpy(sheet.data, original.data, (size_t)sheet.width * sheet.height * 4);
+    y = 2.4f;
+    dragx = 10.0f;
+    dragz = 30.0f;
+    updatetextures();
+    EXPECT_FALSE(sameimage(sheet, firstrun));
+    UnloadImage(original);
+    UnloadImage(firstrun);
+}
+
+TEST_F(Textures, RoadMarkers) {
+    const int size = 16;
+    standardscene(size);
+    struct Marker {
+        const char *what;
+        Color pixel;
+        bool marker;
+    };
+    const Marker table[] = {
+        {"pure green, opaque", {0, 255, 0, 255}, true},
+        {"pure green, alpha 17", {0, 255, 0, 17}, true},
+        {"pure green, alpha 0", {0, 255, 0, 0}, true},
+        {"any colour, alpha 254", {200, 10, 30, 254}, true},
+        {"nearly green (blue 1)", {0, 255, 1, 255}, false},
+        {"nearly green (green 254)", {0, 254, 0, 255}, false},
+        {"alpha 253", {5, 5, 5, 253}, false},
+        {"alpha 255", {7, 90, 3, 255}, false},
+    };
+    const int n = sizeof table / sizeof table[0];
+    const int roadsx[6] = {12, 13, 14, 15, 12, 13}, roadsz[6] = {1, 1, 1, 1, 2, 2};
+    // Every table entry lands in every road cell, at a different spot each.
+    for (int i = 0; i < 6; i++)
+        for (int k = 0; k < n; k++) {
+            int x = (3 * k + i) % size, z = (5 * k + 2 * i) % size;
+            unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
+            p[0] = table[k].pixel.r, p[1] = table[k].pixel.g, p[2] = table[k].pixel.b, p[3] = table[k].pixel.a;
+        }
+    Image original = copyimage(sheet);
+    y = 0.7f;
+
+    for (int run = 0; run < 2; run++) {
+        updatetextures();
+        for (int i = 0; i < 6; i++)
+            for (int k = 0; k < n; k++) {
+                int x = (3 * k + i) % size, z = (5 * k + 2 * i) % size;
+                unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
+                unsigned char *o = at(original, roadsx[i] * size + x, roadsz[i] * size + z);
+                Color grasshere = rgbat(sheet, size + x, z);
+                if (table[k].marker) {
+                    EXPECT_TRUE(samecolor(Color{p[0], p[1], p[2], 255}, grasshere))
+                        << "run " << run << " cell " << i << ": " << table[k].what;
+                    EXPECT_EQ(p[3], 254) << table[k].what;
+                } else {
+                    EXPECT_EQ(memcmp(p, o, 4), 0) << "run " << run << " cell " << i << ": " << table[k].what;
+                }
+            }
+        y += 1.0f;  // the next run sees other grass: markers must follow it
+    }
+
+    // The whole sheet: markers become grass at 254, other road pixels and
+    // every cell outside the nine stay as they were.
+    for (int z = 0; z < sheet.height; z++)
+        for (int x = 0; x < sheet.width; x++) {
+            int cx = x / size, cz = z / size;
+            unsigned char *p = at(sheet, x, z), *o = at(original, x, z);
+            bool road = paintedcell(cx, cz) && cz >= 1 && cz <= 2;
+            if (!paintedcell(cx, cz) || (road && !((o[0] == 0 && o[1] == 255 && o[2] == 0) || o[3] == 254)))
+                ASSERT_EQ(memcmp(p, o, 4), 0) << "pixel " << x << "," << z;
+            else if (road)
+                ASSERT_EQ(p[3], 254) << "pixel " << x << "," << z;
+        }
+    UnloadImage(original);
+}
+
+TEST_F(Textures, AlphaKeptOnGrassOpaqueLiquids) {
+    const int size = 16;
+    standardscene(size);
+    for (int z = 0; z < size; z++)
+        for (int x = 0; x < size; x++) {
+            at(sheet, size + x, z)[3] = (unsigned char)(x * 16 + z);  // grass: every alpha 0..255
+            at(sheet, 15 * size + x, 15 * size + z)[3] = (unsigned char)(x + z);
+            at(sheet, 14 * size + x, 15 * size + z)[3] = 0;
+        }
+    y = 1.1f;
+    updatetextures();
+    for (int z = 0; z < size; z++)
+        for (int x = 0; x < size; x++) {
+            EXPECT_EQ(at(sheet, size + x, z)[3], (unsigned char)(x * 16 + z));
+            EXPECT_EQ(at(sheet, 15 * size + x, 15 * size + z)[3], 255);
+            EXPECT_EQ(at(sheet, 14 * size + x, 15 * size + z)[3], 255);
+        }
+}
+
+// An odd cell size puts a skipped pixel at the top of every second column.
+TEST_F(Textures, GrassWalkMatchesStraightforwardWalk) {
+    for (int size : {17, 16}) {
+        standardscene(size);
+        y = 5.6f;
+        dragz = 4.5f;  // 6.0 once the run has added its drift
+        scramblenoise();
+        updatetextures();
+
+        FastNoiseLite n = grassnoise();
+        float running = n.GetNoise(0.0f, y, 0.0f);
+        int walk = 0, columnstartskips = 0;
+        for (int x = 0; x < size; x++)
+            for (int z = 0; z < size; z++, walk++) {
+                if (walk % 2 == 0) {
+                    float sample = n.GetNoise((float)x, y, (float)z + 6.0f);
+                    running = running + 0.5f * (sample - running);
+                }
+                Color expect = rampcolor(grass, running);
+                ASSERT_TRUE(samecolor(rgbat(sheet, size + x, z), expect))
+                    << "size " << size << " pixel " << x << "," << z;
+                if (walk % 2 == 1) {
+                    // no sample here: the walk's previous pixel repeats
+                    Color prev = z > 0 ? rgbat(sheet, size + x, z - 1) : rgbat(sheet, size + x - 1, size - 1);
+                    ASSERT_TRUE(samecolor(rgbat(sheet, size + x, z), prev)) << x << "," << z;
+                    if (z == 0) columnstartskips++;
+                }
+            }
+        EXPECT_EQ(columnstartskips, size % 2 ? size / 2 : 0);
+    }
+}
+
+TEST_F(Textures, WaterAndLavaCells) {
+    const int size = 16;
+    standardscene(size);
+    y = 0.9f;
+    dragx = 99.5f;
+    dragz = 298.5f;
+    scramblenoise();
+    updatetextures();
+    FastNoiseLite wn = waternoise(), ln = lavanoise();
+    int differ = 0;
+    for (int x = 0; x < size; x++)
+        for (int z = 0; z < size; z++) {
+            float wv = wn.GetNoise((float)x + 100.0f, 4 * y, (float)z + 300.0f);
+            float lv = ln.GetNoise((float)x + 100.0f, 4 * y, (float)z + 300.0f);
+            Color w = rgbat(sheet, 15 * size + x, 15 * size + z);
+            Color l = rgbat(sheet, 14 * size + x, 15 * size + z);
+            ASSERT_TRUE(samecolor(w, rampcolor(water, wv))) << "water " << x << "," << z;
+            ASSERT_TRUE(samecolor(l, rampcolor(lava, lv))) << "lava " << x << "," << z;
+            if (!samecolor(w, rgbat(sheet, 15 * size, 15 * size))) differ++;
+        }
+    EXPECT_GT(differ, 0);  // the cell is a pattern, not one flat colour
+}
+
+TEST_F(Textures, UploadsBothImagesAndLogsCycles) {
+    standardscene();
+    level.value = 2;
+    stdcapture capture;
+    updatetextures();
+    std::string out = capture.text();
+    EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[32mcycles: -?[0-9']+\x1b\\[0m\n"))) << out;
+
+    Image gpu = LoadImageFromTexture(tilesheet);
+    EXPECT_TRUE(sameimage(gpu, sheet));
+    UnloadImage(gpu);
+    Image gpusky = LoadImageFromTexture(skytexture);
+    EXPECT_TRUE(sameimage(gpusky, skybox));
+    UnloadImage(gpusky);
+}
+
+// ---- sky ------------------------------------------------------------------
+
+TEST_F(Textures, SkyShadeThresholds) {
+    const Color sky1 = {245, 245, 245, 255}, sky3 = {64, 142, 139, 255};
+    struct Case {
+        float idx;
+        Color expect;
+    };
+    const Case cases[] = {
+        {0.8f, sky1},
+        {1.0f, sky1},
+        {0.4f, sky3},
+        {0.39999998f, sky3},
+        {-1.0f, sky3},
+        {0.6f, ColorLerp(sky3, sky1, 0.6f * 2.5f - 1.0f)},
+        {0.79999995f, ColorLerp(sky3, sky1, 0.79999995f * 2.5f - 1.0f)},
+        {0.45f, ColorLerp(sky3, sky1, 0.45f * 2.5f - 1.0f)},
+    };
+    for (const Case &c : cases) {
+        Color got = skyshade(c.idx, sky1, sky3);
+        EXPECT_TRUE(samecolor(got, c.expect)) << c.idx << ": " << str(got);
+    }
+    EXPECT_FALSE(samecolor(skyshade(0.6f, sky1, sky3), sky1));
+    EXPECT_FALSE(samecolor(skyshade(0.6f, sky1, sky3), sky3));
+}
+
+TEST_F(Textures, StartTintAndEmptyRectangle) {
+    installsky(artsky(40, 90));
+    Image before = copyimage(skybox);
+    ASSERT_EQ(daytime, 2);
+    ASSERT_EQ(hourcycle, 0.0f);
+    for (int i = 0; i < 4; i++) daycol[i] = 0.8f;
+    gensky(0, 30, skybox.width, 30);
+    EXPECT_EQ(daycol[0], 309.0f / 512.0f);
+    EXPECT_EQ(daycol[1], 387.0f / 512.0f);
+    EXPECT_EQ(daycol[2], 384.0f / 512.0f);
+    EXPECT_EQ(daycol[3], 0.8f);
+    gensky(0, 30, skybox.width, 12);
+    EXPECT_TRUE(sameimage(skybox, before));
+    UnloadImage(before);
+}
+
+// Each phase blends towards the next, 5 towards 0; at hourcycle 0 the tint is
+// made of the phase's own stops.
+TEST_F(Textures, TintFollowsPhases) {
+    installsky(artsky(8, 90));
+    for (float hc : {0.0f, 0.25f, 0.5f, 0.999f}) {
+        for (int d = 0; d < 6; d++) {
+            daytime = (char)d;
+            hourcycle = hc;
+            daycol[3] = 0.8f;
+            gensky(0, 0, 0, 0);
+            int next = (d + 1) % 6;
+            Color s1 = ColorLerp(stop(d, 0), stop(next, 0), hc);
+            Color s3 = ColorLerp(stop(d, 1), stop(next, 1), hc);
+            if (hc == 0.0f) {
+                s1 = stop(d, 0);
+                s3 = stop(d, 1);
+            }
+            EXPECT_EQ(daycol[0], (s1.r + s3.r) / 512.0f) << "phase " << d << " hc " << hc;
+            EXPECT_EQ(daycol[1], (s1.g + s3.g) / 512.0f) << "phase " << d << " hc " << hc;
+            EXPECT_EQ(daycol[2], (s1.b + s3.b) / 512.0f) << "phase " << d << " hc " << hc;
+            EXPECT_EQ(daycol[3], 0.8f);
+        }
+    }
+}
+
+// One call checked pixel by pixel: noise samples where both coordinates are
+// even, neighbour averages elsewhere, read as the walk finds them.
+// The rectangle is columns 0..endx-1, rows startz..endz-1.
+void checkskycall(const Image &before, const Image &after, int endx, int startz, int endz, Color sky1,
+                  Color sky3) {
+    FastNoiseLite n = skynoise();
+    const int w = after.width;
+    for (int z = 0; z < after.height; z++)
+        for (int x = 0; x < w; x++) {
+            Color got = rgbat(after, x, z);
+            if (z < startz || z >= endz || x >= endx) {
+                ASSERT_TRUE(samecolor(got, rgbat(before, x, z))) << "outside " << x << "," << z;
+                continue;
+            }
+            Color expect;
+            if (z % 2 == 0 && x % 2 == 0) {
+                float phi = z * 0.03173326f - 1.5707964f;
+                float cph = std::cos(phi) * 3.0f, vy = std::sin(phi) * 6.0f;
+                float theta = x * 6.2831855f / w;
+                float idx = n.GetNoise(std::cos(theta) * cph, vy, std::sin(theta) * cph, y * 0.02f);
+                expect = skyshade(idx, sky1, sky3);
+            } else if (z % 2 == 0) {
+                Color right = x < endx - 1 ? rgbat(before, x + 1, z) : BLACK_;
+                expect = ColorLerp(rgbat(after, x - 1, z), right, 0.5f);
+            } else {
+                Color above = z > 0 ? rgbat(after, x, z - 1) : BLACK_;
+                Color below = z < endz - 1 ? rgbat(before, x, z + 1) : BLACK_;
+                expect = ColorLerp(above, below, 0.5f);
+            }
+            ASSERT_TRUE(samecolor(got, expect)) << x << "," << z << ": " << str(got) << " vs " << str(expect);
+        }
+}
+
+TEST_F(Textures, SkyWholeImageAndBand) {
+    for (int w : {40, 41}) {
+        installsky(artsky(w, 90));
+        texturenoise = skynoise();
+        y = 12.3f;
+        daytime = 3;
+        hourcycle = 0.0f;
+        Image before = copyimage(skybox);
+        gensky(0, 0, w, 90);
+        Image after = copyimage(skybox);
+        checkskycall(before, after, w, 0, 90, stop(3, 0), stop(3, 1));
+
+        // An even width: the last column blends with black on every row.
+        if (w % 2 == 0) {
+            Color last = rgbat(after, w - 1, 0);
+            EXPECT_TRUE(samecolor(last, ColorLerp(rgbat(after, w - 2, 0), BLACK_, 0.5f))) << str(last);
+        }
+
+        // A band: rows 30..40 only; its last row is even, so nothing blends with black.
+        y = 20.0f;
+        hourcycle = 0.4f;
+        gensky(0, 30, w, 41);
+        Image band = copyimage(skybox);
+        checkskycall(after, band, w, 30, 41, ColorLerp(stop(3, 0), stop(4, 0), 0.4f),
+                     ColorLerp(stop(3, 1), stop(4, 1), 0.4f));
+        EXPECT_FALSE(sameimage(band, after));
+
+        // A rectangle ending inside the image on an odd row and an odd column:
+        // its edges blend with black, not with the image's pixels beyond them.
+        hourcycle = 0.0f;
+        gensky(0, 0, 36, 30);
+        Image part = copyimage(skybox);
+        checkskycall(band, part, 36, 0, 30, stop(3, 0), stop(3, 1));
+        for (Image *i : {&before, &after, &band, &part}) UnloadImage(*i);
+    }
+}
+
+TEST_F(Textures, FirstRunPaintsSkyThreeTimes) {
+    installsheet(artsheet(16));
+    installsky(artsky(36, 86));
+    Image asset = copyimage(skybox);
+    first = true;
+    row = 0;
+    y = 0.0f;
+    updatetextures();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(row, 1);
+    Image painted = copyimage(skybox);
+
+    // The same three whole-image calls from the asset, with a noise object
+    // set up afresh for the sky.
+    memcpy(skybox.data, asset.data, 36 * 86 * 3);
+    texturenoise = skynoise();
+    gensky(0, 0, 36, 86);
+    gensky(0, 0, 36, 86);
+    Image twice = copyimage(skybox);
+    gensky(0, 0, 36, 86);
+    EXPECT_TRUE(sameimage(skybox, painted));
+    EXPECT_FALSE(sameimage(twice, painted));  // a third pass still changes pixels
+    for (Image *i : {&asset, &painted, &twice}) UnloadImage(*i);
+}
+
+TEST_F(Textures, BandOrderAfterStartupPaint) {
+    installsheet(artsheet(16));
+    installsky(artsky(20, 90));
+    first = true;
+    row = 0;
+    updatetextures();
+    const unsigned char sentinel[3] = {1, 2, 3};
+    std::vector<int> order;
+    for (int run = 0; run < 10; run++) {
+        for (int i = 0; i < 20 * 90; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
+        updatetextures();
+        int lo = -1, hi = -1;
+        for (int z = 0; z < 90; z++) {
+            bool touched = false, whole = true;
+            for (int x = 0; x < 20; x++) {
+                bool changed = memcmp(at(skybox, x, z), sentinel, 3) != 0;
+                touched |= changed;
+                whole &= changed;
+            }
+            if (touched) {
+                ASSERT_TRUE(whole) << "row " << z << " painted in part";
+                if (lo < 0) lo = z;
+                ASSERT_TRUE(hi < 0 || hi == z - 1) << "rows not contiguous at " << z;
+                hi = z;
+            }
+        }
+        ASSERT_EQ(lo % 10, 0);
+        EXPECT_EQ(hi, lo + 10) << "band starting at " << lo;
+        order.push_back(lo / 10);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1, 2}));
+}
+
+// ---- images the passes cannot use ------------------------------------------
+
+int count(const std::string &text, const std::string &word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+    return n;
+}
+
+TEST_F(Textures, UnusableSheetsWarnOnceAndAreLeftAlone) {
+    struct Case {
+        const char *what;
+        int w, h, format;
+    };
+    const Case cases[] = {
+        {"RGB sheet", 256, 256, RGB},
+        {"grayscale sheet", 256, 256, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE},
+        {"8 px wide", 8, 256, RGBA},
+        {"shorter than a cell", 256, 8, RGBA},
+    };
+    installsky(artsky(20, 90));
+    for (const Case &c : cases) {
+        Image img = newimage(c.w, c.h, c.format);
+        memset(img.data, 0x5a, (size_t)c.w * c.h * bpp(c.format));
+        installsheet(img);
+        Image before = copyimage(img);
+        sheetfile = c.what;  // the loader names the file it read
+        stdcapture capture;
+        updatetextures();
+        updatetextures();
+        std::string out = capture.text();
+        EXPECT_EQ(count(out, c.what), 1) << out;
+        EXPECT_TRUE(sameimage(sheet, before)) << c.what;
+        UnloadImage(before);
+    }
+}
+
+TEST_F(Textures, ShortSheetPaintsTheCellsItHas) {
+    const int size = 16;
+    Image full = artsheet(size);
+    Image img = newimage(16 * size, 2 * size + 8, RGBA);  // cell rows 0 and 1, part of row 2
+    memcpy(img.data, full.data, (size_t)img.width * img.height * 4);
+    for (int x = 0; x < 4 * size; x++) at(img, 12 * size + x, size + 3)[3] = 254;  // markers in row 1
+    at(img, 12 * size + 1, 2 * size + 1)[3] = 254;                                // and in the cut row 2
+    installsheet(img);
+    installsky(artsky(20, 90));
+    Image before = copyimage(img);
+    sheetfile = "short.png";
+    stdcapture capture;
+    updatetextures();
+    updatetextures();
+    std::string out = capture.text();
+    EXPECT_EQ(count(out, "short.png"), 1) << out;
+    EXPECT_FALSE(samecolor(rgbat(sheet, size + 2, 2), rgbat(before, size + 2, 2)));       // grass
+    EXPECT_TRUE(samecolor(rgbat(sheet, 13 * size + 5, size + 3), rgbat(sheet, size + 5, 3)));  // road, row 1
+    EXPECT_EQ(memcmp(at(sheet, 12 * size + 1, 2 * size + 1), at(before, 12 * size + 1, 2 * size + 1), 4), 0);
+    UnloadImage(full);
+    UnloadImage(before);
+}
+
+TEST_F(Textures, UnusableSkiesWarnOnce) {
+    installsheet(artsheet(16));
+    struct Case {
+        const char *what;
+        int w, h, format;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"RGBA sky", 20, 90, RGBA, false},
+        {"grayscale sky", 20, 90, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, false},
+        {"40-row sky", 20, 40, RGB, true},
+        {"1-row sky", 20, 1, RGB, true},
+    };
+    for (const Case &c : cases) {
+        Image img = newimage(c.w, c.h, c.format);
+        memset(img.data, 0x5a, (size_t)c.w * c.h * bpp(c.format));
+        installsky(img);
+        Image before = copyimage(img);
+        skyfile = c.what;
+        first = true;
+        row = 0;
+        stdcapture capture;
+        for (int i = 0; i < 9; i++) updatetextures();  // every band once
+        std::string out = capture.text();
+        EXPECT_EQ(count(out, c.what), 1) << out;
+        EXPECT_EQ(!sameimage(skybox, before), c.painted) << c.what;
+        Image gpu = LoadImageFromTexture(skytexture);
+        EXPECT_TRUE(sameimage(gpu, skybox)) << c.what;
+        UnloadImage(gpu);
+        UnloadImage(before);
+    }
+}
+
+// A sheet that holds fewer bytes than its texture is never uploaded.
+TEST_F(Textures, UndersizedImagesAreNotUploaded) {
+    installsheet(artsheet(16));
+    installsky(artsky(20, 90));
+    Image gpubefore = LoadImageFromTexture(tilesheet);
+    Image big = sheet, bigsky = skybox;
+    sheet = artsheet(1);  // 16 x 16
+    skybox = Image{nullptr, 0, 0, 0, 0};
+    updatetextures();
+    Image gpu = LoadImageFromTexture(tilesheet);
+    EXPECT_TRUE(sameimage(gpu, gpubefore));
+    UnloadImage(gpu);
+    UnloadImage(gpubefore);
+    UnloadImage(big);
+    UnloadImage(bigsky);
+}
+
+}  // namespace
