@@ -81,6 +81,17 @@ protected:
         TestKeyUp(key);
         render();
     }
+    // A left click at window pixel (x, y). Scripted input lands at the poll
+    // ending a frame, so the release reaches the scene's update one frame later.
+    static void click(float x, float y) {
+        TestMouseMove(x, y);
+        render();
+        TestMouseButton(MOUSE_BUTTON_LEFT, true);
+        render();
+        TestMouseButton(MOUSE_BUTTON_LEFT, false);
+        render();
+        render();
+    }
     scratchdir scratch{true};
 };
 
@@ -151,6 +162,33 @@ TEST_F(shell, toggling_internal_resolution_recreates_in_the_same_frame) {
     cfg.internalres = true;
     render();
     EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(rndr.texture.height, 240);
+}
+
+// The real path: Escape, "options", "graphics", "internal res". The texture
+// follows the setting in the very frame whose update flipped it.
+TEST_F(shell, internal_res_from_the_graphics_page) {
+    start();
+    frames(2);
+    tap(KEY_ESCAPE);
+    render();
+    ASSERT_EQ(page, 0);
+    click(190, 150);  // "options", design y 140..160
+    ASSERT_EQ(page, 1);
+    click(190, 50);   // "graphics", design y 40..60
+    ASSERT_EQ(page, 2);
+    ASSERT_TRUE(cfg.internalres);
+    ASSERT_EQ(rndr.texture.width, 360);
+    TestMouseMove(190, 10);  // "internal res", design y 0..20
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    render();  // the poll at the end of this frame delivers the release
+    EXPECT_TRUE(cfg.internalres);
+    render();  // its update flips the setting; the same frame re-creates rndr
+    EXPECT_FALSE(cfg.internalres);
+    EXPECT_EQ(rndr.texture.width, 380);
     EXPECT_EQ(rndr.texture.height, 240);
 }
 
