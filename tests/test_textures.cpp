@@ -317,10 +317,13 @@ TEST_F(Textures, RoadMarkers) {
             int cx = x / size, cz = z / size;
             unsigned char *p = at(sheet, x, z), *o = at(original, x, z);
             bool road = paintedcell(cx, cz) && cz >= 1 && cz <= 2;
-            if (!paintedcell(cx, cz) || (road && !((o[0] == 0 && o[1] == 255 && o[2] == 0) || o[3] == 254)))
+            bool wasmarker = (o[0] == 0 && o[1] == 255 && o[2] == 0) || o[3] == 254;
+            if (!paintedcell(cx, cz) || (road && !wasmarker)) {
                 ASSERT_EQ(memcmp(p, o, 4), 0) << "pixel " << x << "," << z;
-            else if (road)
+            } else if (road) {
+                ASSERT_TRUE(samecolor(rgbat(sheet, x, z), rgbat(sheet, size + x % size, z % size)));
                 ASSERT_EQ(p[3], 254) << "pixel " << x << "," << z;
+            }
         }
     UnloadImage(original);
 }
