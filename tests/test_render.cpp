@@ -234,8 +234,9 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
 }
 
 TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
+    // The first-person camera looks down on plain ground far from the cube.
     world.camera.position = {100, 50, 100};
-    world.camera.target = {200, 50, 200};
+    world.camera.target = {100, 0, 101};
     world.camera.up = {0, 1, 0};
     // Between the water (y 0) and ground (y 1) layers, facing the cube.
     world.third.position = {0, 0.3f, 3};
@@ -253,6 +254,7 @@ TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
     thirdperson = false;
     auto first = shot();
     EXPECT_FALSE(near(first->at(180, 120), {255, 255, 255, 255}, 8)) << str(first->at(180, 120));
+    EXPECT_FALSE(near(first->at(180, 120), third->at(180, 120), 8));
 }
 
 TEST_F(drawing, tileuniformseveryframe) {
