@@ -33,3 +33,12 @@ assets: setup $(BUILD)/build.ninja
 
 clean:
 	rm -rf $(BUILD) build-release build-asan
+
+fuzz: setup
+	@bash scripts/fuzz.sh
+
+# The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer
+sanitize: setup
+	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON
+	cmake --build build-asan -j2
+	@bash scripts/test.sh build-asan

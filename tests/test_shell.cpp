@@ -18,6 +18,7 @@
 #include "scenes.h"
 #include "scratchdir.h"
 #include "stdcapture.h"
+#include "world.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +79,17 @@ protected:
         TestKeyDown(key);
         render();
         TestKeyUp(key);
+        render();
+    }
+    // A left click at window pixel (x, y). Scripted input lands at the poll
+    // ending a frame, so the release reaches the scene's update one frame later.
+    static void click(float x, float y) {
+        TestMouseMove(x, y);
+        render();
+        TestMouseButton(MOUSE_BUTTON_LEFT, true);
+        render();
+        TestMouseButton(MOUSE_BUTTON_LEFT, false);
+        render();
         render();
     }
     scratchdir scratch{true};
@@ -150,6 +162,33 @@ TEST_F(shell, toggling_internal_resolution_recreates_in_the_same_frame) {
     cfg.internalres = true;
     render();
     EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(rndr.texture.height, 240);
+}
+
+// The real path: Escape, "options", "graphics", "internal res". The texture
+// follows the setting in the very frame whose update flipped it.
+TEST_F(shell, internal_res_from_the_graphics_page) {
+    start();
+    frames(2);
+    tap(KEY_ESCAPE);
+    render();
+    ASSERT_EQ(page, 0);
+    click(190, 150);  // "options", design y 140..160
+    ASSERT_EQ(page, 1);
+    click(190, 50);   // "graphics", design y 40..60
+    ASSERT_EQ(page, 2);
+    ASSERT_TRUE(cfg.internalres);
+    ASSERT_EQ(rndr.texture.width, 360);
+    TestMouseMove(190, 10);  // "internal res", design y 0..20
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, true);
+    render();
+    TestMouseButton(MOUSE_BUTTON_LEFT, false);
+    render();  // the poll at the end of this frame delivers the release
+    EXPECT_TRUE(cfg.internalres);
+    render();  // its update flips the setting; the same frame re-creates rndr
+    EXPECT_FALSE(cfg.internalres);
+    EXPECT_EQ(rndr.texture.width, 380);
     EXPECT_EQ(rndr.texture.height, 240);
 }
 
@@ -268,6 +307,27 @@ TEST_F(shell, shutdown_runs_once_for_two_triggers_in_one_frame) {
     auto counts = watch.drain();
     EXPECT_EQ(counts["save.cfg"], 1);
     EXPECT_LE(counts["tilemap.bmp"], 1);
+}
+
+// The close button alone: the loop ends, shutdown runs, and a frame called
+// afterwards does nothing at all.
+TEST_F(shell, close_button_shuts_down_and_no_frame_follows) {
+    start();
+    writewatch watch(scratch.path);
+    frames(2);
+    TestRequestClose();
+    loop();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_EQ(watch.drain()["save.cfg"], 1);
+    // Every world update moves its texture tick; every frame steps the clear colour.
+    int tick = texturesupdt;
+    Color before = clra;
+    short phase = col;
+    render();
+    EXPECT_EQ(texturesupdt, tick) << "the world was updated after shutdown";
+    EXPECT_TRUE(clra.r == before.r && clra.g == before.g && clra.b == before.b && col == phase)
+        << "a frame ran after shutdown";
 }
 
 // The main menu's "exit" shuts down from inside the scene's update; the frame

@@ -91,6 +91,7 @@ TEST(playerdefinition, statsstartatone) {
 TEST(playerdefinition, shippedplayerhasaname) {
     // The global world read the game's own file before main.
     EXPECT_FALSE(world.player.name.empty());
+    EXPECT_TRUE(world.player.singlesprite);
     EXPECT_EQ(singletex.width, -1);
     EXPECT_EQ(singletex.id, 0u);
 }

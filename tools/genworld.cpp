@@ -78,9 +78,6 @@ void terrain(world &w) {
             double m = kit::fbm(x / 150.0, y / 150.0, 51, 4);
             m -= 0.45 * smoothstep(240, 80, dist(x, y, DESERTX, DESERTY));
             m += 0.3 * smoothstep(140, 40, dist(x, y, SWAMPX, SWAMPY));
-            // Open meadow around the start.
-            const double home = smoothstep(70, 30, rc);
-            m = m * (1 - home) + 0.34 * home;
             w.moist[world::at(x, y)] = m;
         }
 }
@@ -89,6 +86,12 @@ uint8_t biome(const world &w, int x, int y) {
     const int i = world::at(x, y);
     const double h = w.height[i], t = w.temp[i], m = w.moist[i];
     const double g = kit::unit(kit::hash(x, y, 7));
+    // Around the start: meadows in patches, with copses and flowers.
+    const double home = dist(x, y, MID, MID) + 25 * (kit::fbm(x / 20.0, y / 20.0, 8, 2) - 0.5);
+    if (home < 60 && h >= SEA + 0.012) {
+        const double n = kit::fbm(x / 7.0, y / 7.0, 9, 3);
+        return n < 0.38 ? MEADOW : n < 0.52 ? GRASS : n < 0.6 ? DARKGRASS : FOREST;
+    }
     if (h < SEA - 0.025) return WATER;
     if (h < SEA) return SHALLOWS;
     if (h < SEA + 0.012) return t > 0.75 && g < 0.15 ? PEBBLES : (t < 0.35 ? GRAVEL : BEACH);

@@ -89,6 +89,8 @@ static void switchscene() {
 }
 
 void render() {
+    // After shutdown nothing is updated or drawn again.
+    if (closed) return;
     winwidth = GetScreenWidth();
     winheight = GetScreenHeight();
 

@@ -49,12 +49,16 @@ shot() {
   shots=$((shots + 1))
 }
 
-# differing NAME1 NAME2: how many pixels of the band below the horizon differ
-# (more than a little, so the slow day tint does not count).
+# differing NAME1 NAME2: how many pixels of the band below the horizon change
+# between grass and not grass. The grass is repainted every second, but it
+# stays green; what moves the boundaries is the eye moving.
+grassmask() {
+  convert "$1.png" -crop 380x40+0+100 +repage -fx "(g>r+0.03 && g>b+0.03) ? 1 : 0" -threshold 50% "$2"
+}
 differing() {
-  convert "$1.png" -crop 380x30+0+88 +repage band1.png
-  convert "$2.png" -crop 380x30+0+88 +repage band2.png
-  compare -metric AE -fuzz 6% band1.png band2.png null: 2>&1 | cut -d' ' -f1
+  grassmask "$1" band1.png
+  grassmask "$2" band2.png
+  compare -metric AE band1.png band2.png null: 2>&1 | cut -d' ' -f1
 }
 
 # distinct NAME Y HEIGHT: how many colours a band of rows holds.
@@ -83,18 +87,18 @@ for n in 1 2 3; do
   [ "$d" -gt "$best" ] && best=$d
   sleep 1.2
 done
-check "Space lifts the view ($best vs $standing pixels)" [ "$best" -gt $((standing * 3 + 400)) ]
+check "Space lifts the view ($best vs $standing pixels)" [ "$best" -gt $((standing * 10 + 200)) ]
 
 shot landed
 landed=$(differing still2 landed)
-check "back on the ground the view is as before ($landed pixels)" [ "$landed" -lt $((standing * 3 + 400)) ]
+check "back on the ground the view is as before ($landed pixels)" [ "$landed" -lt $((standing * 3 + 50)) ]
 
 # Sprinting forward for a second moves the view.
 xte "keydown Shift_L" "keydown w" "usleep 1000000" "keyup w" "keyup Shift_L"
 sleep 0.3
 shot walked
 walked=$(differing landed walked)
-check "holding W moves the view ($walked vs $standing pixels)" [ "$walked" -gt $((standing * 3 + 400)) ]
+check "holding W moves the view ($walked vs $standing pixels)" [ "$walked" -gt $((standing * 10 + 200)) ]
 
 x_hold 0.4 Alt_L F4
 rc=timeout

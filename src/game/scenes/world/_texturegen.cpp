@@ -93,8 +93,12 @@ badimage badsheet, badsky;
 // sheet cannot be painted at all. Cells below the sheet's last full row of
 // cells are left out by the passes (see fits).
 int sheetcells() {
-    if (!sheet.data || sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 ||
-        sheet.height < sheet.width / 16) {
+    if (!sheet.data) {
+        if (badsheet.fresh(sheetfile, sheet))
+            warning("tile sheet %s is missing or empty: its animated tiles are not painted", sheetfile);
+        return 0;
+    }
+    if (sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 || sheet.height < sheet.width / 16) {
         if (badsheet.fresh(sheetfile, sheet))
             warning("tile sheet %s is %i x %i in pixel format %i, not 8-bit RGBA at least 16 px wide "
                     "with one row of cells: its animated tiles are not painted",
@@ -251,7 +255,11 @@ void gensky(int startx, int startz, int width, int height) {
     daycol[1] = (sky1.g + sky3.g) * 0.001953125f;
     daycol[2] = (sky1.b + sky3.b) * 0.001953125f;
 
-    if (!skybox.data || skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
+    if (!skybox.data) {
+        if (badsky.fresh(skyfile, skybox)) warning("sky image %s is missing or empty: the sky is not painted", skyfile);
+        return;
+    }
+    if (skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
         if (badsky.fresh(skyfile, skybox))
             warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted",
                     skyfile, skybox.width, skybox.height, skybox.format);

@@ -1,0 +1,222 @@
+// Prints one table of the figures the game is tuned by: noise cost per
+// sample, the terrain and texture passes, whole frames, start-up, pacing and
+// memory. Run it with `make bench` (Release build, virtual display).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "game/game.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/world/world.h"
+#include "raylib.h"
+#include "rtest.h"
+#include "simplex.h"
+
+namespace {
+
+using clk = std::chrono::steady_clock;
+
+double msSince(clk::time_point t0) {
+    return std::chrono::duration<double, std::milli>(clk::now() - t0).count();
+}
+
+struct Spread {
+    double median, p99, worst;
+};
+
+Spread spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))]; };
+    return {at(0.5), at(0.99), v.back()};
+}
+
+// Median of n timed runs of f, in milliseconds.
+double medianMs(int n, const std::function<void()> &f) {
+    std::vector<double> t;
+    for (int i = 0; i < n; i++) {
+        auto t0 = clk::now();
+        f();
+        t.push_back(msSince(t0));
+    }
+    return spread(t).median;
+}
+
+long residentKb() {
+    FILE *f = fopen("/proc/self/statm", "r");
+    long pages = 0, rss = 0;
+    if (f) {
+        if (fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
+        fclose(f);
+    }
+    return rss * 4;
+}
+
+long peakKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void row(const char *what, const std::string &figure) { printf("| %-58s | %-34s |\n", what, figure.c_str()); }
+
+std::string fmt(const char *f, double a, double b = 0, double c = 0) {
+    char buf[128];
+    snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+// Noise cost: n samples walking a lattice-unaligned line.
+double noiseNs(const FastNoiseLite &n, int dims) {
+    const int count = 400000;
+    volatile float sink = 0;
+    auto t0 = clk::now();
+    float acc = 0;
+    for (int i = 0; i < count; i++) {
+        float a = i * 0.37f, b = i * 0.11f + 3.0f, c = i * 0.23f - 7.0f;
+        if (dims == 2) acc += n.GetNoise(a, b);
+        else if (dims == 3) acc += n.GetNoise(a, b, c);
+        else acc += n.GetNoise(a, b, c, 0.01f);
+    }
+    sink = acc;
+    (void)sink;
+    return msSince(t0) * 1e6 / count;
+}
+
+void benchNoise() {
+    FastNoiseLite value2;
+    value2.SetNoiseType(FastNoiseLite::NoiseType_Value);
+    value2.SetFrequency(0.1f);
+    row("noise 2D Value (terrain), ns/sample", fmt("%.1f", noiseNs(value2, 2)));
+
+    FastNoiseLite value3;
+    value3.SetNoiseType(FastNoiseLite::NoiseType_Value);
+    value3.SetFrequency(1.0f);
+    row("noise 3D Value (grass), ns/sample", fmt("%.1f", noiseNs(value3, 3)));
+
+    FastNoiseLite water;
+    water.SetNoiseType(FastNoiseLite::NoiseType_OpenSimplex2S);
+    water.SetFrequency(0.22f);
+    water.SetFractalType(FastNoiseLite::FractalType_PingPong);
+    water.SetFractalOctaves(2);
+    water.SetFractalPingPongStrength(1.339f);
+    row("noise 3D OpenSimplex2S ping-pong x2 (water), ns/sample", fmt("%.1f", noiseNs(water, 3)));
+
+    FastNoiseLite lava = water;
+    lava.SetNoiseType(FastNoiseLite::NoiseType_Perlin);
+    lava.SetFrequency(0.1f);
+    row("noise 3D Perlin ping-pong x2 (lava), ns/sample", fmt("%.1f", noiseNs(lava, 3)));
+
+    FastNoiseLite sky = lava;
+    sky.SetFrequency(0.5f);
+    sky.SetFractalOctaves(4);
+    row("noise 4D Perlin ping-pong x4 (sky), ns/sample", fmt("%.1f", noiseNs(sky, 4)));
+}
+
+// Frames through the real shell frame function: update, render, present.
+Spread frames(int n) {
+    std::vector<double> t;
+    t.reserve(n);
+    for (int i = 0; i < n; i++) {
+        auto t0 = clk::now();
+        render();
+        t.push_back(msSince(t0));
+    }
+    return spread(t);
+}
+
+// updatetextures with one sky band on an atlas of the given width.
+double texturesAt(int atlasWidth) {
+    Image keepSheet = sheet;
+    Texture2D keepTex = tilesheet;
+    sheet = GenImageColor(atlasWidth, atlasWidth, Color{0, 255, 0, 255});
+    tilesheet = LoadTextureFromImage(sheet);
+    double ms = medianMs(15, [] { updatetextures(); });
+    UnloadTexture(tilesheet);
+    UnloadImage(sheet);
+    sheet = keepSheet;
+    tilesheet = keepTex;
+    return ms;
+}
+
+void tapKey(int key) {
+    TestKeyDown(key);
+    render();
+    TestKeyUp(key);
+    render();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    bool longRun = argc > 1 && strcmp(argv[1], "--long") == 0;
+    printf("| %-58s | %-34s |\n|%s|%s|\n", "measure", "figure", std::string(60, '-').c_str(),
+           std::string(36, '-').c_str());
+    benchNoise();
+
+    TestSetScripted(true);  // no pacing, no stray window input
+    auto t0 = clk::now();
+    init();
+    render();
+    row("start-up to first presented frame, ms", fmt("%.1f", msSince(t0)));
+
+    row("updatechunks, drawn world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
+    drawnworld = false;
+    row("updatechunks, generated world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
+    drawnworld = true;
+    world.updatechunks();
+
+    for (int w : {256, 512, 1024}) {
+        std::string what = "updatetextures + one sky band, " + std::to_string(w / 16) + " px cells, ms";
+        row(what.c_str(), fmt("%.3f", texturesAt(w)));
+    }
+    first = true;
+    row("updatetextures with the start-up triple sky paint, ms", fmt("%.2f", medianMs(1, [] { updatetextures(); })));
+
+    Spread s = frames(1000);
+    row("world frame 360x240 (internal res), median/p99/worst ms", fmt("%.2f / %.2f / %.2f", s.median, s.p99, s.worst));
+
+    cfg.internalres = false;
+    SetWindowSize(1920, 1080);
+    for (int i = 0; i < 5; i++) render();
+    s = frames(1000);
+    row("world frame 1920x1080 (internal res off), median/p99/worst", fmt("%.2f / %.2f / %.2f", s.median, s.p99, s.worst));
+    cfg.internalres = true;
+    SetWindowSize(380, 240);
+    for (int i = 0; i < 5; i++) render();
+
+    // Pacing: real clock, target 60 frames per second.
+    TestSetScripted(false);
+    SetTargetFPS(60);
+    std::vector<double> intervals;
+    auto start = clk::now(), last = start;
+    for (int i = 0; i < 600; i++) {
+        render();
+        auto now = clk::now();
+        intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    double total = msSince(start) / 1000.0;
+    Spread p = spread(intervals);
+    row("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
+    row("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
+    TestSetScripted(true);
+
+    if (longRun) {
+        long before = residentKb();
+        for (int i = 0; i < 20000; i++) {
+            if (i % 1000 == 999) tapKey(KEY_F11);
+            else render();
+        }
+        row("resident memory before/after 20000 frames + F11, KiB", fmt("%.0f / %.0f", (double)before, (double)residentKb()));
+    }
+    row("peak resident memory, KiB", fmt("%.0f", (double)peakKb()));
+    close();
+    return 0;
+}

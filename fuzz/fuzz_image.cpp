@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the PNG and GIF loaders.
+#include <cstdint>
+#include <cstdio>
+#include "raylib.h"
+
+static void writeFile(const char *name, const uint8_t *data, size_t size) {
+    FILE *f = fopen(name, "wb");
+    if (!f) return;
+    fwrite(data, 1, size, f);
+    fclose(f);
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    SetTraceLogLevel(LOG_NONE);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    writeFile("fuzz.png", data, size);
+    Image img = LoadImage("fuzz.png");
+    if (img.data) {
+        // touch every byte the image claims to hold
+        volatile unsigned sum = 0;
+        int bytes = GetPixelDataSize(img.width, img.height, img.format);
+        for (int i = 0; i < bytes; i++) sum += static_cast<unsigned char *>(img.data)[i];
+    }
+    UnloadImage(img);
+
+    writeFile("fuzz.gif", data, size);
+    int frames = 0;
+    Image anim = LoadImageAnim("fuzz.gif", &frames);
+    if (anim.data && frames > 0) {
+        volatile unsigned sum = 0;
+        long long bytes = 4LL * anim.width * anim.height * frames;
+        for (long long i = 0; i < bytes; i += 97) sum += static_cast<unsigned char *>(anim.data)[i];
+    }
+    UnloadImage(anim);
+    return 0;
+}

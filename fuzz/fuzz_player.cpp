@@ -1,0 +1,20 @@
+// Feeds arbitrary bytes to the player definition reader.
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdint>
+#include "entity.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    mkdir("res", 0755);
+    mkdir("res/defaultplayer", 0755);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    FILE *f = fopen("res/defaultplayer/player.json", "wb");
+    if (!f) return 0;
+    fwrite(data, 1, size, f);
+    fclose(f);
+    entity e;
+    return e.name.size() > size || e.desc.size() > size;  // a field longer than the file would be a bug
+}

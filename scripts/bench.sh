@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the benchmark program under a virtual X display, from a scratch
+# directory whose res/ is the repository's, so no save.cfg is touched.
+set -euo pipefail
+build=${1:-build-release}
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+run="$(mktemp -d)"
+trap 'rm -rf "$run"' EXIT
+ln -s "$repo/res" "$run/res"
+cd "$run"
+export LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s "-screen 0 1920x1080x24" "$repo/$build/bench/bench_game" "$@"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a
+# bounded time (FUZZ_SECONDS, default 60) from the seeds in tests/fuzz/<target>/.
+# New crashing inputs land in fuzz-artifacts/<target>/; keep each one, once
+# fixed, under tests/fuzz/<target>/ so the tests replay it.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+secs=${FUZZ_SECONDS:-60}
+build="$repo/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 --target fuzz_config fuzz_player fuzz_fnt fuzz_image
+export LIBGL_ALWAYS_SOFTWARE=1
+status=0
+for target in fuzz_config fuzz_player fuzz_fnt fuzz_image; do
+  work="$(mktemp -d)"
+  corpus="$work/corpus"; mkdir -p "$corpus"
+  [ -d "$repo/tests/fuzz/$target" ] && cp -r "$repo/tests/fuzz/$target/." "$corpus/"
+  artifacts="$repo/fuzz-artifacts/$target/"; mkdir -p "$artifacts"
+  echo "fuzz: $target for ${secs}s"
+  if ! (cd "$work" && xvfb-run -a "$build/fuzz/$target" -max_total_time="$secs" -close_fd_mask=3 \
+          -artifact_prefix="$artifacts" "$corpus" 2>"$work/log"); then
+    echo "fuzz: $target FAILED, see $artifacts and the log below"; tail -n 40 "$work/log"; status=1
+  else
+    grep -E '^(#[0-9]+ *DONE|Done)' "$work/log" | tail -n 1 || true
+  fi
+  rm -rf "$work"
+done
+exit $status
