@@ -89,9 +89,8 @@ struct badimage {
 };
 badimage badsheet, badsky;
 
-// Sheet size the painted cells need; returns the cell size, or 0 when the
-// sheet cannot be painted at all. Cells below the sheet's last full row of
-// cells are left out by the passes (see fits).
+// The atlas cell size in pixels, or 0 when the sheet cannot be painted at
+// all; a sheet with too few rows is painted only in the cells it holds (fits).
 int sheetcells() {
     if (!sheet.data) {
         if (badsheet.fresh(sheetfile, sheet))
@@ -108,9 +107,9 @@ int sheetcells() {
     int size = sheet.width / 16;
     if (sheet.height < 16 * size) {
         if (badsheet.fresh(sheetfile, sheet))
-            warning("tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the cells below "
-                    "row %i are not painted",
-                    sheetfile, sheet.height, size, sheet.height);
+            warning("tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the animated "
+                    "cells that do not fit are not painted",
+                    sheetfile, sheet.height, size);
     } else {
         badsheet.clear();
     }
