@@ -75,7 +75,7 @@ void swapatlas(const char *file) {
     UnloadImage(sheet);
     tilesheet = LoadTexture(file);
     sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = file;  // a warning about the sheet names the file it came from
+    sheetfile = file;  // so a bad level atlas is reported under its own name
     updatetextures();
 }
 
