@@ -2,6 +2,7 @@
 // sample, the terrain and texture passes, whole frames, start-up, pacing and
 // memory. Run it with `make bench` (Release build, virtual display).
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,14 @@ double medianMs(int n, const std::function<void()> &f) {
         t.push_back(msSince(t0));
     }
     return spread(t).median;
+}
+
+// CPU time of the whole process (all threads, llvmpipe's included): on a
+// busy machine wall-clock figures also count the time others ran.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 long residentKb() {
@@ -202,9 +211,11 @@ int main(int argc, char **argv) {
 
     TestSetScripted(true);  // no pacing, no stray window input
     auto t0 = clk::now();
+    double cpu0 = cpuMs();
     init();
     render();
-    tableRow("start-up (init) to first presented frame, ms", fmt("%.1f", msSince(t0)));
+    double wall = msSince(t0);
+    tableRow("start-up (init) to first presented frame, wall / CPU ms", fmt("%.1f / %.1f", wall, cpuMs() - cpu0));
 
     tableRow("updatechunks, drawn world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
     drawnworld = false;
