@@ -136,25 +136,26 @@ void benchNoise() {
 }
 
 struct Frames {
-    Spread all;
-    double tickMean = 0, tickWorst = 0;
+    Spread wall, cpu;
+    double tickMean = 0, tickWorst = 0;  // CPU ms of the frames that ran a texture tick
     int ticks = 0;
 };
 
 // Frames through the real shell frame function: update, render, present.
 // Frames whose update ran a texture tick are also gathered on their own.
 Frames frames(int n) {
-    std::vector<double> t, tick;
-    t.reserve(n);
+    std::vector<double> wall, cpu, tick;
     for (int i = 0; i < n; i++) {
         auto t0 = clk::now();
+        double c0 = cpuMs();
         render();
-        double ms = msSince(t0);
-        t.push_back(ms);
-        if (texturesupdt == 0) tick.push_back(ms);
+        wall.push_back(msSince(t0));
+        cpu.push_back(cpuMs() - c0);
+        if (texturesupdt == 0) tick.push_back(cpu.back());
     }
     Frames f;
-    f.all = spread(t);
+    f.wall = spread(wall);
+    f.cpu = spread(cpu);
     f.ticks = (int)tick.size();
     for (double ms : tick) {
         f.tickMean += ms / tick.size();
@@ -164,12 +165,14 @@ Frames frames(int n) {
 }
 
 void frameRows(const char *what, const Frames &f) {
-    tableRow((std::string(what) + ", median/p99/worst ms").c_str(),
-        fmt("%.2f / %.2f / %.2f", f.all.median, f.all.p99, f.all.worst));
-    tableRow((std::string(what) + ", texture-tick frames mean/worst ms").c_str(),
-        fmt("%.2f / %.2f (%.0f ticks)", f.tickMean, f.tickWorst, f.ticks));
-    tableRow((std::string(what) + ", worst tick frame / median").c_str(),
-        fmt("%.2fx", f.all.median > 0 ? f.tickWorst / f.all.median : 0));
+    tableRow((std::string(what) + ", wall median/p99/worst ms").c_str(),
+             fmt("%.2f / %.2f / %.2f", f.wall.median, f.wall.p99, f.wall.worst));
+    tableRow((std::string(what) + ", CPU median/p99/worst ms").c_str(),
+             fmt("%.2f / %.2f / %.2f", f.cpu.median, f.cpu.p99, f.cpu.worst));
+    tableRow((std::string(what) + ", tick frames CPU mean/worst ms").c_str(),
+             fmt("%.2f / %.2f (%.0f ticks)", f.tickMean, f.tickWorst, f.ticks));
+    tableRow((std::string(what) + ", tick frame CPU mean / median").c_str(),
+             fmt("%.2fx", f.cpu.median > 0 ? f.tickMean / f.cpu.median : 0));
 }
 
 // updatetextures with one sky band on an atlas of the given width.
@@ -236,12 +239,12 @@ int main(int argc, char **argv) {
     changescene = true;
     nextscene = 1;
     for (int i = 0; i < 5; i++) render();
-    frameRows("world frame 360x240 (internal res)", frames(1000));
+    frameRows("frame 360x240", frames(1000));
 
     cfg.internalres = false;
     SetWindowSize(1920, 1080);
     for (int i = 0; i < 5; i++) render();
-    frameRows("world frame 1920x1080 (internal res off)", frames(1000));
+    frameRows("frame 1920x1080 internal res off", frames(1000));
     cfg.internalres = true;
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();
