@@ -257,6 +257,27 @@ TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
     EXPECT_FALSE(near(first->at(180, 120), third->at(180, 120), 8));
 }
 
+TEST_F(drawing, spritefacesthefirstpersoncamera) {
+    // Seen through `third` from +z; only the first-person camera turns.
+    thirdperson = true;
+    world.player.x = 20, world.player.y = 1.01f, world.player.z = 20;
+    world.third.position = {20, 2, 25};
+    world.third.target = {20, 2, 20};
+    world.third.up = {0, 1, 0};
+    world.camera.position = {20, 2.61f, 20};
+    world.camera.up = {0, 1, 0};
+
+    world.camera.target = {20, 2.61f, 10};  // looking along -z, like `third`
+    auto facing = shot();
+    world.camera.target = {30, 2.61f, 20};  // looking along +x: the sprite is edge-on to `third`
+    auto edgeon = shot();
+    int first, last, maxx;
+    // The sprite shows only while it faces `third`'s way.
+    EXPECT_GT(differingrows(*facing, *edgeon, 360, 240, first, last, maxx), 0);
+    EXPECT_FALSE(near(facing->at(180, 120), edgeon->at(180, 120), 2))
+        << str(facing->at(180, 120)) << " " << str(edgeon->at(180, 120));
+}
+
 TEST_F(drawing, tileuniformseveryframe) {
     flip = 7;
     daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;

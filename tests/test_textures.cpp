@@ -1,7 +1,5 @@
 // The animated atlas cells, the sky panorama and the day/night tint, painted
 // into small images of our own under a real GL context.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "raylib.h"
-#include "stdcapture.h"
-#include "term.h"
-#include "world.h"
+#include "worldtest.h"
 
 namespace {
 
@@ -615,12 +610,6 @@ TEST_F(Textures, BandOrderAfterStartupPaint) {
 
 // ---- images the passes cannot use ------------------------------------------
 
-int count(const std::string &text, const std::string &word) {
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
-    return n;
-}
-
 TEST_F(Textures, UnusableSheetsWarnOnceAndAreLeftAlone) {
     struct Case {
         const char *what;
@@ -643,7 +632,7 @@ TEST_F(Textures, UnusableSheetsWarnOnceAndAreLeftAlone) {
         updatetextures();
         updatetextures();
         std::string out = capture.text();
-        EXPECT_EQ(count(out, c.what), 1) << out;
+        EXPECT_EQ(countof(out, c.what), 1) << out;
         EXPECT_TRUE(sameimage(sheet, before)) << c.what;
         UnloadImage(before);
     }
@@ -664,7 +653,7 @@ TEST_F(Textures, ShortSheetPaintsTheCellsItHas) {
     updatetextures();
     updatetextures();
     std::string out = capture.text();
-    EXPECT_EQ(count(out, "short.png"), 1) << out;
+    EXPECT_EQ(countof(out, "short.png"), 1) << out;
     EXPECT_FALSE(samecolor(rgbat(sheet, size + 2, 2), rgbat(before, size + 2, 2)));       // grass
     EXPECT_TRUE(samecolor(rgbat(sheet, 13 * size + 5, size + 3), rgbat(sheet, size + 5, 3)));  // road, row 1
     EXPECT_EQ(memcmp(at(sheet, 12 * size + 1, 2 * size + 1), at(before, 12 * size + 1, 2 * size + 1), 4), 0);
@@ -696,7 +685,7 @@ TEST_F(Textures, UnusableSkiesWarnOnce) {
         stdcapture capture;
         for (int i = 0; i < 9; i++) updatetextures();  // every band once
         std::string out = capture.text();
-        EXPECT_EQ(count(out, c.what), 1) << out;
+        EXPECT_EQ(countof(out, c.what), 1) << out;
         EXPECT_EQ(!sameimage(skybox, before), c.painted) << c.what;
         Image gpu = LoadImageFromTexture(skytexture);
         EXPECT_TRUE(sameimage(gpu, skybox)) << c.what;
@@ -721,5 +710,112 @@ TEST_F(Textures, UndersizedImagesAreNotUploaded) {
     UnloadImage(big);
     UnloadImage(bigsky);
 }
+
+// ---- in the started game ---------------------------------------------------
+
+Image cellof(const Image &img, int cx, int cz, int size) {
+    Image c = newimage(size, size, img.format);
+    for (int z = 0; z < size; z++) memcpy(at(c, 0, z), at(img, cx * size, cz * size + z), (size_t)size * bpp(img.format));
+    return c;
+}
+
+// Start-up paints with the shipped atlas and sky; every texture tick repaints
+// the living cells and one sky band and uploads both.
+TEST(texturesingame, startupandticks) {
+    scratchdir dir(true);
+    std::string out;
+    {
+        stdcapture capture;
+        startgame();
+        out = capture.text();
+    }
+    EXPECT_EQ(countof(out, "tile sheet"), 0) << out;
+    EXPECT_EQ(countof(out, "sky image"), 0) << out;
+    EXPECT_FALSE(first);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(daycol[0], 309.0f / 512.0f);
+    EXPECT_EQ(daycol[1], 387.0f / 512.0f);
+    EXPECT_EQ(daycol[2], 384.0f / 512.0f);
+    EXPECT_EQ(daycol[3], 0.8f);
+
+    ASSERT_EQ(sheet.format, RGBA);
+    const int size = sheet.width / 16;
+    // The shipped road cells let grass through somewhere, and only there.
+    const int roadsx[6] = {12, 13, 14, 15, 12, 13}, roadsz[6] = {1, 1, 1, 1, 2, 2};
+    int markers = 0;
+    for (int i = 0; i < 6; i++)
+        for (int z = 0; z < size; z++)
+            for (int x = 0; x < size; x++) {
+                unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
+                if (p[3] != 254) continue;
+                markers++;
+                ASSERT_TRUE(samecolor(rgbat(sheet, roadsx[i] * size + x, roadsz[i] * size + z), rgbat(sheet, size + x, z)));
+            }
+    EXPECT_GT(markers, 0);
+
+    Image gpu = LoadImageFromTexture(tilesheet), gpusky = LoadImageFromTexture(skytexture);
+    EXPECT_TRUE(sameimage(gpu, sheet));
+    EXPECT_TRUE(sameimage(gpusky, skybox));
+    Image water0 = cellof(gpu, 15, 15, size), lava0 = cellof(gpu, 14, 15, size), grass0 = cellof(gpu, 1, 0, size);
+
+    step();  // the first update ticks the textures
+    EXPECT_EQ(row, 2);
+    Image gpu1 = LoadImageFromTexture(tilesheet), gpusky1 = LoadImageFromTexture(skytexture);
+    Image water1 = cellof(gpu1, 15, 15, size), lava1 = cellof(gpu1, 14, 15, size), grass1 = cellof(gpu1, 1, 0, size);
+    EXPECT_FALSE(sameimage(water0, water1));
+    EXPECT_FALSE(sameimage(lava0, lava1));
+    EXPECT_FALSE(sameimage(grass0, grass1));
+    EXPECT_FALSE(sameimage(gpusky, gpusky1));
+    EXPECT_TRUE(sameimage(gpusky1, skybox));
+
+    steps(60);
+    EXPECT_EQ(row, 2);  // no tick within the next 60 updates
+    step();
+    EXPECT_EQ(row, 3);
+    for (Image *i : {&gpu, &gpusky, &water0, &lava0, &grass0, &gpu1, &gpusky1, &water1, &lava1, &grass1}) UnloadImage(*i);
+}
+
+// Assets the passes cannot paint: the game starts, ticks, and says which file once.
+struct badasset {
+    const char *name;
+    const char *file;     // replaced (or removed when bytes are empty)
+    int w, h, format;     // the replacement image; 0 x 0 removes the file
+    const char *warning;  // the one line expected
+};
+
+void PrintTo(const badasset &c, std::ostream *os) { *os << c.name; }
+
+class texturesbadasset : public ::testing::TestWithParam<badasset> {};
+
+TEST_P(texturesbadasset, warnsonceandcarrieson) {
+    const badasset &c = GetParam();
+    scratchdir dir;
+    mirrorres();
+    std::filesystem::remove(c.file);
+    if (c.w > 0) {
+        std::vector<unsigned char> bytes((size_t)c.w * c.h * bpp(c.format), 0x77);
+        writefile(c.file, pngof(bytes, c.w, c.h, c.format));
+    }
+    std::string out;
+    {
+        stdcapture capture;
+        startgame();
+        steps(62);  // two texture ticks
+        out = capture.text();
+    }
+    EXPECT_EQ(countof(out, c.warning), 1) << out;
+    EXPECT_EQ(row, 3);
+}
+
+const badasset badassets[] = {
+    {"skymissing", "res/images/sky.png", 0, 0, 0, "sky image res/images/sky.png is missing"},
+    {"skyrgba", "res/images/sky.png", 20, 90, RGBA, "sky image res/images/sky.png is 20 x 90"},
+    {"skyshort", "res/images/sky.png", 20, 40, RGB, "sky image res/images/sky.png has 40 rows"},
+    {"sheetnarrow", "res/images/tilesheet.png", 8, 8, RGBA, "tile sheet res/images/tilesheet.png is 8 x 8"},
+    {"sheetshort", "res/images/tilesheet.png", 256, 40, RGBA, "tile sheet res/images/tilesheet.png has 40 rows"},
+    {"sheetmissing", "res/images/tilesheet.png", 0, 0, 0, "tile sheet res/images/tilesheet.png is missing"},
+};
+INSTANTIATE_TEST_SUITE_P(assets, texturesbadasset, ::testing::ValuesIn(badassets),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

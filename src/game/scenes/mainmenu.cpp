@@ -26,19 +26,14 @@ void showoptions() { *p = 1; }
 
 void quit() { ::close(); }
 
-menupage maketitle() {
-    menupage title;
-    title.items = {
-        new menubutton(120, 100, 110, 40, 0, "classic", classic),
-        new menubutton(20, 180, 190, 40, 1, "options", showoptions),
-        new menubutton(230, 180, 110, 40, 2, "exit", quit),
-    };
-    title.ID = 0;
-    return title;
-}
+menubutton titleitems[] = {
+    {120, 100, 110, 40, 0, "classic", classic},
+    {20, 180, 190, 40, 1, "options", showoptions},
+    {230, 180, 110, 40, 2, "exit", quit},
+};
 
-menupage title = maketitle();
-menupage empty{{}, 0};
+menupage title = {{&titleitems[0], &titleitems[1], &titleitems[2]}, 0};
+menupage empty = {{}, 0};
 
 // How one menu draws its page: text metrics and the colours of each state.
 struct menustyle {

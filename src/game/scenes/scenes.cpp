@@ -29,12 +29,6 @@ res resolutions[4] = {
 
 namespace {
 
-// Swatches of the graphics page, repointed by their toggles. Plain pointers
-// (constant-initialised) so they are valid before the pages are built.
-menucolor *internalswatch = nullptr;
-menucolor *vsyncswatch = nullptr;
-menucolor *fullscreenswatch = nullptr;
-
 Color *swatchfor(bool on) { return on ? &TRUE : &FALSE; }
 
 // Page actions write the page number through p, so the same page works in
@@ -43,80 +37,76 @@ template <short n>
 void go() { *p = n; }
 
 void nothing() {}
+void internalres();
+void togglevsync();
+void fullscreen();
+
+// The items live as long as the program (objects of their own, so nothing is
+// left allocated at exit); the pages point at them in drawing order.
+menubutton optionsitems[] = {
+    {0, 40, 360, 20, 1, "graphics", go<2>},
+    {0, 70, 360, 20, 2, "sound", go<3>},
+    {0, 100, 360, 20, 1, "controls", go<4>},
+    {0, 180, 360, 20, 2, "back", go<0>},
+};
+
+// Swatches of the graphics page, repointed by their toggles.
+menucolor swatches[] = {
+    {0, 0, 360, 20, 0, &TRUE},
+    {0, 20, 360, 20, 0, &TRUE},
+    {0, 40, 360, 20, 0, &FALSE},
+};
+menubutton graphicsbuttons[] = {
+    {0, 0, 360, 20, 1, "internal res", internalres},
+    {0, 20, 360, 20, 1, "vsync", togglevsync},
+    {0, 40, 360, 20, 1, "fullscreen", fullscreen},
+    {100, 70, 16, 20, 3, "<", nothing},
+    {310, 70, 16, 20, 4, ">", nothing},
+    {0, 100, 360, 20, 1, "back", go<1>},
+};
+menutext graphicstexts[] = {
+    {0, 70, 140, 20, 2, "res"},
+    {120, 70, 180, 20, 4, "360x240"},
+};
+
+menubutton sounditems[] = {
+    {0, 40, 360, 20, 1, "music", nothing},
+    {0, 70, 360, 20, 2, "sfx", nothing},
+    {0, 100, 360, 20, 1, "back", go<1>},
+};
+
+menubutton controlsitems[] = {
+    {0, 40, 360, 20, 1, "back", go<1>},
+};
 
 void internalres() {
     cfg.internalres = !cfg.internalres;
-    internalswatch->value = swatchfor(cfg.internalres);
+    swatches[0].value = swatchfor(cfg.internalres);
 }
 
 void togglevsync() {
     vsync = !vsync;
     SetTargetFPS(vsync ? GetMonitorRefreshRate(GetCurrentMonitor()) : 100000);
-    vsyncswatch->value = swatchfor(vsync);
+    swatches[1].value = swatchfor(vsync);
 }
 
 void fullscreen() {
     ToggleFullscreen();
-    fullscreenswatch->value = swatchfor(IsWindowFullscreen());
-}
-
-menupage makepage(char ID, std::vector<menuitem *> items) {
-    menupage page;
-    page.items = std::move(items);
-    page.ID = ID;
-    return page;
-}
-
-menupage makeoptions() {
-    return makepage(1, {
-        new menubutton(0, 40, 360, 20, 1, "graphics", go<2>),
-        new menubutton(0, 70, 360, 20, 2, "sound", go<3>),
-        new menubutton(0, 100, 360, 20, 1, "controls", go<4>),
-        new menubutton(0, 180, 360, 20, 2, "back", go<0>),
-    });
-}
-
-menupage makegraphics() {
-    internalswatch = new menucolor(0, 0, 360, 20, 0, &TRUE);
-    vsyncswatch = new menucolor(0, 20, 360, 20, 0, &TRUE);
-    fullscreenswatch = new menucolor(0, 40, 360, 20, 0, &FALSE);
-    return makepage(2, {
-        internalswatch,
-        new menubutton(0, 0, 360, 20, 1, "internal res", internalres),
-        vsyncswatch,
-        new menubutton(0, 20, 360, 20, 1, "vsync", togglevsync),
-        fullscreenswatch,
-        new menubutton(0, 40, 360, 20, 1, "fullscreen", fullscreen),
-        new menutext(0, 70, 140, 20, 2, "res"),
-        new menubutton(100, 70, 16, 20, 3, "<", nothing),
-        new menutext(120, 70, 180, 20, 4, "360x240"),
-        new menubutton(310, 70, 16, 20, 4, ">", nothing),
-        new menubutton(0, 100, 360, 20, 1, "back", go<1>),
-    });
-}
-
-menupage makesound() {
-    return makepage(3, {
-        new menubutton(0, 40, 360, 20, 1, "music", nothing),
-        new menubutton(0, 70, 360, 20, 2, "sfx", nothing),
-        new menubutton(0, 100, 360, 20, 1, "back", go<1>),
-    });
-}
-
-menupage makecontrols() {
-    return makepage(4, {
-        new menubutton(0, 40, 360, 20, 1, "back", go<1>),
-    });
+    swatches[2].value = swatchfor(IsWindowFullscreen());
 }
 
 }  // namespace
 
-// Built in this order while the globals are constructed; other modules only
-// take their addresses before main, so their own start-up order is harmless.
-menupage options = makeoptions();
-menupage graphics = makegraphics();
-menupage sound = makesound();
-menupage controls = makecontrols();
+// Built in this order while the globals are constructed, after their items
+// above; other modules only take the pages' addresses before main, so their
+// own start-up order is harmless.
+menupage options = {{&optionsitems[0], &optionsitems[1], &optionsitems[2], &optionsitems[3]}, 1};
+menupage graphics = {{&swatches[0], &graphicsbuttons[0], &swatches[1], &graphicsbuttons[1], &swatches[2],
+                      &graphicsbuttons[2], &graphicstexts[0], &graphicsbuttons[3], &graphicstexts[1],
+                      &graphicsbuttons[4], &graphicsbuttons[5]},
+                     2};
+menupage sound = {{&sounditems[0], &sounditems[1], &sounditems[2]}, 3};
+menupage controls = {{&controlsitems[0]}, 4};
 
 void menumouse(std::vector<menupage *> &pages, short &pagevar) {
     const short pagebefore = pagevar;

@@ -92,12 +92,15 @@ struct badimage {
 };
 badimage badsheet, badsky;
 
-// Sheet size the painted cells need; returns the cell size, or 0 when the
-// sheet cannot be painted at all. Cells below the sheet's last full row of
-// cells are left out by the passes (see fits).
+// The atlas cell size in pixels, or 0 when the sheet cannot be painted at
+// all; a sheet with too few rows is painted only in the cells it holds (fits).
 int sheetcells() {
-    if (!sheet.data || sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 ||
-        sheet.height < sheet.width / 16) {
+    if (!sheet.data) {
+        if (badsheet.fresh(sheetfile, sheet))
+            warning("tile sheet %s is missing or empty: its animated tiles are not painted", sheetfile);
+        return 0;
+    }
+    if (sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 || sheet.height < sheet.width / 16) {
         if (badsheet.fresh(sheetfile, sheet))
             warning("tile sheet %s is %i x %i in pixel format %i, not 8-bit RGBA at least 16 px wide "
                     "with one row of cells: its animated tiles are not painted",
@@ -107,9 +110,9 @@ int sheetcells() {
     int size = sheet.width / 16;
     if (sheet.height < 16 * size) {
         if (badsheet.fresh(sheetfile, sheet))
-            warning("tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the cells below "
-                    "row %i are not painted",
-                    sheetfile, sheet.height, size, sheet.height);
+            warning("tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the animated "
+                    "cells that do not fit are not painted",
+                    sheetfile, sheet.height, size);
     } else {
         badsheet.clear();
     }
@@ -257,7 +260,11 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
     daycol[1] = (sky1.g + sky3.g) * 0.001953125f;
     daycol[2] = (sky1.b + sky3.b) * 0.001953125f;
 
-    if (!skybox.data || skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
+    if (!skybox.data) {
+        if (badsky.fresh(skyfile, skybox)) warning("sky image %s is missing or empty: the sky is not painted", skyfile);
+        return;
+    }
+    if (skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
         if (badsky.fresh(skyfile, skybox))
             warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted",
                     skyfile, skybox.width, skybox.height, skybox.format);

@@ -75,6 +75,7 @@ void swapatlas(const char *file) {
     UnloadImage(sheet);
     tilesheet = LoadTexture(file);
     sheet = LoadImageFromTexture(tilesheet);
+    sheetfile = file;  // so a bad level atlas is reported under its own name
     updatetextures();
 }
 

@@ -149,7 +149,7 @@ void map::init() {
     third.projection = CAMERA_PERSPECTIVE;
 
     skycolor = {255, 255, 255, 255};
-    skybox = LoadImage("res/images/sky.png");
+    skybox = LoadImage(skyfile);
     cameras[0] = &camera;
     cameras[1] = &third;
     tilemapp = LoadTextureFromImage(tilemaptx);
@@ -157,7 +157,7 @@ void map::init() {
     toolbarshader = LoadShader("res/shaders/toolbar.vs", "res/shaders/toolbar.fs");
     toolbar = LoadTexture("res/images/menubar.png");
     rlSetClipPlanes(0.2, 1000.0);
-    tilesheet = LoadTexture("res/images/tilesheet.png");
+    tilesheet = LoadTexture(sheetfile);
     tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
 
     findtileuniforms();
@@ -187,6 +187,7 @@ void map::close() {
     UnloadImage(sheet);
     tilesheet = LoadTexture(palettefile);
     sheet = LoadImageFromTexture(tilesheet);
+    sheetfile = palettefile;
 
     Image palette = sheet;
     if (palette.data == nullptr || palette.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
