@@ -1,5 +1,7 @@
 # The two commands: `make run` plays the game, `make test` runs every test.
 # Both install what they need first (scripts/setup.sh).
+# `make bench` prints the performance figures; BENCHARGS=--long adds the
+# 20000-frame memory run.
 BUILD ?= build
 GEN ?= Ninja
 
@@ -25,7 +27,7 @@ test: build
 bench: setup
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
 	cmake --build build-release -j2
-	@bash scripts/bench.sh build-release
+	@bash scripts/bench.sh build-release $(BENCHARGS)
 
 assets: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2 --target tools

@@ -2,6 +2,7 @@
 // sample, the terrain and texture passes, whole frames, start-up, pacing and
 // memory. Run it with `make bench` (Release build, virtual display).
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +49,14 @@ double medianMs(int n, const std::function<void()> &f) {
     return spread(t).median;
 }
 
+// CPU time of the whole process (all threads, llvmpipe's included): on a
+// busy machine wall-clock figures also count the time others ran.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 long residentKb() {
     FILE *f = fopen("/proc/self/statm", "r");
     long pages = 0, rss = 0;
@@ -64,7 +73,14 @@ long peakKb() {
     return u.ru_maxrss;
 }
 
-void row(const char *what, const std::string &figure) { printf("| %-58s | %-34s |\n", what, figure.c_str()); }
+// The table is printed at the end, clear of the game's own log lines.
+std::vector<std::string> table;
+
+void tableRow(const char *what, const std::string &figure) {
+    char line[256];
+    snprintf(line, sizeof line, "| %-66s | %-34s |", what, figure.c_str());
+    table.push_back(line);
+}
 
 std::string fmt(const char *f, double a, double b = 0, double c = 0) {
     char buf[128];
@@ -93,12 +109,12 @@ void benchNoise() {
     FastNoiseLite value2;
     value2.SetNoiseType(FastNoiseLite::NoiseType_Value);
     value2.SetFrequency(0.1f);
-    row("noise 2D Value (terrain), ns/sample", fmt("%.1f", noiseNs(value2, 2)));
+    tableRow("noise 2D Value (terrain), ns/sample", fmt("%.1f", noiseNs(value2, 2)));
 
     FastNoiseLite value3;
     value3.SetNoiseType(FastNoiseLite::NoiseType_Value);
     value3.SetFrequency(1.0f);
-    row("noise 3D Value (grass), ns/sample", fmt("%.1f", noiseNs(value3, 3)));
+    tableRow("noise 3D Value (grass), ns/sample", fmt("%.1f", noiseNs(value3, 3)));
 
     FastNoiseLite water;
     water.SetNoiseType(FastNoiseLite::NoiseType_OpenSimplex2S);
@@ -106,29 +122,57 @@ void benchNoise() {
     water.SetFractalType(FastNoiseLite::FractalType_PingPong);
     water.SetFractalOctaves(2);
     water.SetFractalPingPongStrength(1.339f);
-    row("noise 3D OpenSimplex2S ping-pong x2 (water), ns/sample", fmt("%.1f", noiseNs(water, 3)));
+    tableRow("noise 3D OpenSimplex2S ping-pong x2 (water), ns/sample", fmt("%.1f", noiseNs(water, 3)));
 
     FastNoiseLite lava = water;
     lava.SetNoiseType(FastNoiseLite::NoiseType_Perlin);
     lava.SetFrequency(0.1f);
-    row("noise 3D Perlin ping-pong x2 (lava), ns/sample", fmt("%.1f", noiseNs(lava, 3)));
+    tableRow("noise 3D Perlin ping-pong x2 (lava), ns/sample", fmt("%.1f", noiseNs(lava, 3)));
 
     FastNoiseLite sky = lava;
     sky.SetFrequency(0.5f);
     sky.SetFractalOctaves(4);
-    row("noise 4D Perlin ping-pong x4 (sky), ns/sample", fmt("%.1f", noiseNs(sky, 4)));
+    tableRow("noise 4D Perlin ping-pong x4 (sky), ns/sample", fmt("%.1f", noiseNs(sky, 4)));
 }
 
+struct Frames {
+    Spread wall, cpu;
+    double tickMean = 0, tickWorst = 0;  // CPU ms of the frames that ran a texture tick
+    int ticks = 0;
+};
+
 // Frames through the real shell frame function: update, render, present.
-Spread frames(int n) {
-    std::vector<double> t;
-    t.reserve(n);
+// Frames whose update ran a texture tick are also gathered on their own.
+Frames frames(int n) {
+    std::vector<double> wall, cpu, tick;
     for (int i = 0; i < n; i++) {
         auto t0 = clk::now();
+        double c0 = cpuMs();
         render();
-        t.push_back(msSince(t0));
+        wall.push_back(msSince(t0));
+        cpu.push_back(cpuMs() - c0);
+        if (texturesupdt == 0) tick.push_back(cpu.back());
     }
-    return spread(t);
+    Frames f;
+    f.wall = spread(wall);
+    f.cpu = spread(cpu);
+    f.ticks = (int)tick.size();
+    for (double ms : tick) {
+        f.tickMean += ms / tick.size();
+        f.tickWorst = std::max(f.tickWorst, ms);
+    }
+    return f;
+}
+
+void frameRows(const char *what, const Frames &f) {
+    tableRow((std::string(what) + ", wall median/p99/worst ms").c_str(),
+             fmt("%.2f / %.2f / %.2f", f.wall.median, f.wall.p99, f.wall.worst));
+    tableRow((std::string(what) + ", CPU median/p99/worst ms").c_str(),
+             fmt("%.2f / %.2f / %.2f", f.cpu.median, f.cpu.p99, f.cpu.worst));
+    tableRow((std::string(what) + ", tick frames CPU mean/worst ms").c_str(),
+             fmt("%.2f / %.2f (%.0f ticks)", f.tickMean, f.tickWorst, f.ticks));
+    tableRow((std::string(what) + ", tick frame CPU mean / median").c_str(),
+             fmt("%.2fx", f.cpu.median > 0 ? f.tickMean / f.cpu.median : 0));
 }
 
 // updatetextures with one sky band on an atlas of the given width.
@@ -156,37 +200,51 @@ void tapKey(int key) {
 
 int main(int argc, char **argv) {
     bool longRun = argc > 1 && strcmp(argv[1], "--long") == 0;
-    printf("| %-58s | %-34s |\n|%s|%s|\n", "measure", "figure", std::string(60, '-').c_str(),
-           std::string(36, '-').c_str());
+    // --startup: start-up and one frame only, for running under a profiler
+    if (argc > 1 && strcmp(argv[1], "--startup") == 0) {
+        TestSetScripted(true);
+        init();
+        render();
+        close();
+        return 0;
+    }
+    tableRow("measure", "figure");
+    table.push_back("|" + std::string(68, '-') + "|" + std::string(36, '-') + "|");
     benchNoise();
 
     TestSetScripted(true);  // no pacing, no stray window input
     auto t0 = clk::now();
+    double cpu0 = cpuMs();
     init();
     render();
-    row("start-up to first presented frame, ms", fmt("%.1f", msSince(t0)));
+    double wall = msSince(t0);
+    tableRow("start-up (init) to first presented frame, wall / CPU ms", fmt("%.1f / %.1f", wall, cpuMs() - cpu0));
 
-    row("updatechunks, drawn world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
+    tableRow("updatechunks, drawn world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
     drawnworld = false;
-    row("updatechunks, generated world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
+    tableRow("updatechunks, generated world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
     drawnworld = true;
     world.updatechunks();
 
     for (int w : {256, 512, 1024}) {
         std::string what = "updatetextures + one sky band, " + std::to_string(w / 16) + " px cells, ms";
-        row(what.c_str(), fmt("%.3f", texturesAt(w)));
+        tableRow(what.c_str(), fmt("%.3f", texturesAt(w)));
     }
-    first = true;
-    row("updatetextures with the start-up triple sky paint, ms", fmt("%.2f", medianMs(1, [] { updatetextures(); })));
+    updatetextures();  // leaves the noise set up for the sky, as at start-up
+    tableRow("start-up triple sky paint (gensky x3), ms", fmt("%.2f", medianMs(3, [] {
+            for (int i = 0; i < 3; i++) gensky(0, 0, skybox.width, skybox.height);
+        })));
 
-    Spread s = frames(1000);
-    row("world frame 360x240 (internal res), median/p99/worst ms", fmt("%.2f / %.2f / %.2f", s.median, s.p99, s.worst));
+    // Into the world, then whole frames.
+    changescene = true;
+    nextscene = 1;
+    for (int i = 0; i < 5; i++) render();
+    frameRows("frame 360x240", frames(1000));
 
     cfg.internalres = false;
     SetWindowSize(1920, 1080);
     for (int i = 0; i < 5; i++) render();
-    s = frames(1000);
-    row("world frame 1920x1080 (internal res off), median/p99/worst", fmt("%.2f / %.2f / %.2f", s.median, s.p99, s.worst));
+    frameRows("frame 1920x1080 internal res off", frames(1000));
     cfg.internalres = true;
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();
@@ -204,19 +262,26 @@ int main(int argc, char **argv) {
     }
     double total = msSince(start) / 1000.0;
     Spread p = spread(intervals);
-    row("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
-    row("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
+    tableRow("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
+    tableRow("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
     TestSetScripted(true);
 
     if (longRun) {
-        long before = residentKb();
+        // Every 1000th frame reloads the tile shader and rebuilds the map (F11).
+        long at[3] = {residentKb(), 0, 0};
         for (int i = 0; i < 20000; i++) {
             if (i % 1000 == 999) tapKey(KEY_F11);
             else render();
+            if (i == 9999) at[1] = residentKb();
         }
-        row("resident memory before/after 20000 frames + F11, KiB", fmt("%.0f / %.0f", (double)before, (double)residentKb()));
+        at[2] = residentKb();
+        tableRow("resident memory at 0 / 10000 / 20000 frames + F11, KiB",
+            fmt("%.0f / %.0f / %.0f", (double)at[0], (double)at[1], (double)at[2]));
     }
-    row("peak resident memory, KiB", fmt("%.0f", (double)peakKb()));
+    tableRow("peak resident memory, KiB", fmt("%.0f", (double)peakKb()));
     close();
+    fflush(stdout);
+    printf("\n");
+    for (const std::string &line : table) printf("%s\n", line.c_str());
     return 0;
 }

@@ -3,6 +3,7 @@
 # directory whose res/ is the repository's, so no save.cfg is touched.
 set -euo pipefail
 build=${1:-build-release}
+shift || true
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 run="$(mktemp -d)"
 trap 'rm -rf "$run"' EXIT

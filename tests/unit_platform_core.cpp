@@ -768,16 +768,45 @@ TEST_F(Core, ScriptedFramesNeverWait)
     EXPECT_EQ(GetFrameTime(), 0.0f);
 }
 
+TEST(FramePacing, DeadlinesFollowAFixedGrid)
+{
+    struct Case { const char *what; double last, now, want; };
+    const double P = 0.25;  // exact in binary, so the sums compare exactly
+    const Case cases[] = {
+        { "no schedule yet: starts at now", -1.0, 3.1, 3.1 },
+        { "early frame waits one period after the last", 2.0, 2.1, 2.25 },
+        { "a frame exactly on time", 2.0, 2.25, 2.25 },
+        { "late frame keeps the grid (the next one catches up)", 2.0, 2.4, 2.25 },
+        { "exactly one period late still keeps the grid", 2.0, 2.5, 2.25 },
+        { "more than a period late starts afresh", 2.0, 2.6, 2.6 },
+    };
+    for (const Case &c : cases) EXPECT_DOUBLE_EQ(NextFrameDeadline(c.last, c.now, P), c.want) << c.what;
+}
+
+TEST(FramePacing, ErrorDoesNotAccumulateOverARun)
+{
+    // Every frame wakes 3 ms late; the deadlines stay on the grid.
+    const double P = 1.0/64;
+    double deadline = NextFrameDeadline(-1.0, 10.0, P);
+    for (int i = 1; i <= 600; i++) deadline = NextFrameDeadline(deadline, deadline + 0.003, P);
+    EXPECT_NEAR(deadline, 10.0 + 600*P, 1e-9);
+}
+
 TEST_F(Core, TargetFpsPacesRealFrames)
 {
     TestSetScripted(false);
     SetTargetFPS(60);
     frame();
     double start = GetTime();
+    // A frame that wakes late is made up by a shorter next one, so only the
+    // run as a whole is bound to the target.
+    double frames = 0;
     for (int i = 0; i < 5; i++) {
         frame();
-        EXPECT_GE(GetFrameTime(), 1.0f/60 - 1e-4f);
+        EXPECT_GT(GetFrameTime(), 0.0f);
+        frames += GetFrameTime();
     }
+    EXPECT_GE(frames, 5.0/60 - 1e-4);
     EXPECT_GE(GetTime() - start, 5.0/60 - 1e-3);
     RecordProperty("seconds_for_5_frames_at_60", std::to_string(GetTime() - start));
 }

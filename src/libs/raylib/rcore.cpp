@@ -52,6 +52,7 @@ struct Core {
     Vector2 mouse = {};
 
     double current = 0, previous = 0, update = 0, draw = 0, frame = 0, target = 0;
+    double deadline = -1;  // end of the last paced frame; below 0: no schedule yet
     int targetFPS = 0;
     unsigned long long frameCounter = 0;
     int screenshotCounter = 0;
@@ -167,16 +168,18 @@ void pollInputEvents()
     glfwSetWindowShouldClose(C.handle, GLFW_FALSE);
 }
 
-void waitTime(double seconds)
+// Sleeps until shortly before the deadline, then spins to it: the sleep may
+// wake late, the spin does not.
+void waitUntil(double deadline)
 {
-    if (seconds <= 0) return;
-    double deadline = GetTime() + seconds;
-    // Sleep most of it, then spin for precision
-    double sleepSeconds = seconds*0.95;
-    struct timespec req = {};
-    req.tv_sec = (time_t)sleepSeconds;
-    req.tv_nsec = (long)((sleepSeconds - (double)req.tv_sec)*1e9);
-    while (nanosleep(&req, &req) == -1) {}
+    constexpr double SPIN = 0.002;
+    double left = deadline - GetTime() - SPIN;
+    if (left > 0) {
+        struct timespec req = {};
+        req.tv_sec = (time_t)left;
+        req.tv_nsec = (long)((left - (double)req.tv_sec)*1e9);
+        while (nanosleep(&req, &req) == -1) {}
+    }
     while (GetTime() < deadline) {}
 }
 
@@ -615,8 +618,12 @@ void EndDrawing(void)
     C.previous = C.current;
     C.frame = C.update + C.draw;
 
-    if (!T.enabled && C.frame < C.target) {
-        waitTime(C.target - C.frame);
+    // Frames end on a fixed grid of target periods, so a late wake-up is
+    // made up by the next frame instead of adding up over the run.
+    if (T.enabled || C.target <= 0) C.deadline = -1;
+    else {
+        C.deadline = NextFrameDeadline(C.deadline, C.current, C.target);
+        waitUntil(C.deadline);
         C.current = GetTime();
         double waited = C.current - C.previous;
         C.previous = C.current;
@@ -638,8 +645,17 @@ void EndDrawing(void)
     C.frameCounter++;
 }
 
+double NextFrameDeadline(double last, double now, double period)
+{
+    if (last < 0) return now;
+    double next = last + period;
+    if (now - next > period) return now;
+    return next;
+}
+
 void SetTargetFPS(int fps)
 {
+    C.deadline = -1;
     C.targetFPS = fps;
     C.target = fps < 1 ? 0.0 : 1.0/(double)fps;
     TraceLog(LOG_INFO, "TIMER: Target time per frame: %02.03f milliseconds", (float)C.target*1000.0f);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <chrono>
 #include <iterator>
+#include <vector>
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #endif
@@ -52,6 +53,8 @@ bool first = true;
 
 const char *sheetfile = "res/images/tilesheet.png";
 const char *skyfile = "res/images/sky.png";
+
+static void paintsky(int startx, int startz, int width, int height, int passes);
 
 namespace {
 
@@ -208,7 +211,7 @@ void refreshsky() {
     texturenoise.SetFrequency(0.5f);
     texturenoise.SetFractalOctaves(4);
     if (first) {
-        for (int i = 0; i < 3; i++) gensky(0, 0, skybox.width, skybox.height);
+        paintsky(0, 0, skybox.width, skybox.height, 3);
     } else {
         gensky(0, rows[(int)row][0], skybox.width, rows[(int)row][1]);
     }
@@ -246,7 +249,10 @@ Color skyshade(float idx, Color sky1, Color sky3) {
     return ColorLerp(sky3, sky1, t);
 }
 
-void gensky(int startx, int startz, int width, int height) {
+// Paints the rectangle `passes` times over; each pass blends with what the
+// one before left. The noise samples are the same in every pass, so only the
+// first pays for them.
+static void paintsky(int startx, int startz, int width, int height, int passes) {
     char nextdaytime = daytime == 5 ? 0 : daytime + 1;
     Color sky1 = ColorLerp(daynight[(int)daytime].at(0.0f), daynight[(int)nextdaytime].at(0.0f), hourcycle);
     Color sky3 = ColorLerp(daynight[(int)daytime].at(0.4f), daynight[(int)nextdaytime].at(0.4f), hourcycle);
@@ -285,33 +291,43 @@ void gensky(int startx, int startz, int width, int height) {
         return Color{p[0], p[1], p[2], 255};
     };
 
-    for (int z = startz; z < height; z++) {
-        float phi = z * 0.03173326f - 1.5707964f;
-        float cph = std::cos(phi) * sca;
-        float vy = std::sin(phi) * 6.0f;
-        bool flipflopz = (z & 1) == 0;
-        for (int x = startx; x < width; x++) {
-            bool flipflopx = (x & 1) == 0;
-            Color c;
-            if (flipflopz && flipflopx) {
-                // Only these samples pay for the 4D noise; the rest average neighbours.
-                float theta = x * 6.2831855f / skybox.width;
-                float vx = std::cos(theta) * cph;
-                float vz = std::sin(theta) * cph;
-                c = skyshade(texturenoise.GetNoise(vx, vy, vz, y * yd), sky1, sky3);
-            } else if (flipflopz) {
-                Color left = x > 0 ? get(x - 1, z) : black;
-                Color right = x < width - 1 ? get(x + 1, z) : black;
-                c = ColorLerp(left, right, 0.5f);
-            } else {
-                Color above = z > 0 ? get(x, z - 1) : black;
-                Color below = z < height - 1 ? get(x, z + 1) : black;
-                c = ColorLerp(above, below, 0.5f);
+    std::vector<Color> samples(passes > 1 ? (size_t)w * height : 0);
+    for (int pass = 0; pass < passes; pass++) {
+        for (int z = startz; z < height; z++) {
+            float phi = z * 0.03173326f - 1.5707964f;
+            float cph = std::cos(phi) * sca;
+            float vy = std::sin(phi) * 6.0f;
+            bool flipflopz = (z & 1) == 0;
+            for (int x = startx; x < width; x++) {
+                bool flipflopx = (x & 1) == 0;
+                Color c;
+                if (flipflopz && flipflopx) {
+                    // Only these samples pay for the 4D noise; the rest average neighbours.
+                    if (pass == 0) {
+                        float theta = x * 6.2831855f / skybox.width;
+                        float vx = std::cos(theta) * cph;
+                        float vz = std::sin(theta) * cph;
+                        c = skyshade(texturenoise.GetNoise(vx, vy, vz, y * yd), sky1, sky3);
+                        if (passes > 1) samples[(size_t)z * w + x] = c;
+                    } else {
+                        c = samples[(size_t)z * w + x];
+                    }
+                } else if (flipflopz) {
+                    Color left = x > 0 ? get(x - 1, z) : black;
+                    Color right = x < width - 1 ? get(x + 1, z) : black;
+                    c = ColorLerp(left, right, 0.5f);
+                } else {
+                    Color above = z > 0 ? get(x, z - 1) : black;
+                    Color below = z < height - 1 ? get(x, z + 1) : black;
+                    c = ColorLerp(above, below, 0.5f);
+                }
+                setrgb(pixel(x, z), c);
             }
-            setrgb(pixel(x, z), c);
         }
     }
 }
+
+void gensky(int startx, int startz, int width, int height) { paintsky(startx, startz, width, height, 1); }
 
 void updatetextures() {
     dragx += 0.5f;
