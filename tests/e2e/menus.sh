@@ -6,26 +6,7 @@
 set -uo pipefail
 bin=$(realpath "$1")
 repo=$(realpath "$2")
-source "$repo/scripts/xlib.sh"
-
-fails=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
-}
-
-work=$(mktemp -d /tmp/quarnvale-e2e-menus-XXXXXX)
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  x_stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ln -s "$repo/res" "$work/res"
-cd "$work"
-export LIBGL_ALWAYS_SOFTWARE=1
-x_ensure_display || exit 1
+source "$repo/tests/e2e/common.bash" menus
 
 # pixel FILE X Y: prints "R G B" of one pixel of a screenshot.
 pixel() {

@@ -1,0 +1,24 @@
+# Shared start of the end-to-end scripts: sourced as
+#   source "$repo/tests/e2e/common.bash" NAME
+# after bin= and repo= are set. Gives check(), a scratch working directory
+# whose res/ is the repository's, a display, and cleanup on exit.
+source "$repo/scripts/xlib.sh"
+
+fails=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
+}
+
+work=$(mktemp -d "/tmp/quarnvale-e2e-${1:-run}-XXXXXX")
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  x_stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$repo/res" "$work/res"
+cd "$work"
+export LIBGL_ALWAYS_SOFTWARE=1
+x_ensure_display || exit 1
