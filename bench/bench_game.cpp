@@ -196,15 +196,42 @@ void tapKey(int key) {
     render();
 }
 
+// Pacing: real clock, target 60 frames per second.
+void pacingRows() {
+    TestSetScripted(false);
+    SetTargetFPS(60);
+    std::vector<double> intervals;
+    auto start = clk::now(), last = start;
+    for (int i = 0; i < 600; i++) {
+        render();
+        auto now = clk::now();
+        intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    double total = msSince(start) / 1000.0;
+    Spread p = spread(intervals);
+    tableRow("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
+    tableRow("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     bool longRun = argc > 1 && strcmp(argv[1], "--long") == 0;
-    // --startup: start-up and one frame only, for running under a profiler
-    if (argc > 1 && strcmp(argv[1], "--startup") == 0) {
+    // --startup: start-up and one frame only, for running under a profiler;
+    // --pacing: the 60 fps run alone, to compare pacing at one machine load
+    bool startupOnly = argc > 1 && strcmp(argv[1], "--startup") == 0;
+    if (startupOnly || (argc > 1 && strcmp(argv[1], "--pacing") == 0)) {
         TestSetScripted(true);
         init();
         render();
+        if (!startupOnly) {
+            changescene = true;
+            nextscene = 1;
+            for (int i = 0; i < 5; i++) render();
+            pacingRows();
+            for (const std::string &line : table) printf("%s\n", line.c_str());
+        }
         close();
         return 0;
     }
@@ -249,21 +276,7 @@ int main(int argc, char **argv) {
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();
 
-    // Pacing: real clock, target 60 frames per second.
-    TestSetScripted(false);
-    SetTargetFPS(60);
-    std::vector<double> intervals;
-    auto start = clk::now(), last = start;
-    for (int i = 0; i < 600; i++) {
-        render();
-        auto now = clk::now();
-        intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    }
-    double total = msSince(start) / 1000.0;
-    Spread p = spread(intervals);
-    tableRow("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
-    tableRow("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
+    pacingRows();
     TestSetScripted(true);
 
     if (longRun) {
