@@ -43,7 +43,7 @@ fuzz: setup
 # LeakSanitizer stays on; scripts/lsan.supp excuses only Mesa, X11 and GLFW.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QUARNVALE_LONGRUN_FRAMES=5000
 sanitize: setup
 	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON
 	cmake --build build-asan -j2

@@ -130,17 +130,21 @@ TEST_F(longrun, play_keeps_memory_flat_and_gl_clean) {
         round(r);
         long kib = residentkib();
         if (r == rounds / 10) warm = kib;  // after the first tenth: caches and pools filled
-        if (r >= rounds / 10 && kib > peak) peak = kib;
+        // A 3840 x 2160 window holds large buffers for a while after it shrinks
+        // again: rounds with that resize and the next one are not counted.
+        bool resized = r % 25 == 7 || r % 25 == 8;
+        if (r >= rounds / 10 && !resized && kib > peak) peak = kib;
         ASSERT_FALSE(closed);
     }
     long end = residentkib();
     std::string log = out.text();
-    printf("longrun: %llu frames, resident %ld KiB after warm-up, peak %ld KiB, end %ld KiB\n",
+    printf("longrun: %llu frames, resident %ld KiB after warm-up, peak %ld KiB (outside resize rounds), end %ld KiB\n",
            TestGetFrameCount(), warm, peak, end);
     EXPECT_EQ(glerrors, 0);
     EXPECT_EQ(log.find("GL: Error detected"), std::string::npos);
     // Flat: no more than 16 MiB above the warmed-up figure, whatever the length.
     EXPECT_LT(peak - warm, 16 * 1024);
+    EXPECT_LT(end - warm, 16 * 1024);
 }
 
 // Minimised (0 x 0 framebuffer) with internal resolution off, so the render
