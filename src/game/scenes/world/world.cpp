@@ -58,16 +58,20 @@ void tomainmenu() {
     nextscene = 0;
 }
 
+// The buttons live as long as the program (objects of their own, so nothing
+// is left allocated at exit).
+menubutton worldbuttons[] = {
+    {0, 20, 360, 20, 0, "return", closemenu},
+    {0, 60, 360, 20, 1, "save", nothing},
+    {0, 90, 360, 20, 2, "load", nothing},
+    {0, 140, 360, 20, 1, "options", openoptions},
+    {0, 180, 360, 20, 2, "exit", tomainmenu},
+};
+
 menupage worldpage() {
     menupage pg;
     pg.ID = 0;
-    pg.items = {
-        new menubutton(0, 20, 360, 20, 0, "return", closemenu),
-        new menubutton(0, 60, 360, 20, 1, "save", nothing),
-        new menubutton(0, 90, 360, 20, 2, "load", nothing),
-        new menubutton(0, 140, 360, 20, 1, "options", openoptions),
-        new menubutton(0, 180, 360, 20, 2, "exit", tomainmenu),
-    };
+    for (menubutton &b : worldbuttons) pg.items.push_back(&b);
     return pg;
 }
 
