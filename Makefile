@@ -5,7 +5,7 @@
 BUILD ?= build
 GEN ?= Ninja
 
-.PHONY: all setup build run test bench assets sanitize fuzz clean
+.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean
 
 all: build
 
@@ -39,8 +39,21 @@ clean:
 fuzz: setup
 	@bash scripts/fuzz.sh
 
-# The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer
+# The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer.
+# LeakSanitizer stays on; scripts/lsan.supp excuses only Mesa, X11 and GLFW.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 sanitize: setup
 	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON
 	cmake --build build-asan -j2
-	@bash scripts/test.sh build-asan
+	@$(SANITIZER_ENV) bash scripts/test.sh build-asan
+
+# Every asset under res/ damaged in every way, one run of the game each
+sweep: build
+	@SWEEP_ALL=1 bash tests/e2e/sweep.sh $(BUILD)/quarnvale .
+
+# 100 000 frames of scripted play; prints resident memory figures
+longrun: build
+	@cd $(BUILD)/run && QUARNVALE_LONGRUN_FRAMES=100000 LIBGL_ALWAYS_SOFTWARE=1 \
+	  xvfb-run -a -s "-screen 0 1920x1080x24" ../tests/test_longrun --gtest_filter=longrun.play_keeps_memory_flat_and_gl_clean

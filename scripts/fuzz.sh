@@ -11,6 +11,8 @@ CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
   -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target fuzz_config fuzz_player fuzz_fnt fuzz_image
 export LIBGL_ALWAYS_SOFTWARE=1
+export LSAN_OPTIONS="suppressions=$repo/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in fuzz_config fuzz_player fuzz_fnt fuzz_image; do
   work="$(mktemp -d)"

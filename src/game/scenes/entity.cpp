@@ -103,6 +103,10 @@ void entity::init() {
         std::string file = std::string(defaultplayer) + "player.png";
         singletex = LoadTexture(file.c_str());
         if (singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
+        // The world draws the 1 x 2 texel corner at the top left.
+        else if (singletex.width < 1 || singletex.height < 2)
+            warning("player sprite %s is %i x %i, smaller than the 1 x 2 texels drawn", file.c_str(),
+                    singletex.width, singletex.height);
     }
     fs.push_back(&singletex);
 }

@@ -830,6 +830,9 @@ Shader LoadShader(const char *vsFileName, const char *fsFileName)
     char *vs = vsFileName ? LoadFileText(vsFileName) : nullptr;
     char *fs = fsFileName ? LoadFileText(fsFileName) : nullptr;
     Shader shader = LoadShaderFromMemory(vs, fs);
+    if ((vs != nullptr || fs != nullptr) && shader.id == rlGetShaderIdDefault())
+        TraceLog(LOG_WARNING, "SHADER: [%s] [%s] Shader files did not build, default shader used",
+                 vsFileName ? vsFileName : "default", fsFileName ? fsFileName : "default");
     UnloadFileText(vs);
     UnloadFileText(fs);
     return shader;

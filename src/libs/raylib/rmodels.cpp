@@ -1,5 +1,6 @@
 // Models, meshes and materials (OBJ loading, GPU upload, immediate mesh
 // drawing) and the batched 3D shapes: cubes and billboards.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -362,6 +363,17 @@ static Material BuildMaterial(const tinyobj::material_t &m, const std::string &d
     return material;
 }
 
+// A text file cut off in the middle of a line (a truncated copy) often still
+// parses; the missing line end gives it away.
+static bool EndsMidLine(const char *fileName)
+{
+    FILE *file = fopen(fileName, "rb");
+    if (file == NULL) return false;
+    bool cut = fseek(file, -1, SEEK_END) == 0 && fgetc(file) != '\n';
+    fclose(file);
+    return cut;
+}
+
 static Model LoadOBJ(const char *fileName)
 {
     Model model = {};
@@ -381,6 +393,8 @@ static Model LoadOBJ(const char *fileName)
         while (!warning.empty() && warning.back() == '\n') warning.pop_back();
         TraceLog(LOG_WARNING, "MODEL: [%s] %s", fileName, warning.c_str());
     }
+
+    if (EndsMidLine(fileName)) TraceLog(LOG_WARNING, "MODEL: [%s] Last line is incomplete, the file may be truncated", fileName);
 
     std::vector<FaceRun> runs = SplitIntoRuns(reader.GetShapes());
     const std::vector<tinyobj::material_t> &materials = reader.GetMaterials();

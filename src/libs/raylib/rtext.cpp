@@ -240,8 +240,12 @@ static Font LoadBMFont(const char *fileName)
     bool pagesLoaded = true;
     for (int i = 0; i < pageCount && pagesLoaded; i++)
     {
-        pages[i] = pageFiles[i].empty() ? Image{} : LoadImage(PagePath(fileName, pageFiles[i].c_str()).c_str());
+        std::string pagePath = PagePath(fileName, pageFiles[i].c_str());
+        pages[i] = pageFiles[i].empty() ? Image{} : LoadImage(pagePath.c_str());
         if (pages[i].data == NULL) pagesLoaded = false;
+        else if (pages[i].width != scaleW || pages[i].height != scaleH)
+            TraceLog(LOG_WARNING, "FONT: [%s] Page image is %ix%i, the font expects %ix%i: glyphs may show blank or cut",
+                     pagePath.c_str(), pages[i].width, pages[i].height, scaleW, scaleH);
         else if (pages[i].format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) GrayToGrayAlpha(&pages[i]);
     }
 

@@ -94,6 +94,9 @@ Image LoadImageAnim(const char *fileName, int *frames)
             int width = 0, height = 0, layers = 0, comp = 0;
             int *delays = NULL;
             unsigned char *pixels = stbi_load_gif_from_memory(fileData, dataSize, &delays, &width, &height, &layers, &comp, 4);
+            // stb keeps the frames before a cut; the missing trailer byte tells of it
+            if (pixels != NULL && dataSize > 0 && fileData[dataSize - 1] != 0x3B)
+                TraceLog(LOG_WARNING, "IMAGE: [%s] GIF data ends without its trailer, the file may be truncated", fileName);
             UnloadFileData(fileData);
             stbi_image_free(delays);
 

@@ -1,0 +1,168 @@
+// Replays every file kept under tests/fuzz/<target>/ (seeds and inputs that
+// once crashed a loader) through the same loaders the fuzz targets drive, so a
+// normal build (and the sanitizer build) keeps checking them without clang.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "entity.h"
+#include "raylib.h"
+#include "scratchdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every regular file in tests/fuzz/<target>/, sorted; fails when there are none.
+std::vector<fs::path> cases(const char *target) {
+    std::vector<fs::path> files;
+    fs::path dir = fs::path(QUARNVALE_SOURCE_DIR) / "tests" / "fuzz" / target;
+    for (const auto &e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    EXPECT_FALSE(files.empty()) << "no cases in " << dir;
+    return files;
+}
+
+std::string bytesof(const fs::path &p) {
+    return scratchdir::read(p.string());
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines(const std::string &text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+TEST(HostileFiles, SettingsFilesLoadAndComeBackInTheGamesShape) {
+    scratchdir dir;
+    for (const fs::path &file : cases("fuzz_config")) {
+        SCOPED_TRACE(file.filename().string());
+        scratchdir::write(savefile, bytesof(file));
+        config c;  // reads save.cfg
+        c.load();
+        c.save();
+        std::string written = scratchdir::read(savefile);
+        std::vector<std::string> got = lines(written);
+        ASSERT_GE(got.size(), 11u);
+        EXPECT_EQ(got[0], "# health options");
+        EXPECT_EQ(got[10].rfind("svr.item=", 0), 0u);
+        EXPECT_FALSE(fs::exists(std::string(savefile) + ".tmp"));
+        // What the game writes, it reads back to the same record and bytes.
+        config again;
+        EXPECT_EQ(again.viewdistance, c.viewdistance);
+        EXPECT_EQ(again.fov, c.fov);
+        EXPECT_EQ(again.resolution, c.resolution);
+        EXPECT_EQ(again.internalres, c.internalres);
+        EXPECT_EQ(again.itemserver.find('\n'), std::string::npos);
+        again.save();
+        EXPECT_EQ(scratchdir::read(savefile), written);
+    }
+}
+
+TEST(HostileFiles, PlayerDefinitionsNeverYieldMoreThanTheFileHolds) {
+    scratchdir dir;
+    fs::create_directories("res/defaultplayer");
+    for (const fs::path &file : cases("fuzz_player")) {
+        SCOPED_TRACE(file.filename().string());
+        std::string bytes = bytesof(file);
+        scratchdir::write("res/defaultplayer/player.json", bytes);
+        entity e;
+        EXPECT_LE(e.name.size(), bytes.size());
+        EXPECT_LE(e.desc.size(), bytes.size());
+        EXPECT_EQ(e.frame, 0);
+    }
+}
+
+class HostileGL : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetTraceLogLevel(LOG_NONE);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(64, 64, "hostile");
+    }
+    static void TearDownTestSuite() { CloseWindow(); }
+};
+
+TEST_F(HostileGL, FontsLoadDrawAndMeasureInsideTheirGlyphTables) {
+    ASSERT_TRUE(IsWindowReady());
+    scratchdir dir;
+    Image page = GenImageColor(32, 32, WHITE);
+    ASSERT_TRUE(ExportImage(page, "page.png"));
+    UnloadImage(page);
+    for (const fs::path &file : cases("fuzz_fnt")) {
+        SCOPED_TRACE(file.filename().string());
+        scratchdir::write("case.fnt", bytesof(file));
+        Font font = LoadFont("case.fnt");
+        EXPECT_GE(font.glyphCount, 0);
+        if (font.glyphCount > 0) {
+            ASSERT_NE(font.recs, nullptr);
+            ASSERT_NE(font.glyphs, nullptr);
+        }
+        BeginDrawing();
+        DrawTextEx(font, "Az09 ~?\n\xc3\xa9", Vector2{0, 0}, 16, 1, WHITE);
+        EndDrawing();
+        Vector2 size = MeasureTextEx(font, "Az09", 16, 1);
+        EXPECT_GE(size.x, 0.0f);
+        EXPECT_GE(size.y, 0.0f);
+        UnloadFont(font);
+    }
+}
+
+// Sums every byte an image claims to hold (a short buffer shows up under ASan).
+unsigned touch(const Image &img, long long bytes) {
+    unsigned sum = 0;
+    for (long long i = 0; i < bytes; i++) sum += static_cast<const unsigned char *>(img.data)[i];
+    return sum;
+}
+
+TEST(HostileFiles, ImagesLoadAsStillsAndAnimationsWithSaneSizes) {
+    scratchdir dir;
+    int loaded = 0;
+    for (const fs::path &file : cases("fuzz_image")) {
+        SCOPED_TRACE(file.filename().string());
+        std::string bytes = bytesof(file);
+        for (const char *name : {"case.png", "case.gif"}) {
+            scratchdir::write(name, bytes);
+            Image img = LoadImage(name);
+            if (img.data != nullptr) {
+                loaded++;
+                ASSERT_GT(img.width, 0);
+                ASSERT_GT(img.height, 0);
+                touch(img, GetPixelDataSize(img.width, img.height, img.format));
+            } else {
+                EXPECT_EQ(img.width, 0);
+                EXPECT_EQ(img.height, 0);
+            }
+            UnloadImage(img);
+
+            int frames = -1;
+            Image anim = LoadImageAnim(name, &frames);
+            if (anim.data != nullptr) {
+                ASSERT_GT(frames, 0);
+                ASSERT_GT(anim.width, 0);
+                ASSERT_GT(anim.height, 0);
+                touch(anim, 4LL * anim.width * anim.height * frames);
+            } else if (std::string(name) == "case.gif") {
+                EXPECT_EQ(frames, 0);  // other types go through LoadImage and count one frame
+            }
+            UnloadImage(anim);
+        }
+    }
+    EXPECT_GT(loaded, 0);  // the valid seeds at least
+}
+
+}  // namespace
