@@ -257,10 +257,11 @@ int main(int argc, char **argv) {
         std::string what = "updatetextures + one sky band, " + std::to_string(w / 16) + " px cells, ms";
         tableRow(what.c_str(), fmt("%.3f", texturesAt(w)));
     }
-    updatetextures();  // leaves the noise set up for the sky, as at start-up
-    tableRow("start-up triple sky paint (gensky x3), ms", fmt("%.2f", medianMs(3, [] {
-            for (int i = 0; i < 3; i++) gensky(0, 0, skybox.width, skybox.height);
-        })));
+    // The first run paints the whole sky three times over.
+    tableRow("start-up updatetextures (triple sky paint), ms", fmt("%.2f", medianMs(3, [] {
+                 first = true;
+                 updatetextures();
+             })));
 
     // Into the world, then whole frames.
     changescene = true;
