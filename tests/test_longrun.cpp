@@ -142,9 +142,13 @@ TEST_F(longrun, play_keeps_memory_flat_and_gl_clean) {
            TestGetFrameCount(), warm, peak, end);
     EXPECT_EQ(glerrors, 0);
     EXPECT_EQ(log.find("GL: Error detected"), std::string::npos);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back in its quarantine: figures only.
+#else
     // Flat: no more than 16 MiB above the warmed-up figure, whatever the length.
     EXPECT_LT(peak - warm, 16 * 1024);
     EXPECT_LT(end - warm, 16 * 1024);
+#endif
 }
 
 // Minimised (0 x 0 framebuffer) with internal resolution off, so the render
