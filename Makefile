@@ -49,7 +49,9 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_check
 sanitize: setup
 	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON
 	cmake --build build-asan -j2
-	@$(SANITIZER_ENV) bash scripts/test.sh build-asan
+	@# The end-to-end scripts stay with `make test`: they wait for windows and
+	@# screenshots with time limits that the sanitizer slowdown throws off.
+	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^e2e_"
 
 # Every asset under res/ damaged in every way, one run of the game each
 sweep: build
