@@ -5,7 +5,7 @@
 BUILD ?= build
 GEN ?= Ninja
 
-.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean
+.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean web web-run web-bench
 
 all: build
 
@@ -34,7 +34,16 @@ assets: setup $(BUILD)/build.ninja
 	@bash tools/genassets.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan
+	rm -rf $(BUILD) build-release build-asan build-web
+
+# The game in a browser (WebAssembly + WebGL 2): the page goes to build-web/,
+# `make web-run` serves it on 127.0.0.1 (WEBPORT, 8018 by default).
+WEBPORT ?= 8018
+web: setup
+	@bash scripts/web.sh build-web
+
+web-run: web
+	@node web/serve.js build-web $(WEBPORT)
 
 fuzz: setup
 	@bash scripts/fuzz.sh

@@ -10,6 +10,7 @@ APT_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool xautomation imagemagick
   nodejs npm clang libclang-rt-14-dev
+  emscripten node-acorn chromium
 )
 
 missing=()
@@ -36,4 +37,10 @@ fi
 if ! grep -q '"version": "1.1.1"' tests/oracle/node_modules/fastnoise-lite/package.json 2>/dev/null; then
   echo "setup: installing the noise oracle (npm fastnoise-lite)"
   (cd tests/oracle && npm install --no-audit --no-fund --silent)
+fi
+
+# The browser tests' DevTools client (drives the system's chromium)
+if ! grep -q '"version": "24.9.0"' tests/web/node_modules/puppeteer-core/package.json 2>/dev/null; then
+  echo "setup: installing the browser test driver (npm puppeteer-core)"
+  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi

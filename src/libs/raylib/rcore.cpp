@@ -20,6 +20,15 @@
 
 #include <vector>
 
+#if defined(PLATFORM_WEB)
+#include "web/rweb.h"
+// The browser's GLFW is of the 3.2 level: no lock-key modifiers
+#ifndef GLFW_MOD_CAPS_LOCK
+#define GLFW_MOD_CAPS_LOCK 0x0010
+#define GLFW_MOD_NUM_LOCK 0x0020
+#endif
+#endif
+
 namespace {
 
 constexpr int MAX_KEYS = 512;
@@ -130,7 +139,10 @@ void windowSizeCallback(GLFWwindow *, int width, int height)
     setupViewport(width, height);
     C.currentFbo = Size{ width, height };
     C.resizedLastFrame = true;
+#if !defined(PLATFORM_WEB)
+    // In the page the viewport is the window, fullscreen or not
     if (C.fullscreen) return;
+#endif
     C.screen = Size{ width, height };
 }
 
@@ -161,6 +173,13 @@ void pollInputEvents()
     C.resizedLastFrame = false;
 
     glfwPollEvents();
+#if defined(PLATFORM_WEB)
+    // The canvas follows the page's viewport as a resized window would
+    int w = 0, h = 0;
+    if (rwebFitCanvas(&w, &h)) windowSizeCallback(C.handle, w, h);
+    C.fullscreen = rwebIsFullscreen() != 0;
+    if (rwebCloseRequested()) glfwSetWindowShouldClose(C.handle, GLFW_TRUE);
+#endif
     if (T.enabled) applyScript();
 
     // A close request is seen for one frame only
@@ -168,6 +187,7 @@ void pollInputEvents()
     glfwSetWindowShouldClose(C.handle, GLFW_FALSE);
 }
 
+#if !defined(PLATFORM_WEB)
 // Sleeps until shortly before the deadline, then spins to it: the sleep may
 // wake late, the spin does not.
 void waitUntil(double deadline)
@@ -182,6 +202,7 @@ void waitUntil(double deadline)
     }
     while (GetTime() < deadline) {}
 }
+#endif
 
 GLFWmonitor *monitorAt(int monitor)
 {
@@ -191,6 +212,23 @@ GLFWmonitor *monitorAt(int monitor)
     TraceLog(LOG_WARNING, "GLFW: Failed to find selected monitor");
     return nullptr;
 }
+
+#if defined(PLATFORM_WEB)
+// The browser's GLFW knows no video modes: the screen's size, at the usual
+// display rate (frames follow the browser's animation frame anyway).
+const GLFWvidmode *videoMode(GLFWmonitor *monitor)
+{
+    static GLFWvidmode mode = {};
+    if (monitor == nullptr) return nullptr;
+    mode.width = rwebScreenWidth();
+    mode.height = rwebScreenHeight();
+    mode.redBits = mode.greenBits = mode.blueBits = 8;
+    mode.refreshRate = 60;
+    return &mode;
+}
+#else
+const GLFWvidmode *videoMode(GLFWmonitor *monitor) { return monitor ? glfwGetVideoMode(monitor) : nullptr; }
+#endif
 
 const char *lastPathSeparator(const char *path)
 {
@@ -404,8 +442,13 @@ void InitWindow(int width, int height, const char *title)
         glfwWindowHint(GLFW_SAMPLES, 4);
     }
 
+#if defined(PLATFORM_WEB)
+    // An opaque canvas, as a window is
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+#endif
+
     GLFWmonitor *monitor = glfwGetPrimaryMonitor();
-    const GLFWvidmode *mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    const GLFWvidmode *mode = videoMode(monitor);
     if (mode) C.display = Size{ mode->width, mode->height };
 
     C.handle = glfwCreateWindow(width, height, title ? title : "", nullptr, nullptr);
@@ -415,6 +458,7 @@ void InitWindow(int width, int height, const char *title)
         return;
     }
 
+#if !defined(PLATFORM_WEB)
     // Centred in the monitor's work area
     if (monitor) {
         int wx = 0, wy = 0, ww = 0, wh = 0;
@@ -436,6 +480,10 @@ void InitWindow(int width, int height, const char *title)
     } else {
         glfwSwapInterval(0);
     }
+#else
+    // In the page the browser's animation frame paces and presents
+    glfwMakeContextCurrent(C.handle);
+#endif
 
     int fbw = 0, fbh = 0;
     glfwGetFramebufferSize(C.handle, &fbw, &fbh);
@@ -452,10 +500,16 @@ void InitWindow(int width, int height, const char *title)
     glfwSetKeyCallback(C.handle, keyCallback);
     glfwSetMouseButtonCallback(C.handle, mouseButtonCallback);
     glfwSetCursorPosCallback(C.handle, cursorPosCallback);
+#if defined(PLATFORM_WEB)
+    rwebInit();
+    rlLoadExtensions((void *)glfwGetProcAddress);
+    TraceLog(LOG_INFO, "PLATFORM: WEB: Initialized successfully");
+#else
     glfwSetInputMode(C.handle, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
 
     rlLoadExtensions((void *)glfwGetProcAddress);
     TraceLog(LOG_INFO, "PLATFORM: DESKTOP (GLFW - X11): Initialized successfully");
+#endif
 
     rlglInit(C.render.width, C.render.height);
     setupViewport(C.render.width, C.render.height);
@@ -478,6 +532,9 @@ void CloseWindow(void)
     glfwTerminate();
     C.handle = nullptr;
     C.ready = false;
+#if defined(PLATFORM_WEB)
+    rwebShowEnded();
+#endif
     TraceLog(LOG_INFO, "Window closed successfully");
 }
 
@@ -489,6 +546,13 @@ bool IsWindowResized(void) { return C.resizedLastFrame; }
 void ToggleFullscreen(void)
 {
     if (!C.ready) return;
+#if defined(PLATFORM_WEB)
+    rwebToggleFullscreen();
+    C.fullscreen = rwebIsFullscreen() != 0;
+    if (C.fullscreen) C.flags |= FLAG_FULLSCREEN_MODE;
+    else C.flags &= ~(unsigned int)FLAG_FULLSCREEN_MODE;
+    return;
+#endif
     if (!C.fullscreen) {
         glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
         int count = 0;
@@ -554,7 +618,7 @@ int GetCurrentMonitor(void)
     for (int i = 0; i < count; i++) {
         int mx = 0, my = 0;
         glfwGetMonitorPos(monitors[i], &mx, &my);
-        const GLFWvidmode *mode = glfwGetVideoMode(monitors[i]);
+        const GLFWvidmode *mode = videoMode(monitors[i]);
         if (!mode) continue;
         int mw = mode->width, mh = mode->height;
         if (cx >= mx && cx < mx + mw && cy >= my && cy < my + mh) return i;
@@ -572,21 +636,21 @@ int GetCurrentMonitor(void)
 int GetMonitorWidth(int monitor)
 {
     GLFWmonitor *m = monitorAt(monitor);
-    const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
+    const GLFWvidmode *mode = videoMode(m);
     return mode ? mode->width : 0;
 }
 
 int GetMonitorHeight(int monitor)
 {
     GLFWmonitor *m = monitorAt(monitor);
-    const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
+    const GLFWvidmode *mode = videoMode(m);
     return mode ? mode->height : 0;
 }
 
 int GetMonitorRefreshRate(int monitor)
 {
     GLFWmonitor *m = monitorAt(monitor);
-    const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
+    const GLFWvidmode *mode = videoMode(m);
     return mode ? mode->refreshRate : 0;
 }
 
@@ -618,6 +682,15 @@ void EndDrawing(void)
     C.previous = C.current;
     C.frame = C.update + C.draw;
 
+#if defined(PLATFORM_WEB)
+    // The browser paces: one frame per animation frame, which also presents
+    // it; the target rate cannot go above the display's and is not needed
+    // below it.
+    rwebWaitFrame();
+    C.current = GetTime();
+    C.frame += C.current - C.previous;
+    C.previous = C.current;
+#else
     // Frames end on a fixed grid of target periods, so a late wake-up is
     // made up by the next frame instead of adding up over the run.
     if (T.enabled || C.target <= 0) C.deadline = -1;
@@ -629,6 +702,7 @@ void EndDrawing(void)
         C.previous = C.current;
         C.frame += waited;
     }
+#endif
 
     pollInputEvents();
 
@@ -710,7 +784,12 @@ void TakeScreenshot(const char *fileName)
     snprintf(path, sizeof(path), "%s/%s", C.basePath, base ? base + 1 : fileName);
     ExportImage(image, path);
     free(pixels);
-    if (FileExists(path)) TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", path);
+    if (FileExists(path)) {
+        TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", path);
+#if defined(PLATFORM_WEB)
+        rwebOfferDownload(path);
+#endif
+    }
     else TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
 }
 

@@ -5,7 +5,12 @@
 #include "rinternal.h"
 #include "raymath.h"
 
+#if defined(PLATFORM_WEB)
+#include <GLES3/gl3.h>
+#include <string>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #include <math.h>
 #include <stdlib.h>
@@ -250,6 +255,90 @@ void uploadMatrix(int loc, const Matrix &m)
 {
     if (loc != -1) glUniformMatrix4fv(loc, 1, GL_FALSE, MatrixToFloatV(m).v);
 }
+
+#if defined(PLATFORM_WEB)
+// ---------------------------------------------------------------------------
+// WebGL 2 (OpenGL ES 3.0) in place of what it lacks
+
+// The same shader sources serve the page: their "#version 330" line becomes
+// GLSL ES 3.00 with the precision ES asks of fragment shaders.
+std::string esShaderSource(const char *code)
+{
+    std::string src(code);
+    size_t at = src.find("#version");
+    if (at != std::string::npos && src.find_first_not_of(" \t\r\n", 0) == at) {
+        size_t end = src.find('\n', at);
+        src.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    }
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + src;
+}
+
+// Quads from `offset` on, without a base vertex: on a whole quad the shared
+// index pattern is entered further along; otherwise the attributes move.
+void drawQuadsFrom(const Batch &b, int offset, int vertexCount)
+{
+    GLsizei indices = vertexCount/4*6;
+    if (offset%4 == 0) {
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, (const void *)(sizeof(unsigned int)*6*(size_t)(offset/4)));
+        return;
+    }
+    struct Attr { int loc, size; GLenum type; bool norm; size_t bytes; } attrs[4] = {
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(float)*3 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(float)*2 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(float)*3 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, 4, GL_UNSIGNED_BYTE, true, 4 },
+    };
+    for (int pass = 0; pass < 2; pass++) {
+        size_t first = pass == 0 ? (size_t)offset : 0;
+        for (int i = 0; i < 4; i++) {
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo[i]);
+            glVertexAttribPointer(attrs[i].loc, attrs[i].size, attrs[i].type, attrs[i].norm, 0,
+                                  (const void *)(attrs[i].bytes*first));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (pass == 0) glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+// No glGetTexImage: the texture is read through a framebuffer as RGBA and
+// packed into its own 8-bit format.
+void *readTexturePixelsRGBA(unsigned int id, int width, int height, int format)
+{
+    int channels = 0;
+    switch (format) {
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: channels = 1; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: channels = 2; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8: channels = 3; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: channels = 4; break;
+    default:
+        TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Pixel data of this format cannot be read back (%i)", id, format);
+        return nullptr;
+    }
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+    unsigned char *rgba = nullptr;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        rgba = (unsigned char *)malloc((size_t)width*height*4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+        TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Texture cannot be attached for reading", id);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    if (rgba == nullptr || channels == 4) return rgba;
+    size_t count = (size_t)width*height;
+    for (size_t i = 0; i < count; i++) {
+        const unsigned char *src = rgba + 4*i;
+        unsigned char *dst = rgba + channels*i;  // never ahead of src
+        if (channels == 3) { dst[0] = src[0]; dst[1] = src[1]; dst[2] = src[2]; }
+        else { dst[0] = src[0]; if (channels == 2) dst[1] = src[3]; }
+    }
+    return rgba;
+}
+#endif
 
 } // namespace
 
@@ -591,7 +680,11 @@ void rlglInit(int width, int height)
     glEnable(GL_CULL_FACE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+#if defined(PLATFORM_WEB)
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     S.currentBlendMode = BLEND_ALPHA;
 
@@ -611,7 +704,11 @@ void rlglClose(void)
     }
 }
 
+#if defined(PLATFORM_WEB)
+int rlGetVersion(void) { return RL_OPENGL_ES_30; }
+#else
 int rlGetVersion(void) { return RL_OPENGL_33; }
+#endif
 void rlSetFramebufferWidth(int width) { S.framebufferWidth = width; }
 int rlGetFramebufferWidth(void) { return S.framebufferWidth; }
 void rlSetFramebufferHeight(int height) { S.framebufferHeight = height; }
@@ -671,7 +768,11 @@ void rlDrawRenderBatchActive(void)
             if (d.vertexCount > 0) {
                 glBindTexture(GL_TEXTURE_2D, d.textureId);
                 if (d.mode == RL_QUADS) {
+#if defined(PLATFORM_WEB)
+                    drawQuadsFrom(b, offset, d.vertexCount);
+#else
                     glDrawElementsBaseVertex(GL_TRIANGLES, d.vertexCount/4*6, GL_UNSIGNED_INT, nullptr, offset);
+#endif
                 } else {
                     glDrawArrays(d.mode == RL_LINES ? GL_LINES : GL_TRIANGLES, offset, d.vertexCount);
                 }
@@ -783,8 +884,14 @@ void rlGetGlTextureFormats(int format, unsigned int *glInternalFormat, unsigned 
     *glFormat = 0;
     *glType = 0;
     switch (format) {
+#if defined(PLATFORM_WEB)
+    // No texture swizzle in WebGL 2: luminance spreads gray over red, green, blue
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: *glInternalFormat = GL_LUMINANCE; *glFormat = GL_LUMINANCE; *glType = GL_UNSIGNED_BYTE; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: *glInternalFormat = GL_LUMINANCE_ALPHA; *glFormat = GL_LUMINANCE_ALPHA; *glType = GL_UNSIGNED_BYTE; break;
+#else
     case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: *glInternalFormat = GL_R8; *glFormat = GL_RED; *glType = GL_UNSIGNED_BYTE; break;
     case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: *glInternalFormat = GL_RG8; *glFormat = GL_RG; *glType = GL_UNSIGNED_BYTE; break;
+#endif
     case RL_PIXELFORMAT_UNCOMPRESSED_R5G6B5: *glInternalFormat = GL_RGB565; *glFormat = GL_RGB; *glType = GL_UNSIGNED_SHORT_5_6_5; break;
     case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8: *glInternalFormat = GL_RGB8; *glFormat = GL_RGB; *glType = GL_UNSIGNED_BYTE; break;
     case RL_PIXELFORMAT_UNCOMPRESSED_R5G5B5A1: *glInternalFormat = GL_RGB5_A1; *glFormat = GL_RGBA; *glType = GL_UNSIGNED_SHORT_5_5_5_1; break;
@@ -836,6 +943,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
         h = h > 1 ? h/2 : 1;
     }
 
+#if !defined(PLATFORM_WEB)
     if (format == RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
         GLint swizzle[] = { GL_RED, GL_RED, GL_RED, GL_ONE };
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
@@ -843,6 +951,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
         GLint swizzle[] = { GL_RED, GL_RED, GL_RED, GL_GREEN };
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
+#endif
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -866,7 +975,11 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer)
     if (useRenderBuffer) {
         glGenRenderbuffers(1, &id);
         glBindRenderbuffer(GL_RENDERBUFFER, id);
+#if defined(PLATFORM_WEB)
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+#else
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
+#endif
         GLint bits = 0;
         glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &bits);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -874,7 +987,11 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer)
     } else {
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
+#if defined(PLATFORM_WEB)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+#else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -901,6 +1018,10 @@ void rlUnloadTexture(unsigned int id) { glDeleteTextures(1, &id); }
 
 void *rlReadTexturePixels(unsigned int id, int width, int height, int format)
 {
+#if defined(PLATFORM_WEB)
+    if (width <= 0 || height <= 0) return nullptr;
+    return readTexturePixelsRGBA(id, width, height, format);
+#else
     unsigned int glInternalFormat, glFormat, glType;
     rlGetGlTextureFormats(format, &glInternalFormat, &glFormat, &glType);
     int size = GetPixelDataSize(width, height, format);
@@ -911,6 +1032,7 @@ void *rlReadTexturePixels(unsigned int id, int width, int height, int format)
     glGetTexImage(GL_TEXTURE_2D, 0, glFormat, glType, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     return pixels;
+#endif
 }
 
 unsigned char *rlReadScreenPixels(int width, int height)
@@ -1000,7 +1122,13 @@ void rlUnloadFramebuffer(unsigned int id)
 unsigned int rlCompileShader(const char *shaderCode, int type)
 {
     unsigned int id = glCreateShader((GLenum)type);
+#if defined(PLATFORM_WEB)
+    std::string es = esShaderSource(shaderCode);
+    const char *esCode = es.c_str();
+    glShaderSource(id, 1, &esCode, nullptr);
+#else
     glShaderSource(id, 1, &shaderCode, nullptr);
+#endif
     glCompileShader(id);
     GLint ok = GL_FALSE;
     glGetShaderiv(id, GL_COMPILE_STATUS, &ok);

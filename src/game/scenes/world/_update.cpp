@@ -1,7 +1,10 @@
 // The world's frame update (keys, menu, movement, cameras, atlas level, the
 // texture and day clocks) and the tile map's two sources.
+#if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
+#endif
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +18,14 @@
 namespace {
 
 // The time-stamp counter's low 32 bits, as the timing lines report them.
-int cyclestamp() { return (int)(unsigned)__rdtsc(); }
+// (WebAssembly has no such counter: the steady clock's ticks stand in.)
+int cyclestamp() {
+#if defined(__x86_64__) || defined(__i386__)
+    return (int)(unsigned)__rdtsc();
+#else
+    return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
+#endif
+}
 
 // Difference of two stamps in wrapping 32-bit arithmetic.
 long long cyclespan(int from, int to) { return (int)((unsigned)to - (unsigned)from); }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/: index.html, quarnvale.js,
+# quarnvale.wasm and quarnvale.data (the res/ folder, preloaded).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+OUT="$(pwd)/${1:-build-web}"
+
+# emscripten's JavaScript optimizer needs acorn, which Debian's node-acorn
+# puts in Debian's node module folder; a node from elsewhere does not look there.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+if [ ! -f "$OUT/cmake/build.ninja" ]; then
+  emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT" >/dev/null
+fi
+cmake --build "$OUT/cmake" -j2
