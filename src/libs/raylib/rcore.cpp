@@ -108,6 +108,44 @@ void onButton(int button, int action)
     C.currentButton[button] = action == GLFW_PRESS ? 1 : 0;
 }
 
+#if defined(PLATFORM_WEB)
+// The browser hands events over as they come, between frames, not inside
+// glfwPollEvents: they wait here and are applied at the next poll, after the
+// previous frame's state has been kept, as on the desktop.
+struct WebEvent {
+    enum Kind { KEY, BUTTON, MOVE } kind;
+    int code, action;
+    float x, y;
+};
+std::vector<WebEvent> webEvents;
+
+void keyCallback(GLFWwindow *, int key, int, int action, int)
+{
+    if (!T.enabled) webEvents.push_back(WebEvent{ WebEvent::KEY, key, action, 0, 0 });
+}
+
+void mouseButtonCallback(GLFWwindow *, int button, int action, int)
+{
+    if (!T.enabled) webEvents.push_back(WebEvent{ WebEvent::BUTTON, button, action, 0, 0 });
+}
+
+void cursorPosCallback(GLFWwindow *, double x, double y)
+{
+    if (!T.enabled) webEvents.push_back(WebEvent{ WebEvent::MOVE, 0, 0, (float)x, (float)y });
+}
+
+void applyWebEvents()
+{
+    for (const WebEvent &e : webEvents) {
+        switch (e.kind) {
+        case WebEvent::KEY: onKey(e.code, e.action, 0); break;
+        case WebEvent::BUTTON: onButton(e.code, e.action); break;
+        case WebEvent::MOVE: C.mouse = Vector2{ e.x, e.y }; break;
+        }
+    }
+    webEvents.clear();
+}
+#else
 void keyCallback(GLFWwindow *, int key, int, int action, int mods)
 {
     if (!T.enabled) onKey(key, action, mods);
@@ -122,6 +160,7 @@ void cursorPosCallback(GLFWwindow *, double x, double y)
 {
     if (!T.enabled) C.mouse = Vector2{ (float)x, (float)y };
 }
+#endif
 
 void setupViewport(int width, int height)
 {
@@ -174,6 +213,7 @@ void pollInputEvents()
 
     glfwPollEvents();
 #if defined(PLATFORM_WEB)
+    applyWebEvents();
     // The canvas follows the page's viewport as a resized window would
     int w = 0, h = 0;
     if (rwebFitCanvas(&w, &h)) windowSizeCallback(C.handle, w, h);

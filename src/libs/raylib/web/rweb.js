@@ -68,8 +68,13 @@ mergeInto(LibraryManager.library, {
   // frame, which also presents what the frame drew.
   rwebWaitFrame__deps: ['$RWEB'],
   rwebWaitFrame: function() {
-    if (RWEB.closeRequested) return;
+    // Always through handleSleep: it also ends the resumption of the loop
     Asyncify.handleSleep(function(wakeUp) {
+      // The page is going: the last frames run at once, without sleeping
+      if (RWEB.closeRequested) {
+        wakeUp();
+        return;
+      }
       RWEB.wakeUp = wakeUp;
       RWEB.frameRequest = requestAnimationFrame(function() {
         // Frames shown so far, and when the first one was, for tests and figures

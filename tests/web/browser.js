@@ -1,0 +1,324 @@
+// The web build played in the system's headless Chromium, served from
+// 127.0.0.1: pictures, keys, menu clicks, the settings kept across a reload,
+// the game's end, a browser without WebGL 2, and a console free of errors.
+// usage: node browser.js <build-web-dir> [case ...]   (no case: all of them)
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const os = require('os');
+const { spawn } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const REPO = path.resolve(__dirname, '../..');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+// The desktop's start-up window: menu coordinates are the same as there
+const VIEW = { width: 380, height: 240 };
+const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+               '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+
+// ---------------------------------------------------------------------------
+// Harness
+
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [path.join(REPO, 'web/serve.js'), dir, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.on('data', (d) => {
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
+      if (m) resolve({ url: m[0], stop: () => server.kill() });
+    });
+  });
+}
+
+// A fresh browser profile per case (its own storage), the page's console
+// gathered; every case ends by checking that no error was logged.
+async function open(url, extraFlags = []) {
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
+                                           args: FLAGS.concat(extraFlags) });
+  const page = await browser.newPage();
+  await page.setViewport(VIEW);
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push('uncaught: ' + e.message));
+  page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
+  await page.goto(url);
+  return { browser, page, errors };
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFrames(page, count, timeoutMs = 60000) {
+  const start = await page.evaluate(() => Module.frames || 0);
+  await page.waitForFunction((n) => (Module.frames || 0) >= n, { timeout: timeoutMs, polling: 50 }, start + count);
+}
+
+// The page as the player sees it, as RGBA rows
+async function picture(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  const data = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    return Array.from(ctx.getImageData(0, 0, img.width, img.height).data);
+  }, png);
+  return { width: VIEW.width, height: VIEW.height, data, png };
+}
+
+function px(pic, x, y) {
+  const i = 4 * (y * pic.width + x);
+  return { r: pic.data[i], g: pic.data[i + 1], b: pic.data[i + 2] };
+}
+
+// Pixels of a band that pass a test
+function count(pic, y0, y1, test) {
+  let n = 0;
+  for (let y = y0; y < y1; y++) for (let x = 0; x < pic.width; x++) if (test(px(pic, x, y), x, y)) n++;
+  return n;
+}
+
+function distinct(pic, y0, y1) {
+  const seen = new Set();
+  for (let y = y0; y < y1; y++) for (let x = 0; x < pic.width; x++) {
+    const p = px(pic, x, y);
+    seen.add((p.r << 16) | (p.g << 8) | p.b);
+  }
+  return seen.size;
+}
+
+// A key held across several frames, as a player's press is
+async function hold(page, key, ms = 250) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+  await waitFrames(page, 3);
+}
+
+// At least a few frames and a moment between the steps of a click
+async function settle(page, frames) {
+  await Promise.all([waitFrames(page, frames), sleep(150)]);
+}
+
+async function click(page, x, y) {
+  await page.mouse.move(x, y);
+  await settle(page, 2);
+  await page.mouse.down();
+  await settle(page, 3);
+  await page.mouse.up();
+  await settle(page, 3);
+}
+
+let failures = 0;
+function check(what, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} - ${what}${detail ? ' (' + detail + ')' : ''}`);
+  if (!ok) failures++;
+}
+
+function checkConsole(errors) {
+  check('the console shows no error', errors.length === 0, errors.slice(0, 5).join(' | '));
+}
+
+// ---------------------------------------------------------------------------
+// Cases
+
+const green = (p) => p.g > p.r + 8 && p.g > p.b + 8;
+// The first row of the graphics page: its swatch tints it green (on) or red (off)
+const internalresRow = (pic) => { const p = px(pic, 4, 4); return p.g - p.r; };
+
+async function toGraphicsPage(page) {
+  await hold(page, 'Escape');
+  await click(page, 190, 150);  // options
+  await click(page, 190, 50);   // graphics
+}
+
+const cases = {
+  async first_frame(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    const pic = await picture(page);
+    const sky = px(pic, 190, 10);
+    check('the top band is sky: few colours', distinct(pic, 0, 20) < 400, `${distinct(pic, 0, 20)} colours`);
+    check('the sky is not ground-green', !green(sky), JSON.stringify(sky));
+    const ground = count(pic, 150, 195, green);
+    check('the band below the horizon is green ground', ground > 380 * 45 / 2, `${ground} green pixels`);
+    check('the ground is textured', distinct(pic, 150, 195) > 20, `${distinct(pic, 150, 195)} colours`);
+    const bar = count(pic, 215, 240, (p) => p.r > 180 && p.g < 90 && p.b < 90);
+    check('the toolbar along the bottom shows its red health bar', bar > 50, `${bar} red pixels`);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check('the canvas fills the page', size[0] === VIEW.width && size[1] === VIEW.height, size.join('x'));
+    await page.setViewport({ width: 500, height: 300 });
+    await waitFrames(page, 5);
+    const grown = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check('the canvas follows a resized page', grown[0] === 500 && grown[1] === 300, grown.join('x'));
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async walk(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    await hold(page, 'F3');
+    // The position lines are the debug text's second and third (coordinates,
+    // tile and cell); their white glyphs
+    const glyphs = async () => {
+      const pic = await picture(page);
+      const mask = [];
+      for (let y = 19; y < 55; y++) for (let x = 0; x < 300; x++) {
+        const p = px(pic, x, y);
+        mask.push(p.r > 235 && p.g > 235 && p.b > 235 ? 1 : 0);
+      }
+      return mask;
+    };
+    const differ = (a, b) => a.reduce((n, v, i) => n + (v !== b[i] ? 1 : 0), 0);
+    const still1 = await glyphs();
+    await waitFrames(page, 20);
+    const still2 = await glyphs();
+    const lit = still1.reduce((n, v) => n + v, 0);
+    check('F3 shows the debug text', lit > 40, `${lit} white pixels on the position line`);
+    // Sprinting, so that even a slow software renderer covers some cells
+    await page.keyboard.down('ShiftLeft');
+    await hold(page, 'KeyW', 3000);
+    await page.keyboard.up('ShiftLeft');
+    const walked = await glyphs();
+    const standing = differ(still1, still2), moving = differ(still2, walked);
+    check('holding W changes the position on the debug line', moving > 3 * standing + 10,
+          `${moving} changed vs ${standing} standing still`);
+    // Keys the browser would take stay with the game: F1 hides the HUD, F5
+    // does not reload the page
+    const before = await picture(page);
+    await hold(page, 'F1');
+    await hold(page, 'F5');
+    const after = await picture(page);
+    const red = (pic) => count(pic, 215, 240, (p) => p.r > 180 && p.g < 90 && p.b < 90);
+    check('F1 reaches the game: the toolbar goes', red(before) > 50 && red(after) < 10, `${red(before)} -> ${red(after)}`);
+    const frames = await page.evaluate(() => Module.frames);
+    check('F5 does not reload the page', frames > 60, `${frames} frames on this page`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async menu_internal_res(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    const world = await picture(page);
+    await hold(page, 'Escape');
+    const menu = await picture(page);
+    const blue = (pic) => { const p = px(pic, 4, 10); return p.b - p.r; };
+    check('Escape opens the menu: its blue overlay', blue(menu) > blue(world), `${blue(world)} -> ${blue(menu)}`);
+    await click(page, 190, 150);  // options
+    await click(page, 190, 50);   // graphics
+    const on = internalresRow(await picture(page));
+    await click(page, 190, 10);   // internal res
+    const off = internalresRow(await picture(page));
+    check('internal res starts on: green swatch', on > 20, `green - red = ${on}`);
+    check('a click on internal res flips its swatch to red', off < -20, `green - red = ${off}`);
+    await click(page, 190, 10);
+    const again = internalresRow(await picture(page));
+    check('a second click flips it back', again > 20, `green - red = ${again}`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async setting_survives_reload(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    await toGraphicsPage(page);
+    await click(page, 190, 10);   // internal res: off
+    check('the swatch shows off before the reload', internalresRow(await picture(page)) < -20);
+    await page.reload();
+    const kept = await page.evaluate(() => localStorage.getItem('quarnvale:/save.cfg') || '');
+    check('closing the page saved the settings in the browser storage', /^gr\.internalres=false$/m.test(kept),
+          JSON.stringify(kept.slice(0, 80)));
+    await waitFrames(page, 30);
+    const file = await page.evaluate(() => FS.readFile('/save.cfg', { encoding: 'utf8' }));
+    check('the reloaded game finds save.cfg in its working directory', /^gr\.internalres=false$/m.test(file));
+    // The swatches start as drawn (internal res green) whatever the setting; a
+    // click flips the setting, so from off it turns on: green again
+    await toGraphicsPage(page);
+    await click(page, 190, 10);
+    const row = internalresRow(await picture(page));
+    check('after the reload internal res was still off: a click turns it on', row > 20, `green - red = ${row}`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async exit_page(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    await hold(page, 'Escape');
+    await click(page, 190, 190);  // exit: to the main menu
+    await page.mouse.move(300, 200);
+    await settle(page, 2);
+    await page.mouse.down();
+    await settle(page, 3);
+    await page.mouse.up();        // the main menu's exit: the frames stop
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 20000 });
+    const text = await page.evaluate(() => document.body.innerText);
+    check('the page says the game has ended', /the game has ended/i.test(text), JSON.stringify(text));
+    const canvas = await page.evaluate(() => getComputedStyle(Module.canvas).display);
+    check('no dead canvas is left', canvas === 'none', canvas);
+    const bmp = await page.evaluate(() => FS.stat('/tilemap.bmp').size);
+    check('tilemap.bmp is written into the working directory', bmp === 54 + 1024 * 1024 * 3, `${bmp} bytes`);
+    const kept = await page.evaluate(() => localStorage.getItem('quarnvale:/save.cfg') || '');
+    check('the game saved its settings into the browser storage', /gr\.internalres=/.test(kept));
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async no_webgl2(url) {
+    const { browser, page, errors } = await open(url, ['--disable-webgl2']);
+    await sleep(1000);
+    const text = await page.evaluate(() => document.body.innerText);
+    check('a browser without WebGL 2 is told so in words', /needs WebGL 2/.test(text), JSON.stringify(text));
+    const loaded = await page.evaluate(() => !!document.querySelector('script[src="quarnvale.js"]'));
+    check('the game is not started there', !loaded);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async screenshot_download(url) {
+    const { browser, page, errors } = await open(url);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-dl-'));
+    try {
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+      await waitFrames(page, 30);
+      await hold(page, 'F12');
+      const file = path.join(dir, 'screenshot000.png');
+      for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(100);
+      const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
+      check('F12 offers screenshot000.png as a download', bytes.length > 100, `${bytes.length} bytes`);
+      check('it is a PNG', bytes.slice(1, 4).toString() === 'PNG');
+      checkConsole(errors);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+      await browser.close();
+    }
+  },
+};
+
+async function main() {
+  const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web'));
+  const names = process.argv.slice(3).length ? process.argv.slice(3) : Object.keys(cases);
+  for (const name of names) if (!cases[name]) throw new Error('no such case: ' + name);
+  for (const file of ['index.html', 'quarnvale.js', 'quarnvale.wasm', 'quarnvale.data'])
+    if (!fs.existsSync(path.join(dir, file))) throw new Error(`${dir}/${file} is missing: make web first`);
+  const server = await serve(dir);
+  try {
+    for (const name of names) {
+      console.log(`--- ${name}`);
+      try { await cases[name](server.url); } catch (e) { check(`${name} ran to its end`, false, e.message); }
+    }
+  } finally {
+    server.stop();
+  }
+  console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
