@@ -45,6 +45,13 @@ web: setup
 web-run: web
 	@node web/serve.js build-web $(WEBPORT)
 
+# The browser's figures (start-up, fps, frame times, download size) beside
+# the desktop build's
+web-bench: web
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
+	cmake --build build-release -j2
+	@bash scripts/web-bench.sh build-release build-web
+
 fuzz: setup
 	@bash scripts/fuzz.sh
 

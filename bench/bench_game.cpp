@@ -223,8 +223,10 @@ int main(int argc, char **argv) {
     bool startupOnly = argc > 1 && strcmp(argv[1], "--startup") == 0;
     if (startupOnly || (argc > 1 && strcmp(argv[1], "--pacing") == 0)) {
         TestSetScripted(true);
+        auto t0 = clk::now();
         init();
         render();
+        tableRow("start-up (init) to first presented frame, wall ms", fmt("%.1f", msSince(t0)));
         if (!startupOnly) {
             changescene = true;
             nextscene = 1;
