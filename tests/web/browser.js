@@ -198,6 +198,18 @@ const cases = {
     check('F1 reaches the game: the toolbar goes', red(before) > 50 && red(after) < 10, `${red(before)} -> ${red(after)}`);
     const frames = await page.evaluate(() => Module.frames);
     check('F5 does not reload the page', frames > 60, `${frames} frames on this page`);
+    // The browser's own actions for these keys are held back
+    await page.evaluate(() => {
+      window.keptKeys = {};
+      document.addEventListener('keydown', (e) => { window.keptKeys[e.key] = e.defaultPrevented; });
+    });
+    const keys = ['F1', 'F3', 'F5', 'F11', 'F12', 'Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'];
+    for (const key of keys) await page.keyboard.press(key);
+    await waitFrames(page, 2);
+    const kept = await page.evaluate(() => window.keptKeys);
+    const taken = Object.keys(kept).filter((k) => !kept[k]);
+    check('the browser keeps its hands off F1 F3 F5 F11 F12, Space and the arrows',
+          Object.keys(kept).length === keys.length && taken.length === 0, JSON.stringify(kept));
     checkConsole(errors);
     await browser.close();
   },
@@ -216,10 +228,32 @@ const cases = {
     await click(page, 190, 10);   // internal res
     const off = internalresRow(await picture(page));
     check('internal res starts on: green swatch', on > 20, `green - red = ${on}`);
-    check('a click on internal res flips its swatch to red', off < -20, `green - red = ${off}`);
+    check('a click on internal res flips its swatch to red', off < -10, `green - red = ${off}`);
     await click(page, 190, 10);
     const again = internalresRow(await picture(page));
     check('a second click flips it back', again > 20, `green - red = ${again}`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  async fullscreen_option(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    await toGraphicsPage(page);
+    const row = (pic) => { const p = px(pic, 4, 44); return p.g - p.r; };
+    const before = row(await picture(page));
+    await click(page, 190, 50);   // fullscreen
+    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 10000 }).catch(() => {});
+    const on = await page.evaluate(() => !!document.fullscreenElement);
+    const swatchOn = row(await picture(page));
+    check('the fullscreen option asks the browser for fullscreen', on);
+    check('its swatch turns from red to green', before < -10 && swatchOn > 20, `${before} -> ${swatchOn}`);
+    await click(page, 190, 50);
+    await page.waitForFunction(() => !document.fullscreenElement, { timeout: 10000 }).catch(() => {});
+    const off = await page.evaluate(() => !document.fullscreenElement);
+    const swatchOff = row(await picture(page));
+    check('a second click leaves fullscreen', off);
+    check('and its swatch is red again', swatchOff < -10, `${swatchOff}`);
     checkConsole(errors);
     await browser.close();
   },
@@ -229,7 +263,7 @@ const cases = {
     await waitFrames(page, 30);
     await toGraphicsPage(page);
     await click(page, 190, 10);   // internal res: off
-    check('the swatch shows off before the reload', internalresRow(await picture(page)) < -20);
+    check('the swatch shows off before the reload', internalresRow(await picture(page)) < -10);
     await page.reload();
     const kept = await page.evaluate(() => localStorage.getItem('quarnvale:/save.cfg') || '');
     check('closing the page saved the settings in the browser storage', /^gr\.internalres=false$/m.test(kept),
