@@ -57,6 +57,30 @@ async function launch(url) {
   return { browser, page };
 }
 
+// The floor the browser itself sets on this machine: a canvas of the same
+// size cleared by WebGL 2 on every animation frame, nothing else.
+async function emptyPageFps() {
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: FLAGS });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 380, height: 240 });
+  await page.setContent('<canvas width="380" height="240"></canvas>');
+  const fps = await page.evaluate((ms) => new Promise((resolve) => {
+    const gl = document.querySelector('canvas').getContext('webgl2');
+    let frames = 0, start = 0;
+    const frame = (t) => {
+      gl.clearColor(Math.random(), 0.5, 0.5, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      if (!start) start = t;
+      else frames++;
+      if (t - start < ms) requestAnimationFrame(frame);
+      else resolve(frames * 1000 / (t - start));
+    };
+    requestAnimationFrame(frame);
+  }), seconds * 1000);
+  await browser.close();
+  return fps;
+}
+
 function row(what, figure) {
   console.log(`| ${what.padEnd(66)} | ${String(figure).padEnd(34)} |`);
 }
@@ -98,6 +122,7 @@ async function main() {
     row(`browser: frames per second over ${seconds} s at 380x240`, ((f1 - f0) / elapsed).toFixed(1));
     row('browser: frame interval median/p99 ms',
         `${quantile(intervals, 0.5).toFixed(2)} / ${quantile(intervals, 0.99).toFixed(2)}`);
+    row(`browser: an empty WebGL 2 canvas, frames per second over ${seconds} s`, (await emptyPageFps()).toFixed(1));
     row('browser: game work per frame median/p99 ms',
         `${quantile(work, 0.5).toFixed(2)} / ${quantile(work, 0.99).toFixed(2)}`);
     row('download wasm+js+data+html, raw / gzip -9 / brotli KiB',
