@@ -9,6 +9,13 @@ OUT="$(pwd)/${1:-build-web}"
 # puts in Debian's node module folder; a node from elsewhere does not look there.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
+# emscripten locks (and may add to) its cache of system libraries; Debian's
+# is writable by root only, so others work on a copy of it.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/quarnvale-emscripten"
+  [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
+fi
+
 if [ ! -f "$OUT/cmake/build.ninja" ]; then
   emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT" >/dev/null
 fi
