@@ -56,14 +56,8 @@ const char *skyfile = "res/images/sky.png";
 
 static void paintsky(int startx, int startz, int width, int height, int passes);
 
-namespace {
-
-constexpr float sca = 3.0f;   // radius of the noise sphere
-constexpr float yd = 0.02f;   // texture clock -> time coordinate of the sky noise
-constexpr int skyrows = 81;   // rows the bands cover
-const Color black = {0, 0, 0, 255};
-
-// Cycle counter for the timing line, kept as a signed 32-bit value.
+// The time-stamp counter's low 32 bits, as a signed value, for the timing
+// lines. (WebAssembly has no such counter: the steady clock's ticks stand in.)
 int cycles() {
 #if defined(__x86_64__) || defined(__i386__)
     return (int)(unsigned)__rdtsc();
@@ -71,6 +65,13 @@ int cycles() {
     return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
 #endif
 }
+
+namespace {
+
+constexpr float sca = 3.0f;   // radius of the noise sphere
+constexpr float yd = 0.02f;   // texture clock -> time coordinate of the sky noise
+constexpr int skyrows = 81;   // rows the bands cover
+const Color black = {0, 0, 0, 255};
 
 // Remembers the last unusable image reported so a bad asset is named once,
 // not on every texture tick.

@@ -1,10 +1,5 @@
 // The world's frame update (keys, menu, movement, cameras, atlas level, the
 // texture and day clocks) and the tile map's two sources.
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,16 +11,6 @@
 #include "world.h"
 
 namespace {
-
-// The time-stamp counter's low 32 bits, as the timing lines report them.
-// (WebAssembly has no such counter: the steady clock's ticks stand in.)
-int cyclestamp() {
-#if defined(__x86_64__) || defined(__i386__)
-    return (int)(unsigned)__rdtsc();
-#else
-    return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
-#endif
-}
 
 // Difference of two stamps in wrapping 32-bit arithmetic.
 long long cyclespan(int from, int to) { return (int)((unsigned)to - (unsigned)from); }
@@ -134,8 +119,8 @@ unsigned char tileofcell(const unsigned char *tiles, int size, int column, int r
 }
 
 void map::updatechunks() {
-    int start = cyclestamp();
-    int genstart = cyclestamp();
+    int start = cycles();
+    int genstart = cycles();
 
     if (!drawnworld && size >= 64) {
         unsigned char *pixels = (unsigned char *)tilemaptx.data;
@@ -158,10 +143,10 @@ void map::updatechunks() {
         }
     }
 
-    int genend = cyclestamp();
-    int setstart = cyclestamp();
-    int setend = cyclestamp();
-    int end = cyclestamp();
+    int genend = cycles();
+    int setstart = cycles();
+    int setend = cycles();
+    int end = cycles();
 
     size_t cells = (size_t)size * size;
     if (drawnworld) {

@@ -106,6 +106,8 @@ extern char row;
 extern bool first;
 void updatetextures();
 void gensky(int startx, int startz, int width, int height);
+// The cycle counter the timing lines report.
+int cycles();
 // Colour of v on a ramp: the stops enclosing v blended, clamped to the end stops.
 Color rampcolor(const std::map<float, Color> &ramp, float v);
 // Sky colour of a noise sample: sky1 from 0.8 up, sky3 below 0.4, blended between.
