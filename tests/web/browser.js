@@ -33,10 +33,11 @@ function serve(dir) {
 
 // A fresh browser profile per case (its own storage), the page's console
 // gathered; every case ends by checking that no error was logged.
-async function open(url, extraFlags = []) {
+async function open(url, extraFlags = [], beforeLoad = null) {
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
                                            args: FLAGS.concat(extraFlags) });
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport(VIEW);
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -311,6 +312,23 @@ const cases = {
     check('a browser without WebGL 2 is told so in words', /needs WebGL 2/.test(text), JSON.stringify(text));
     const loaded = await page.evaluate(() => !!document.querySelector('script[src="quarnvale.js"]'));
     check('the game is not started there', !loaded);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  // The page's own check passes, the game's context is refused all the same
+  async webgl2_refused_to_the_game(url) {
+    const { browser, page, errors } = await open(url, [], () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+        if (this.id === 'game') return null;
+        return getContext.call(this, kind, ...rest);
+      };
+    });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                               { timeout: 30000 }).catch(() => {});
+    const text = await page.evaluate(() => document.body.innerText);
+    check('the game without a WebGL 2 context says so in words', /needs WebGL 2/.test(text), JSON.stringify(text));
     checkConsole(errors);
     await browser.close();
   },

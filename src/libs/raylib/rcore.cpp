@@ -494,6 +494,13 @@ void InitWindow(int width, int height, const char *title)
     C.handle = glfwCreateWindow(width, height, title ? title : "", nullptr, nullptr);
     if (C.handle == nullptr) {
         TraceLog(LOG_WARNING, "GLFW: Failed to initialize Window");
+#if defined(PLATFORM_WEB)
+        // Nothing can be drawn in the page: it says why, and the game stops
+        // here instead of failing on every graphics call that follows.
+        rwebShowNoGraphics();
+        glfwTerminate();
+        exit(EXIT_FAILURE);
+#endif
         glfwTerminate();
         return;
     }

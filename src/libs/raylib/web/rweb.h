@@ -18,6 +18,7 @@ void rwebToggleFullscreen(void);
 int rwebIsFullscreen(void);
 void rwebOfferDownload(const char *path);
 void rwebShowEnded(void);
+void rwebShowNoGraphics(void);
 
 #if defined(__cplusplus)
 }

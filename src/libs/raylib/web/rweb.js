@@ -124,6 +124,11 @@ mergeInto(LibraryManager.library, {
     setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
   },
 
+  // No WebGL 2 context for the game after all: the page says so in words.
+  rwebShowNoGraphics: function() {
+    if (typeof quarnvaleNoWebGL2 === 'function') quarnvaleNoWebGL2();
+  },
+
   // The window is gone: the page says so instead of showing a dead canvas.
   rwebShowEnded: function() {
     if (typeof quarnvaleEnded === 'function') quarnvaleEnded();
