@@ -5,7 +5,7 @@
 BUILD ?= build
 GEN ?= Ninja
 
-.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean
+.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean package package-test
 
 all: build
 
@@ -61,3 +61,13 @@ sweep: build
 longrun: build
 	@cd $(BUILD)/run && QUARNVALE_LONGRUN_FRAMES=100000 LIBGL_ALWAYS_SOFTWARE=1 \
 	  xvfb-run -a -s "-screen 0 1920x1080x24" ../tests/test_longrun --gtest_filter=longrun.play_keeps_memory_flat_and_gl_clean
+
+# The Debian package from the build tree: ./quarnvale_<version>-1_<arch>.deb
+package: build
+	rm -f $(BUILD)/pkg/*.deb
+	cd $(BUILD) && cpack -B pkg
+	cp $(BUILD)/pkg/quarnvale_*.deb .
+
+# Installs that package with apt, plays it, removes it (root only: CI)
+package-test: package
+	@bash tests/system/apt.sh $$(ls $(BUILD)/pkg/quarnvale_*.deb) .

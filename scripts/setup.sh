@@ -10,6 +10,7 @@ APT_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool xautomation imagemagick
   nodejs npm clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils man-db
 )
 
 missing=()
