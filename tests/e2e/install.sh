@@ -121,6 +121,8 @@ check "relative XDG_DATA_HOME: says it is ignored" grep -q "ignoring XDG_DATA_HO
 check "relative XDG_DATA_HOME: nothing made" [ "$(snapshot)" = "$snap" ]
 
 REFUSE_ARGS=--fullscreen refuse 2 "takes no arguments" "an argument" HOME="$t"
+REFUSE_ARGS=--help refuse 0 "XDG_DATA_HOME/quarnvale" "--help" HOME="$t"
+check "--help made nothing" [ "$(snapshot)" = "$snap" ]
 
 # A read-only home: a private read-only view of it, for this one process.
 ro=$t/rohome

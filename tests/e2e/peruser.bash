@@ -61,7 +61,7 @@ check_played() {
   check "the F12 screenshot landed in $userdir" [ -s "$userdir/screenshot000.png" ]
   check "res in $userdir links to the installed data" [ "$(readlink "$userdir/res")" = "$data" ]
   local stray
-  stray=$(game_files_outside "$userdir" "$@")
+  stray=$(game_files_outside "$userdir" "$@" | tr '\n' ' ')
   check "no game file anywhere else${stray:+: $stray}" [ -z "$stray" ]
   if [ "$fails" -gt 0 ] && [ -n "$PLAY_LOG" ]; then echo "--- the game's output"; cat "$PLAY_LOG"; fi
   rm -f "$PLAY_LOG"
