@@ -128,7 +128,7 @@ check "--help made nothing" [ "$(snapshot)" = "$snap" ]
 ro=$t/rohome
 mkdir -p "$ro"
 if unshare -m --propagation private true 2>/dev/null; then
-  (cd "$elsewhere" && HOME="$ro" XDG_DATA_HOME= unshare -m --propagation private \
+  (cd "$elsewhere" && HOME="$ro" XDG_DATA_HOME='' unshare -m --propagation private \
      sh -c 'mount --bind -o ro "$HOME" "$HOME" && exec "$0"' "$cmd") >refuse.out 2>&1
   rc=$?
   check "read-only home: exit code 1 (got $rc)" [ "$rc" = 1 ]

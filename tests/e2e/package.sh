@@ -9,7 +9,7 @@ build=$(dirname "$(realpath "$1")")
 repo=$(realpath "$2")
 out=$(mktemp -d /tmp/quarnvale-package-XXXXXX)
 trap 'rm -rf "$out"' EXIT
-cd "$out"
+cd "$out" || exit 1
 
 fails=0
 check() {  # check DESCRIPTION COMMAND...
