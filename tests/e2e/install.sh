@@ -66,9 +66,12 @@ mkdir -p "$home2"
 play_installed "$elsewhere" env -u XDG_DATA_HOME HOME="$home2" "$cmd"
 check_played "$home2/.local/share/quarnvale" "$data" "$work"
 cp "$home2/.local/share/quarnvale/save.cfg" saved.cfg
+# (as if the game had been installed elsewhere before: a stale link)
+ln -sfn "$work/old-prefix/res" "$home2/.local/share/quarnvale/res"
 play_installed "$elsewhere" env -u XDG_DATA_HOME HOME="$home2" "$cmd"
 check "a second start in the same directory exits 0 (got $PLAY_RC)" [ "$PLAY_RC" = 0 ]
 check "and keeps the settings" cmp -s saved.cfg "$home2/.local/share/quarnvale/save.cfg"
+check "and points a stale res link at the installed data" [ "$(readlink "$home2/.local/share/quarnvale/res")" = "$data" ]
 rm -f saved.cfg
 
 # --- refusals: exit code, message, and nothing made ---
