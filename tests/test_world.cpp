@@ -33,6 +33,8 @@ const playercase playercases[] = {
     {"trailing comma rejected", R"({"name":"Ada","singlesprite":true,})", "", "", false, true},
     {"comment rejected", "{\"name\":\"Ada\", // who\n\"singlesprite\":true}", "", "", false, true},
     {"invalid utf-8 rejected", "{\"name\":\"A\xff\"}", "", "", false, true},
+    {"byte-order mark rejected", "\xef\xbb\xbf{\"name\":\"Ada\",\"singlesprite\":true}", "", "", false, true},
+    {"byte-order mark alone", "\xef\xbb\xbf", "", "", false, true},
     {"unterminated", R"({"name":"Ada")", "", "", false, true},
     {"deeply nested", nullptr, "", "", false, true},  // content built below
     {"missing file", nullptr, "", "", false, true},
