@@ -9,6 +9,7 @@
 #include "menus_support.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "stdcapture.h"
 #include "term.h"
 
 // The main menu's background state.
@@ -224,10 +225,27 @@ TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
     EXPECT_EQ(page, 2);
 }
 
-TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
+int countof(const std::string &text, const std::string &needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
+    return n;
+}
+
+// The refresh rate the monitors report for one test, the real one again after it.
+struct reportedrate {
+    explicit reportedrate(int hz) { TestSetMonitorRefreshRate(hz); }
+    ~reportedrate() { TestSetMonitorRefreshRate(-1); }
+};
+
+// A monitor that reports no rate (0) gets the fallback of 60, said once per run.
+class vsyncrates : public menus, public ::testing::WithParamInterface<int> {};
+
+TEST_P(vsyncrates, vsynctogglesbetweenunlimitedandrefreshrate) {
     workdir dir;
+    reportedrate reported(GetParam());
+    stdcapture out;
     start();
-    const int refresh = GetMonitorRefreshRate(GetCurrentMonitor());
+    const int refresh = GetParam() ? GetParam() : 60;
     ASSERT_EQ(TestGetTargetFPS(), refresh);
     tomainmenu();
     click(100, 200);  // "options" on the title page
@@ -244,7 +262,11 @@ TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
     EXPECT_TRUE(vsync);
     EXPECT_EQ(TestGetTargetFPS(), refresh);
     EXPECT_EQ(swatch(1)->value, &TRUE);
+    const std::string log = out.text();
+    EXPECT_EQ(countof(log, "the monitor reports no refresh rate"), GetParam() ? 0 : 1) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(reported, vsyncrates, ::testing::Values(0, 75));
 
 TEST_F(menus, fullscreenswatchfollowsthewindow) {
     workdir dir;
