@@ -502,7 +502,8 @@ void checkskycall(const Image &before, const Image &after, int endx, int startz,
                 float idx = n.GetNoise(std::cos(theta) * cph, vy, std::sin(theta) * cph, y * 0.02f);
                 expect = skyshade(idx, sky1, sky3);
             } else if (z % 2 == 0) {
-                Color right = x < endx - 1 ? rgbat(before, x + 1, z) : BLACK_;
+                // Columns wrap: the last column's right neighbour is column 0.
+                Color right = x < endx - 1 ? rgbat(before, x + 1, z) : rgbat(after, 0, z);
                 expect = ColorLerp(rgbat(after, x - 1, z), right, 0.5f);
             } else {
                 Color above = z > 0 ? rgbat(after, x, z - 1) : BLACK_;
@@ -525,10 +526,15 @@ TEST_F(Textures, SkyWholeImageAndBand) {
         Image after = copyimage(skybox);
         checkskycall(before, after, w, 0, 90, stop(3, 0), stop(3, 1));
 
-        // An even width: the last column blends with black on every row.
+        // An even width: the last column lies between its left neighbour and
+        // column 0 (the sky is a ring), never half black: no seam.
         if (w % 2 == 0) {
-            Color last = rgbat(after, w - 1, 0);
-            EXPECT_TRUE(samecolor(last, ColorLerp(rgbat(after, w - 2, 0), BLACK_, 0.5f))) << str(last);
+            for (int z = 0; z < 90; z += 2) {
+                Color last = rgbat(after, w - 1, z);
+                EXPECT_TRUE(samecolor(last, ColorLerp(rgbat(after, w - 2, z), rgbat(after, 0, z), 0.5f)))
+                    << z << ": " << str(last);
+                EXPECT_FALSE(samecolor(last, ColorLerp(rgbat(after, w - 2, z), BLACK_, 0.5f))) << z;
+            }
         }
 
         // A band: rows 30..40 only; its last row is even, so nothing blends with black.
@@ -541,7 +547,8 @@ TEST_F(Textures, SkyWholeImageAndBand) {
         EXPECT_FALSE(sameimage(band, after));
 
         // A rectangle ending inside the image on an odd row and an odd column:
-        // its edges blend with black, not with the image's pixels beyond them.
+        // its lower edge blends with black and its columns wrap among
+        // themselves, never reaching the image's pixels beyond them.
         hourcycle = 0.0f;
         gensky(0, 0, 36, 30);
         Image part = copyimage(skybox);
