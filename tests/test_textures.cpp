@@ -782,6 +782,34 @@ TEST(texturesingame, startupandticks) {
     for (Image *i : {&gpu, &gpusky, &water0, &lava0, &grass0, &gpu1, &gpusky1, &water1, &lava1, &grass1}) UnloadImage(*i);
 }
 
+// Whatever row the sky shows (its vertical offset runs through every row),
+// it follows the time of day: the bands of eight ticks repaint every row of
+// the shipped panorama, none keeps the colours of start-up.
+TEST(texturesingame, everyskyrowfollowsthedaywithineightticks) {
+    scratchdir dir(true);
+    startgame();
+    ASSERT_EQ(skybox.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+    const unsigned char sentinel[3] = {1, 2, 3};
+    const int pixels = skybox.width * skybox.height;
+    for (int i = 0; i < pixels; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
+    for (int tick = 0; tick < 8; tick++) {
+        step();
+        steps(60);
+    }
+    std::vector<int> stale;
+    for (int z = 0; z < skybox.height; z++)
+        for (int x = 0; x < skybox.width; x++)
+            if (memcmp(at(skybox, x, z), sentinel, 3) == 0) {
+                stale.push_back(z);
+                break;
+            }
+    EXPECT_TRUE(stale.empty()) << stale.size() << " rows never repainted, the first " << stale[0];
+    // The panorama is drawn as it is repainted.
+    Image gpusky = LoadImageFromTexture(skytexture);
+    EXPECT_TRUE(sameimage(gpusky, skybox));
+    UnloadImage(gpusky);
+}
+
 // Assets the passes cannot paint: the game starts, ticks, and says which file once.
 struct badasset {
     const char *name;
