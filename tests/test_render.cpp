@@ -366,6 +366,43 @@ TEST_F(drawing, debugtextonlywithtoolbar) {
     EXPECT_EQ(differingrows(*hidden, *none, 360, 240, first, last, maxx), 0);
 }
 
+// Beyond the map everything is deep water and the player may swim on until a
+// step no longer changes a float position (beyond 2^21 units a swimming step
+// rounds away). Wherever that is, the sea runs on to the far clip plane: below
+// the horizon no pixel shows the sky, in any direction.
+TEST_F(drawing, theseareachesthehorizonwherevertheplayerswims) {
+    // A sky of one colour the sea never has.
+    const Color magenta = {255, 0, 255, 255};
+    Image saved = LoadImageFromTexture(skytexture);
+    const int bytes = skytexture.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4;
+    std::vector<unsigned char> flat((size_t)skytexture.width * skytexture.height * bytes, 255);
+    for (size_t i = 1; i < flat.size(); i += bytes) flat[i] = 0;
+    UpdateTexture(skytexture, flat.data());
+    struct spot {
+        float x, z;
+    } spots[] = {{3000, -100}, {6000, 200}, {0, 70000}, {-250000, 90000}, {2097152, -2097152}, {-4194304, 4194304}};
+    const Vector2 looks[] = {{1, 0}, {0, 1}, {-1, 0}, {0.6f, -0.8f}};
+    for (const spot &at : spots)
+        for (const Vector2 &look : looks) {
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.z) + " looking " + std::to_string(look.x) +
+                         "," + std::to_string(look.y));
+            world.camera.position = {at.x, 0.8f, at.z};  // a swimmer's eyes
+            world.camera.target = {at.x + 8 * look.x, 0.8f, at.z + 8 * look.y};
+            world.camera.up = {0, 1, 0};
+            thirdperson = false;
+            auto px = shot();
+            int sky = 0;
+            // Below the horizon (row 120), above the toolbar's rows.
+            for (int y = 123; y < 200; y += 7)
+                for (int x = 0; x < 360; x += 9) sky += near(px->at(x, y), magenta, 2);
+            EXPECT_EQ(sky, 0);
+            // And above it the sky still shows.
+            EXPECT_TRUE(near(px->at(180, 40), magenta, 2)) << str(px->at(180, 40));
+        }
+    UpdateTexture(skytexture, saved.data);
+    UnloadImage(saved);
+}
+
 TEST_F(drawing, shortmodelandmissingspritearesafe) {
     const int meshes = worldmodel.meshCount;
     ASSERT_GE(meshes, 3);
