@@ -283,24 +283,29 @@ TEST_F(drawing, tileuniformseveryframe) {
     daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;
     shot();
     const unsigned prog = tilemat.shader.id;
-    ASSERT_NE(fliploc, -1);
+    // The shipped tile shader takes all nine uniforms: none may go missing
+    // unnoticed (an upload to a missing one is silently dropped).
+    const struct {
+        const char *name;
+        int loc;
+    } nine[] = {{"flip", fliploc},  {"tilemap", tilemaploc}, {"tilesheet", sheetloc},
+                {"cols", colsloc},  {"size", sizeloc},       {"campos", camloc},
+                {"modelmat", modelloc}, {"fragColor", fragcolorloc}, {"mvp", MVPloc}};
+    for (const auto &u : nine) {
+        EXPECT_NE(u.loc, -1) << u.name;
+        EXPECT_EQ(u.loc, glGetUniformLocation(prog, u.name)) << u.name;
+    }
+    for (const auto &u : nine)
+        if (u.loc == -1) return;
     GLint iv[4] = {-1, -1, -1, -1};
     glGetUniformiv(prog, fliploc, iv);
     EXPECT_EQ(iv[0], 0);
     EXPECT_EQ(flip, 0);
-    if (colsloc != -1) {
-        glGetUniformiv(prog, colsloc, iv);
-        EXPECT_EQ(iv[0], 16);
-    }
-    if (sizeloc != -1) {
-        EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
-    }
-    ASSERT_NE(fragcolorloc, -1);
+    glGetUniformiv(prog, colsloc, iv);
+    EXPECT_EQ(iv[0], 16);
+    EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
     EXPECT_EQ(uniform(prog, fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
-    if (modelloc != -1) {
-        EXPECT_EQ(uniform(prog, modelloc, 16),
-                  (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-    }
+    EXPECT_EQ(uniform(prog, modelloc, 16), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(drawing, toolbaruniformsevenwhilehidden) {
