@@ -9,6 +9,7 @@
 #include "menus_support.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "reportedrate.h"
 #include "stdcapture.h"
 #include "term.h"
 
@@ -225,18 +226,6 @@ TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
     EXPECT_EQ(page, 2);
 }
 
-int countof(const std::string &text, const std::string &needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
-    return n;
-}
-
-// The refresh rate the monitors report for one test, the real one again after it.
-struct reportedrate {
-    explicit reportedrate(int hz) { TestSetMonitorRefreshRate(hz); }
-    ~reportedrate() { TestSetMonitorRefreshRate(-1); }
-};
-
 // A monitor that reports no rate (0) gets the fallback of 60, said once per run.
 class vsyncrates : public menus, public ::testing::WithParamInterface<int> {};
 
@@ -276,6 +265,10 @@ TEST_F(menus, fullscreenswatchfollowsthewindow) {
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
     EXPECT_EQ(swatch(2)->value, IsWindowFullscreen() ? &TRUE : &FALSE);
+    // Back to a window: the mode would outlive this window in the process.
+    click(midx, 50);
+    EXPECT_FALSE(IsWindowFullscreen());
+    EXPECT_EQ(swatch(2)->value, &FALSE);
 }
 
 TEST_F(menus, internalresfromfilestillshowstrueuntiltoggled) {

@@ -17,6 +17,7 @@
 #include "rtest.h"
 #include "scenes.h"
 #include "scratchdir.h"
+#include "reportedrate.h"
 #include "stdcapture.h"
 #include "world.h"
 
@@ -93,18 +94,6 @@ protected:
         render();
     }
     scratchdir scratch{true};
-};
-
-int countof(const std::string &text, const std::string &needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
-    return n;
-}
-
-// The refresh rate the monitors report for one test, the real one again after it.
-struct reportedrate {
-    explicit reportedrate(int hz) { TestSetMonitorRefreshRate(hz); }
-    ~reportedrate() { TestSetMonitorRefreshRate(-1); }
 };
 
 }  // namespace
