@@ -469,6 +469,10 @@ TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
         gif[8] = (unsigned char)height, gif[9] = (unsigned char)(height >> 8);
         return gif;
     };
+    Bytes longChunk = fixtures::EncodePng({ 2, 1, 0, 8, { 10, 250 } });
+    const size_t idat = 8 + 25;  // the chunk after the signature and IHDR
+    ASSERT_EQ(std::string(longChunk.begin() + idat + 4, longChunk.begin() + idat + 8), "IDAT");
+    longChunk[idat] = 0x41, longChunk[idat + 1] = 0, longChunk[idat + 2] = 0, longChunk[idat + 3] = 0x12;
     struct Case { const char *file; Bytes data; bool loads; int frames; };
     const Case cases[] = {
         // (a still image counts as one frame, loaded or not, as in raylib)
@@ -480,6 +484,8 @@ TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
         // 4096 x 4096 is a fair frame, nine of them are too many
         { "many.gif", gifOf(4096, 4096, 9), false, 0 },
         { "few.gif", gifOf(64, 64, 3), true, 3 },
+        // a chunk claiming a gigabyte in a file of a few dozen bytes
+        { "longchunk.png", longChunk, false, 1 },
     };
     for (const Case &c : cases)
     {

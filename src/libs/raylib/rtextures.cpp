@@ -87,9 +87,32 @@ static bool SaneImageSize(const char *fileName, int width, int height, long long
     return false;
 }
 
+// A PNG chunk that claims more bytes than the file holds would have the
+// decoder reserve that much (up to gigabytes) before it finds the file short.
+static bool SanePngChunks(const char *fileName, const unsigned char *data, int size)
+{
+    static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (size < 8 || memcmp(data, signature, 8) != 0) return true;
+    for (long long at = 8; at + 8 <= size;)
+    {
+        unsigned int length = (unsigned int)data[at] << 24 | (unsigned int)data[at + 1] << 16 |
+                              (unsigned int)data[at + 2] << 8 | data[at + 3];
+        if (at + 12 + (long long)length > size)
+        {
+            TraceLog(LOG_WARNING, "IMAGE: [%s] Declares a PNG chunk of %u bytes, beyond the file's end; not loaded",
+                     fileName, length);
+            return false;
+        }
+        if (memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + (long long)length;
+    }
+    return true;
+}
+
 // The size stb_image reads from the header, checked before any decoding.
 static bool SaneImageHeader(const char *fileName, const unsigned char *fileData, int dataSize, bool animation)
 {
+    if (!SanePngChunks(fileName, fileData, dataSize)) return false;
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(fileData, dataSize, &width, &height, &channels)) return true;  // the decoder reports it
     long long frames = animation ? CountGifFrames(fileData, dataSize) : 1;
