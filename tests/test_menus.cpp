@@ -9,6 +9,8 @@
 #include "menus_support.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "reportedrate.h"
+#include "stdcapture.h"
 #include "term.h"
 
 // The main menu's background state.
@@ -224,10 +226,15 @@ TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
     EXPECT_EQ(page, 2);
 }
 
-TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
+// A monitor that reports no rate (0) gets the fallback of 60, said once per run.
+class vsyncrates : public menus, public ::testing::WithParamInterface<int> {};
+
+TEST_P(vsyncrates, vsynctogglesbetweenunlimitedandrefreshrate) {
     workdir dir;
+    reportedrate reported(GetParam());
+    stdcapture out;
     start();
-    const int refresh = GetMonitorRefreshRate(GetCurrentMonitor());
+    const int refresh = GetParam() ? GetParam() : 60;
     ASSERT_EQ(TestGetTargetFPS(), refresh);
     tomainmenu();
     click(100, 200);  // "options" on the title page
@@ -244,7 +251,11 @@ TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
     EXPECT_TRUE(vsync);
     EXPECT_EQ(TestGetTargetFPS(), refresh);
     EXPECT_EQ(swatch(1)->value, &TRUE);
+    const std::string log = out.text();
+    EXPECT_EQ(countof(log, "the monitor reports no refresh rate"), GetParam() ? 0 : 1) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(reported, vsyncrates, ::testing::Values(0, 75));
 
 TEST_F(menus, fullscreenswatchfollowsthewindow) {
     workdir dir;
@@ -254,6 +265,10 @@ TEST_F(menus, fullscreenswatchfollowsthewindow) {
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
     EXPECT_EQ(swatch(2)->value, IsWindowFullscreen() ? &TRUE : &FALSE);
+    // Back to a window: the mode would outlive this window in the process.
+    click(midx, 50);
+    EXPECT_FALSE(IsWindowFullscreen());
+    EXPECT_EQ(swatch(2)->value, &FALSE);
 }
 
 TEST_F(menus, internalresfromfilestillshowstrueuntiltoggled) {

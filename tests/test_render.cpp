@@ -283,24 +283,29 @@ TEST_F(drawing, tileuniformseveryframe) {
     daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;
     shot();
     const unsigned prog = tilemat.shader.id;
-    ASSERT_NE(fliploc, -1);
+    // The shipped tile shader takes all nine uniforms: none may go missing
+    // unnoticed (an upload to a missing one is silently dropped).
+    const struct {
+        const char *name;
+        int loc;
+    } nine[] = {{"flip", fliploc},  {"tilemap", tilemaploc}, {"tilesheet", sheetloc},
+                {"cols", colsloc},  {"size", sizeloc},       {"campos", camloc},
+                {"modelmat", modelloc}, {"fragColor", fragcolorloc}, {"mvp", MVPloc}};
+    for (const auto &u : nine) {
+        EXPECT_NE(u.loc, -1) << u.name;
+        EXPECT_EQ(u.loc, glGetUniformLocation(prog, u.name)) << u.name;
+    }
+    for (const auto &u : nine)
+        if (u.loc == -1) return;
     GLint iv[4] = {-1, -1, -1, -1};
     glGetUniformiv(prog, fliploc, iv);
     EXPECT_EQ(iv[0], 0);
     EXPECT_EQ(flip, 0);
-    if (colsloc != -1) {
-        glGetUniformiv(prog, colsloc, iv);
-        EXPECT_EQ(iv[0], 16);
-    }
-    if (sizeloc != -1) {
-        EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
-    }
-    ASSERT_NE(fragcolorloc, -1);
+    glGetUniformiv(prog, colsloc, iv);
+    EXPECT_EQ(iv[0], 16);
+    EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
     EXPECT_EQ(uniform(prog, fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
-    if (modelloc != -1) {
-        EXPECT_EQ(uniform(prog, modelloc, 16),
-                  (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-    }
+    EXPECT_EQ(uniform(prog, modelloc, 16), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(drawing, toolbaruniformsevenwhilehidden) {
@@ -364,6 +369,43 @@ TEST_F(drawing, debugtextonlywithtoolbar) {
     f3 = false;
     auto none = shot();
     EXPECT_EQ(differingrows(*hidden, *none, 360, 240, first, last, maxx), 0);
+}
+
+// Beyond the map everything is deep water and the player may swim on until a
+// step no longer changes a float position (beyond 2^21 units a swimming step
+// rounds away). Wherever that is, the sea runs on to the far clip plane: below
+// the horizon no pixel shows the sky, in any direction.
+TEST_F(drawing, theseareachesthehorizonwherevertheplayerswims) {
+    // A sky of one colour the sea never has.
+    const Color magenta = {255, 0, 255, 255};
+    Image saved = LoadImageFromTexture(skytexture);
+    const int bytes = skytexture.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4;
+    std::vector<unsigned char> flat((size_t)skytexture.width * skytexture.height * bytes, 255);
+    for (size_t i = 1; i < flat.size(); i += bytes) flat[i] = 0;
+    UpdateTexture(skytexture, flat.data());
+    struct spot {
+        float x, z;
+    } spots[] = {{3000, -100}, {6000, 200}, {0, 70000}, {-250000, 90000}, {2097152, -2097152}, {-4194304, 4194304}};
+    const Vector2 looks[] = {{1, 0}, {0, 1}, {-1, 0}, {0.6f, -0.8f}};
+    for (const spot &at : spots)
+        for (const Vector2 &look : looks) {
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.z) + " looking " + std::to_string(look.x) +
+                         "," + std::to_string(look.y));
+            world.camera.position = {at.x, 0.8f, at.z};  // a swimmer's eyes
+            world.camera.target = {at.x + 8 * look.x, 0.8f, at.z + 8 * look.y};
+            world.camera.up = {0, 1, 0};
+            thirdperson = false;
+            auto px = shot();
+            int sky = 0;
+            // Below the horizon (row 120), above the toolbar's rows.
+            for (int y = 123; y < 200; y += 7)
+                for (int x = 0; x < 360; x += 9) sky += near(px->at(x, y), magenta, 2);
+            EXPECT_EQ(sky, 0);
+            // And above it the sky still shows.
+            EXPECT_TRUE(near(px->at(180, 40), magenta, 2)) << str(px->at(180, 40));
+        }
+    UpdateTexture(skytexture, saved.data);
+    UnloadImage(saved);
 }
 
 TEST_F(drawing, shortmodelandmissingspritearesafe) {

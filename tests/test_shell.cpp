@@ -17,6 +17,7 @@
 #include "rtest.h"
 #include "scenes.h"
 #include "scratchdir.h"
+#include "reportedrate.h"
 #include "stdcapture.h"
 #include "world.h"
 
@@ -97,7 +98,21 @@ protected:
 
 }  // namespace
 
+// Every speed counts per frame: without a reported refresh rate the game
+// paces itself at 60 rather than running uncapped, and says so once.
+TEST_F(shell, the_frame_rate_falls_back_to_60_where_the_monitor_reports_no_rate) {
+    reportedrate rate(0);
+    stdcapture out;
+    start();
+    EXPECT_EQ(TestGetTargetFPS(), 60);
+    EXPECT_EQ(refreshrate(), 60);
+    frames(2);
+    close();
+    EXPECT_EQ(countof(out.text(), "the monitor reports no refresh rate; the frame rate is capped at 60"), 1);
+}
+
 TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
+    reportedrate rate(75);
     start();
     EXPECT_TRUE(cfg.firstlaunch);
     EXPECT_EQ(GetScreenWidth(), 380);
@@ -111,7 +126,7 @@ TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
     EXPECT_EQ(renderh, 240);
     EXPECT_FLOAT_EQ(relresx, 380.0f / 360.0f);
     EXPECT_FLOAT_EQ(relresy, 1.0f);
-    EXPECT_EQ(TestGetTargetFPS(), GetMonitorRefreshRate(GetCurrentMonitor()));
+    EXPECT_EQ(TestGetTargetFPS(), 75);
     frames(3);
     EXPECT_GT(rndr.id, 0u);
     EXPECT_EQ(rndr.texture.width, 360);

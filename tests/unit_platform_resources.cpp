@@ -458,6 +458,57 @@ TEST_F(ImageFiles, AnimOfOtherFilesAndFailures)
     }
 }
 
+// A header may declare a size no asset of ours comes near; such files are
+// refused with a warning before decoding, like a missing image.
+TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
+{
+    // One 1x1 frame per entry of `frames`, in a screen of the declared size.
+    auto gifOf = [](int width, int height, int frames) {
+        Bytes gif = fixtures::EncodeGif({ 1, 1, { { 9, 8, 7 } }, std::vector<Bytes>(frames, Bytes{ 0 }) });
+        gif[6] = (unsigned char)width, gif[7] = (unsigned char)(width >> 8);
+        gif[8] = (unsigned char)height, gif[9] = (unsigned char)(height >> 8);
+        return gif;
+    };
+    Bytes longChunk = fixtures::EncodePng({ 2, 1, 0, 8, { 10, 250 } });
+    const size_t idat = 8 + 25;  // the chunk after the signature and IHDR
+    ASSERT_EQ(std::string(longChunk.begin() + idat + 4, longChunk.begin() + idat + 8), "IDAT");
+    longChunk[idat] = 0x41, longChunk[idat + 1] = 0, longChunk[idat + 2] = 0, longChunk[idat + 3] = 0x12;
+    struct Case { const char *file; Bytes data; bool loads; int frames; };
+    const Case cases[] = {
+        // (a still image counts as one frame, loaded or not, as in raylib)
+        { "wide.png", fixtures::EncodePng({ 16385, 1, 0, 8, Bytes(16385, 9) }), false, 1 },
+        { "edge.png", fixtures::EncodePng({ 16384, 1, 0, 8, Bytes(16384, 9) }), true, 1 },
+        { "tall.png", fixtures::EncodePng({ 1, 16385, 0, 8, Bytes(16385, 9) }), false, 1 },
+        // 74 bytes asking for 21522 x 8993 pixels
+        { "bomb.gif", gifOf(21522, 8993, 1), false, 0 },
+        // 4096 x 4096 is a fair frame, nine of them are too many
+        { "many.gif", gifOf(4096, 4096, 9), false, 0 },
+        { "few.gif", gifOf(64, 64, 3), true, 3 },
+        // a chunk claiming a gigabyte in a file of a few dozen bytes
+        { "longchunk.png", longChunk, false, 1 },
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        fixtures::WriteFile(c.file, c.data);
+        const std::string warning = std::string("WARNING: IMAGE: [") + c.file + "] Declares ";
+        for (bool anim : { false, true })
+        {
+            int frames = -1;
+            testing::internal::CaptureStdout();
+            Image img = anim ? LoadImageAnim(c.file, &frames) : LoadImage(c.file);
+            std::string log = testing::internal::GetCapturedStdout();
+            // A still GIF is its first frame, which is always fair here.
+            const bool loads = c.loads || (!anim && std::string(c.file) == "many.gif");
+            EXPECT_EQ(img.data != nullptr, loads) << anim << log;
+            EXPECT_EQ(log.find(warning) != std::string::npos, !loads) << anim << log;
+            if (anim) EXPECT_EQ(frames, c.frames);
+            if (!loads) EXPECT_EQ(img.width, 0);
+            UnloadImage(img);
+        }
+    }
+}
+
 TEST_F(ImageFiles, GenImageColorAndExportRoundTrip)
 {
     Image img = GenImageColor(3, 2, Color{ 10, 20, 30, 40 });

@@ -25,12 +25,6 @@
 #include "term.h"
 #include "world.h"
 
-inline int countof(const std::string &text, const std::string &needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
-    return n;
-}
-
 // Writes a file below the working directory, making its directories; a link
 // in its place is replaced, never written through.
 inline void writefile(const std::string &file, const std::string &bytes) {

@@ -5,6 +5,7 @@
 // bridges, where standing feet rest) and a lower layer at y = 0 (liquids);
 // each layer drops what belongs to the other.
 in vec3 worldpos;
+flat in int sea;  // the travelling sea around the camera
 
 uniform int flip;
 uniform sampler2D tilemap;
@@ -47,12 +48,16 @@ void main()
     int column = cellcolumn(worldpos.x, mid);
     int row = cellrow(worldpos.z, mid);
 
+    bool onmap = column >= 0 && row >= 0 && column < cells.x && row < cells.y;
     int id = DEEPWATER;
-    if (column >= 0 && row >= 0 && column < cells.x && row < cells.y)
+    if (onmap)
         id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
 
     // Derivatives before any discard.
     vec2 span = fwidth(worldpos.xz) * 0.25;
+
+    // Over the map the sea gives way to the two layers.
+    if (sea == 1 && onmap) discard;
 
     bool upper = worldpos.y > 0.5;
     bool liquid = id >= 251;

@@ -86,7 +86,7 @@ void internalres() {
 
 void togglevsync() {
     vsync = !vsync;
-    SetTargetFPS(vsync ? GetMonitorRefreshRate(GetCurrentMonitor()) : 100000);
+    SetTargetFPS(vsync ? refreshrate() : 100000);
     swatches[1].value = swatchfor(vsync);
 }
 

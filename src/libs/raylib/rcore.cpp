@@ -71,6 +71,7 @@ struct ScriptEvent {
 struct Script {
     bool enabled = false;
     double time = -1.0;
+    int refreshRate = -1;  // >= 0: what every monitor reports
     std::vector<ScriptEvent> queue;
 };
 Script T;
@@ -585,6 +586,7 @@ int GetMonitorHeight(int monitor)
 
 int GetMonitorRefreshRate(int monitor)
 {
+    if (T.refreshRate >= 0) return T.refreshRate;
     GLFWmonitor *m = monitorAt(monitor);
     const GLFWvidmode *mode = m ? glfwGetVideoMode(m) : nullptr;
     return mode ? mode->refreshRate : 0;
@@ -978,6 +980,7 @@ void TestMouseButton(int button, bool down)
 }
 void TestRequestClose(void) { T.queue.push_back(ScriptEvent{ ScriptEvent::CLOSE, 0, false, 0, 0 }); }
 void TestSetTime(double seconds) { T.time = seconds; }
+void TestSetMonitorRefreshRate(int hz) { T.refreshRate = hz < 0 ? -1 : hz; }
 int TestGetTargetFPS(void) { return C.targetFPS; }
 unsigned long long TestGetFrameCount(void) { return C.frameCounter; }
 

@@ -33,6 +33,92 @@ static int FormatFromChannels(int channels)
     }
 }
 
+// A file may declare any size in a few bytes; nothing this large is a
+// picture we could use, so such files are refused before anything is decoded.
+static const int kMaxImageSide = 16384;
+static const long long kMaxFramePixels = 1LL << 26;  // 256 MiB as RGBA
+static const long long kMaxAnimPixels = 1LL << 27;   // all frames of an animation together
+
+// Image descriptors in a GIF's block stream (0 when the stream is cut or
+// broken: the decoder then reports the fault itself).
+static int CountGifFrames(const unsigned char *data, int size)
+{
+    if (size < 13) return 0;
+    int at = 13;
+    if (data[10] & 0x80) at += 3*(2 << (data[10] & 7));  // global colour table
+    // Sub-blocks: length bytes, each followed by that many bytes, up to a 0.
+    auto skipBlocks = [&](int pos) {
+        while (pos < size && data[pos] != 0) pos += data[pos] + 1;
+        return pos + 1;
+    };
+    int frames = 0;
+    while (at < size)
+    {
+        if (data[at] == 0x3B) return frames;  // trailer
+        if (data[at] == 0x21)  // extension: label, then sub-blocks
+        {
+            at = skipBlocks(at + 2);
+        }
+        else if (data[at] == 0x2C)  // image: descriptor, local table, code size, sub-blocks
+        {
+            if (at + 10 > size) return frames;
+            int flags = data[at + 9];
+            at += 10;
+            if (flags & 0x80) at += 3*(2 << (flags & 7));
+            at = skipBlocks(at + 1);
+            frames++;
+        }
+        else return frames;
+    }
+    return frames;
+}
+
+// False (with a warning naming the file) when the declared size is beyond
+// what the game could ever use; `frames` counts the pictures stored.
+static bool SaneImageSize(const char *fileName, int width, int height, long long frames)
+{
+    long long pixels = (long long)width*height;
+    if (width <= kMaxImageSide && height <= kMaxImageSide && pixels <= kMaxFramePixels &&
+        pixels*frames <= kMaxAnimPixels) return true;
+    char count[48] = "";
+    if (frames > 1) snprintf(count, sizeof count, " in %lli frames", frames);
+    TraceLog(LOG_WARNING, "IMAGE: [%s] Declares %ix%i pixels%s, beyond the limits (%i on a side, %lli pixels a frame, "
+             "%lli in all); not loaded", fileName, width, height, count, kMaxImageSide, kMaxFramePixels, kMaxAnimPixels);
+    return false;
+}
+
+// A PNG chunk that claims more bytes than the file holds would have the
+// decoder reserve that much (up to gigabytes) before it finds the file short.
+static bool SanePngChunks(const char *fileName, const unsigned char *data, int size)
+{
+    static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (size < 8 || memcmp(data, signature, 8) != 0) return true;
+    for (long long at = 8; at + 8 <= size;)
+    {
+        unsigned int length = (unsigned int)data[at] << 24 | (unsigned int)data[at + 1] << 16 |
+                              (unsigned int)data[at + 2] << 8 | data[at + 3];
+        if (at + 12 + (long long)length > size)
+        {
+            TraceLog(LOG_WARNING, "IMAGE: [%s] Declares a PNG chunk of %u bytes, beyond the file's end; not loaded",
+                     fileName, length);
+            return false;
+        }
+        if (memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + (long long)length;
+    }
+    return true;
+}
+
+// The size stb_image reads from the header, checked before any decoding.
+static bool SaneImageHeader(const char *fileName, const unsigned char *fileData, int dataSize, bool animation)
+{
+    if (!SanePngChunks(fileName, fileData, dataSize)) return false;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(fileData, dataSize, &width, &height, &channels)) return true;  // the decoder reports it
+    long long frames = animation ? CountGifFrames(fileData, dataSize) : 1;
+    return SaneImageSize(fileName, width, height, frames < 1 ? 1 : frames);
+}
+
 // 8 bits per channel, as many channels as the file has (palette files come out
 // as RGB, or RGBA when they carry transparency); 16-bit channels keep their high byte.
 static Image DecodeImage(const char *fileName, const unsigned char *fileData, int dataSize)
@@ -44,6 +130,8 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
         TraceLog(LOG_WARNING, "IMAGE: [%s] Data format not supported", fileName);
         return image;
     }
+
+    if (!SaneImageHeader(fileName, fileData, dataSize, false)) return image;
 
     int width = 0, height = 0, channels = 0;
     unsigned char *pixels = stbi_load_from_memory(fileData, dataSize, &width, &height, &channels, 0);
@@ -89,7 +177,11 @@ Image LoadImageAnim(const char *fileName, int *frames)
     {
         int dataSize = 0;
         unsigned char *fileData = LoadFileData(fileName, &dataSize);
-        if (fileData != NULL)
+        if (fileData != NULL && !SaneImageHeader(fileName, fileData, dataSize, true))
+        {
+            UnloadFileData(fileData);
+        }
+        else if (fileData != NULL)
         {
             int width = 0, height = 0, layers = 0, comp = 0;
             int *delays = NULL;

@@ -313,8 +313,10 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
                         c = samples[(size_t)z * w + x];
                     }
                 } else if (flipflopz) {
-                    Color left = x > 0 ? get(x - 1, z) : black;
-                    Color right = x < width - 1 ? get(x + 1, z) : black;
+                    // The sky is a ring around the viewer: the first and the
+                    // last column are neighbours, or a dark seam would show.
+                    Color left = get(x > startx ? x - 1 : width - 1, z);
+                    Color right = get(x < width - 1 ? x + 1 : startx, z);
                     c = ColorLerp(left, right, 0.5f);
                 } else {
                     Color above = z > 0 ? get(x, z - 1) : black;
