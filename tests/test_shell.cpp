@@ -4,8 +4,10 @@
 #include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -351,6 +353,61 @@ TEST_F(shell, main_menu_exit_shuts_down_once) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 1);
+}
+
+// The whole life of the program in a process of its own, so that the global
+// scenes' destructors run at its exit as they do for a player: start in the
+// world, switch to the main menu through the in-game menu, quit with its
+// "exit". Nothing may reach the GPU once the window is closed (raylib has no
+// GL left then and crashes; our layer says so on standard output).
+TEST(lifetime, start_switch_and_quit_leave_no_gpu_work_after_the_window_closes) {
+    scratchdir scratch(true);
+    const char *logname = "life.log";
+    fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open(logname, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        cfg = config();
+        TestSetScripted(true);
+        init();
+        auto frames = [](int n) {
+            for (int i = 0; i < n && !closed; i++) render();
+        };
+        auto click = [&](float x, float y) {
+            TestMouseMove(x, y);
+            frames(1);
+            TestMouseButton(MOUSE_BUTTON_LEFT, true);
+            frames(1);
+            TestMouseButton(MOUSE_BUTTON_LEFT, false);
+            frames(2);
+        };
+        frames(3);
+        TestKeyDown(KEY_ESCAPE);  // the in-game menu
+        frames(1);
+        TestKeyUp(KEY_ESCAPE);
+        frames(2);
+        // Its "exit": design 0..360 x 180..200, at 380/360 x 1.
+        click(190, 190);
+        const bool menu = current == static_cast<scene *>(&menum);
+        frames(3);
+        // The main menu's "exit": design 230..340 x 180..220.
+        click(315, 200);
+        printf("\nmain menu reached: %d, shut down: %d\n", menu, closed);
+        std::exit(menu && closed ? 0 : 3);  // the global destructors run here
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string log = scratchdir::read(logname);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program died (signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << ")\n" << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_NE(log.find("main menu reached: 1, shut down: 1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("without an OpenGL context"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists("save.cfg"));
+    EXPECT_TRUE(fs::exists("tilemap.bmp"));
 }
 
 TEST_F(shell, start_up_log) {
