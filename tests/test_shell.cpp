@@ -376,8 +376,8 @@ TEST(lifetime, start_switch_and_quit_leave_no_gpu_work_after_the_window_closes) 
         auto frames = [](int n) {
             for (int i = 0; i < n && !closed; i++) render();
         };
-        auto click = [&](float x, float y) {
-            TestMouseMove(x, y);
+        auto click = [&](float px, float py) {
+            TestMouseMove(px, py);
             frames(1);
             TestMouseButton(MOUSE_BUTTON_LEFT, true);
             frames(1);
@@ -391,12 +391,12 @@ TEST(lifetime, start_switch_and_quit_leave_no_gpu_work_after_the_window_closes) 
         frames(2);
         // Its "exit": design 0..360 x 180..200, at 380/360 x 1.
         click(190, 190);
-        const bool menu = current == static_cast<scene *>(&menum);
+        const bool inmenu = current == static_cast<scene *>(&menum);
         frames(3);
         // The main menu's "exit": design 230..340 x 180..220.
         click(315, 200);
-        printf("\nmain menu reached: %d, shut down: %d\n", menu, closed);
-        std::exit(menu && closed ? 0 : 3);  // the global destructors run here
+        printf("\nmain menu reached: %d, shut down: %d\n", inmenu, closed);
+        std::exit(inmenu && closed ? 0 : 3);  // the global destructors run here
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
