@@ -132,6 +132,7 @@ protected:
     }
     void TearDown() override {
         if (!closed) close();
+        closed = false;  // the next case starts the program afresh
     }
     // world.render() alone into a cleared target of w x h.
     static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
