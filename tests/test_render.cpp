@@ -13,6 +13,7 @@
 #include "menus_support.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "stdcapture.h"
 #include "term.h"
 #include "world.h"
 
@@ -131,6 +132,7 @@ protected:
     }
     void TearDown() override {
         if (!closed) close();
+        closed = false;  // the next case starts the program afresh
     }
     // world.render() alone into a cleared target of w x h.
     static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
@@ -172,21 +174,10 @@ int differingrows(const pixels &a, const pixels &b, int w, int h, int &first, in
     return n;
 }
 
-TEST_F(drawing, firstframeshowsskyandtexturedground) {
-    pixels px(rndr.texture, true);
-    const Color clear = clra;
-    // Top-left: the sky texel at the offsets.
-    Image sky = LoadImageFromTexture(skytexture);
-    ASSERT_GT(sky.width, 0);
-    const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
-    const unsigned char *t =
-        (const unsigned char *)sky.data + ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
-    EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
-    UnloadImage(sky);
-
-    // Above the toolbar: the ground, painted by the tile shader from the
-    // atlas cell of the tile under each pixel, lit by the daylight (the
-    // shader lights with clamp(1.5 x daylight, 0.1, 1)).
+// Above the toolbar: the ground, painted by the tile shader from the atlas
+// cell of the tile under each pixel, lit by the daylight (the shader lights
+// with clamp(1.5 x daylight, 0.1, 1)).
+void expectground(const pixels &px, Color clear) {
     Image atlas = LoadImageFromTexture(tilesheet);
     ASSERT_EQ(atlas.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     const int cell = atlas.width / 16;
@@ -198,6 +189,7 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
     float light[3];
     for (int i = 0; i < 3; i++) light[i] = std::clamp(daycol[i] * 1.5f, 0.1f, 1.0f);
     int matched = 0, checked = 0;
+    std::vector<int> ids;
     const int y = 240 - toolbar.height - 4;
     for (int x = 20; x < 360; x += 40) {
         // The ground point seen through the middle of pixel (x, y).
@@ -210,6 +202,7 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
         const unsigned char id = world.tiles[row * 1024 + col];
         if (id >= 246) continue;  // water and bridges are drawn by other rules
         checked++;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         const int tx = (int)((hit.x * 0.25f - (col - 512)) * cell);
         const int ty = (int)(((512 - row) - hit.z * 0.25f) * cell);
         const Color got = px.at(x, y);
@@ -230,7 +223,46 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
     }
     UnloadImage(atlas);
     EXPECT_GE(checked, 5);
+    // An unbound tile map reads id 0 everywhere: other ids must be among those checked.
+    EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](int id) { return id != 0; }));
     EXPECT_EQ(matched, checked);
+}
+
+TEST_F(drawing, firstframeshowsskyandtexturedground) {
+    pixels px(rndr.texture, true);
+    // Top-left: the sky texel at the offsets.
+    Image sky = LoadImageFromTexture(skytexture);
+    ASSERT_GT(sky.width, 0);
+    const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
+    const unsigned char *t =
+        (const unsigned char *)sky.data + ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
+    EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
+    UnloadImage(sky);
+    expectground(px, clra);
+}
+
+// F11 reloads the tile shader and rebuilds the map (a new tile-map texture,
+// the old one deleted) inside the update of the frame that draws.
+TEST_F(drawing, shaderreloadframeshowsthesameground) {
+    const unsigned oldshader = tilemat.shader.id;
+    const unsigned oldmap = tilemapp.id;
+    TestKeyDown(KEY_F11);
+    render();  // the press arrives at the end of this frame
+    TestKeyUp(KEY_F11);
+    std::string log;
+    {
+        stdcapture out;
+        SetTraceLogLevel(LOG_INFO);  // the frame sets it back to errors
+        render();  // reloads and draws
+        log = out.text();
+    }
+    // The reload happened: the old program and map texture were deleted (GL
+    // may hand their names on to the new ones).
+    EXPECT_NE(log.find("SHADER: [ID " + std::to_string(oldshader) + "] Unloaded shader program data"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(oldmap) + "] Unloaded texture data"), std::string::npos);
+    pixels px(rndr.texture, true);
+    expectground(px, clra);
 }
 
 TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {

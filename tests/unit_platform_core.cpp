@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "raylib.h"
+#include "raymath.h"
 #include "rlgl.h"
 #include "rtest.h"
 #include "rinternal.h"
@@ -242,19 +243,32 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, FrameCallsWithoutAWindowAreHarmless)
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreReportedAndHarmless)
 {
-    // A program whose window failed to open still runs its frame code once
+    // A program whose window failed to open still runs its frame code once;
+    // raylib would crash in its first GL call, ours names each and goes on
     EXPECT_FALSE(IsWindowReady());
     EXPECT_TRUE(WindowShouldClose());
+    const unsigned long long frames = TestGetFrameCount();
+    testing::internal::CaptureStdout();
     BeginDrawing();
     ClearBackground(BLACK);
     DrawRectangle(0, 0, 10, 10, RED);
     BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
     EndMode3D();
     EndDrawing();
-    EXPECT_EQ(TestGetFrameCount(), 0u);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(TestGetFrameCount(), frames);
     EXPECT_TRUE(WindowShouldClose());
+    // (GetTime may add GLFW's own warning: it is not initialised)
+    std::string errors;
+    for (size_t at = out.find("ERROR: "); at != std::string::npos; at = out.find("ERROR: ", at + 1))
+        errors += out.substr(at, out.find('\n', at) + 1 - at);
+    std::string expected;
+    for (const char *function : { "ClearBackground", "DrawRectangle", "BeginMode3D", "EndMode3D", "EndDrawing" })
+        expected += std::string("ERROR: GL: ") + function +
+                    "() called without an OpenGL context (window closed or not yet open), nothing done\n";
+    EXPECT_EQ(errors, expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -917,22 +931,108 @@ TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
     rmdir(dir);
 }
 
-TEST_F(Core, RegisteredTexturesCanBeBoundBeforeAnyFlush)
+// Real raylib has no GL once CloseWindow ran (nor before InitWindow): every
+// GPU call there crashes it. Ours names the call in an error line and does
+// nothing, so a game that unloads too late fails its tests instead.
+std::string contextError(const std::string &function)
 {
-    // What an immediate mesh draw relies on for the very first frame
-    Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
-    Texture2D t = { solidTexture(1, 2, 3, 4), 1, 1, 1, 7 };
-    SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
-    rlBindRegisteredTextures();
-    GLint bound = 0, active = 0;
-    glActiveTexture(GL_TEXTURE1);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glActiveTexture(GL_TEXTURE0);
-    EXPECT_EQ((unsigned int)bound, t.id);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    EXPECT_EQ(active, GL_TEXTURE0);
-    rlUnloadTexture(t.id);
-    UnloadShader(s);
+    return "ERROR: GL: " + function + "() called without an OpenGL context (window closed or not yet open), nothing done\n";
+}
+
+TEST(CoreContext, GpuCallsWithoutAWindowAreReportedAndDoNothing)
+{
+    Image cpu = GenImageColor(2, 2, RED);
+    {
+        LogCapture log;
+        Texture2D early = LoadTextureFromImage(cpu);
+        EXPECT_EQ(early.id, 0u);
+        EXPECT_EQ(log.take(), contextError("LoadTextureFromImage"));
+    }
+
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "context test");
+    ASSERT_TRUE(IsWindowReady());
+    Texture2D tex = LoadTextureFromImage(cpu);
+    Shader shader = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
+    ASSERT_NE(shader.id, rlGetShaderIdDefault());
+    int loc = GetShaderLocation(shader, "uf");
+    RenderTexture2D rt = LoadRenderTexture(4, 4);
+    Mesh mesh = {};
+    float corners[9] = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    mesh.vertexCount = 3;
+    mesh.triangleCount = 1;
+    mesh.vertices = corners;
+    UploadMesh(&mesh, false);
+    ASSERT_GT(mesh.vaoId, 0u);
+    Material material = LoadMaterialDefault();
+    material.shader = shader;
+    Model model = {};
+    Font font = GetFontDefault();
+    font.texture = tex;  // not the built-in font, so unloading it would reach the GPU
+    CloseWindow();
+    ASSERT_FALSE(IsWindowReady());
+
+    const float one = 1.0f;
+    const Camera3D camera = { { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45, CAMERA_PERSPECTIVE };
+    struct Call { const char *function; std::function<void()> call; };
+    const std::vector<Call> calls = {
+        { "UnloadTexture", [&] { UnloadTexture(tex); } },
+        { "UpdateTexture", [&] { UpdateTexture(tex, cpu.data); } },
+        { "LoadTexture", [] { EXPECT_EQ(LoadTexture("no/such.png").id, 0u); } },
+        { "LoadImageFromTexture", [&] { EXPECT_EQ(LoadImageFromTexture(tex).data, nullptr); } },
+        { "SetTextureFilter", [&] { SetTextureFilter(tex, TEXTURE_FILTER_BILINEAR); } },
+        { "SetTextureWrap", [&] { SetTextureWrap(tex, TEXTURE_WRAP_CLAMP); } },
+        { "UnloadShader", [&] { UnloadShader(shader); } },
+        { "LoadShader", [] { EXPECT_EQ(LoadShader(nullptr, nullptr).id, 0u); } },
+        { "LoadShaderFromMemory", [] { EXPECT_EQ(LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS).id, 0u); } },
+        { "GetShaderLocation", [&] { EXPECT_EQ(GetShaderLocation(shader, "uf"), -1); } },
+        { "SetShaderValue", [&] { SetShaderValue(shader, loc, &one, SHADER_UNIFORM_FLOAT); } },
+        { "SetShaderValueMatrix", [&] { SetShaderValueMatrix(shader, loc, MatrixIdentity()); } },
+        { "SetShaderValueTexture", [&] { SetShaderValueTexture(shader, loc, tex); } },
+        { "LoadRenderTexture", [] { EXPECT_EQ(LoadRenderTexture(4, 4).id, 0u); } },
+        { "UnloadRenderTexture", [&] { UnloadRenderTexture(rt); } },
+        { "UploadMesh", [&] { Mesh copy = mesh; copy.vaoId = 0; UploadMesh(&copy, false); EXPECT_EQ(copy.vaoId, 0u); } },
+        { "UnloadMesh", [&] { UnloadMesh(mesh); } },
+        { "DrawMesh", [&] { DrawMesh(mesh, material, MatrixIdentity()); } },
+        { "UnloadMaterial", [&] { UnloadMaterial(material); } },
+        { "LoadModel", [] { EXPECT_EQ(LoadModel("no/such.obj").meshCount, 0); } },
+        { "UnloadModel", [&] { UnloadModel(model); } },
+        { "UnloadFont", [&] { UnloadFont(font); } },
+        { "ClearBackground", [] { ClearBackground(BLACK); } },
+        { "EndDrawing", [] { EndDrawing(); } },
+        { "BeginTextureMode", [&] { BeginTextureMode(rt); } },
+        { "EndTextureMode", [] { EndTextureMode(); } },
+        { "BeginShaderMode", [&] { BeginShaderMode(shader); } },
+        { "EndShaderMode", [] { EndShaderMode(); } },
+        { "BeginMode3D", [&] { BeginMode3D(camera); } },
+        { "EndMode3D", [] { EndMode3D(); } },
+        { "DrawTexturePro", [&] { DrawTexturePro(tex, { 0, 0, 2, 2 }, { 0, 0, 2, 2 }, { 0, 0 }, 0, WHITE); } },
+        { "DrawRectangle", [] { DrawRectangle(0, 0, 2, 2, WHITE); } },
+        { "DrawTextEx", [&] { DrawTextEx(font, "a", { 0, 0 }, 10, 1, WHITE); } },
+        { "DrawCube", [] { DrawCube({ 0, 0, 0 }, 1, 1, 1, WHITE); } },
+        { "DrawBillboardRec", [&] { DrawBillboardRec(camera, tex, { 0, 0, 1, 1 }, { 0, 0, 0 }, { 1, 1 }, WHITE); } },
+        { "rlEnableColorBlend", [] { rlEnableColorBlend(); } },
+        { "rlDisableBackfaceCulling", [] { rlDisableBackfaceCulling(); } },
+    };
+    for (const Call &c : calls)
+    {
+        LogCapture log;
+        c.call();
+        EXPECT_EQ(log.take(), contextError(c.function));
+    }
+
+    // CPU-only work stays quiet, and zero handles never reach the GPU (as in
+    // raylib, which checks them first)
+    LogCapture log;
+    UnloadTexture(Texture2D{});
+    UnloadRenderTexture(RenderTexture2D{});
+    SetShaderValue(shader, -1, &one, SHADER_UNIFORM_FLOAT);
+    UnloadImage(cpu);
+    EXPECT_EQ(log.take(), "");
+    // The CPU halves the skipped unloads left behind
+    free(material.maps);
+    free(shader.locs);
+    free(mesh.vboId);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 // Our raylib layer's resource half: maths, camera helpers, images, textures,
 // fonts and models. Fixtures are written by the tests themselves into a temp dir.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -1281,7 +1285,29 @@ const char *SAMPLE_FS =
     "in vec2 uv; uniform sampler2D extra; out vec4 color;\n"
     "void main() { color = texture(extra, uv); }\n";
 
-TEST_F(Gl, DrawMeshSamplesRegisteredTextureOnFirstFrame)
+unsigned int BoundOnUnit(int unit)
+{
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    return (unsigned int)bound;
+}
+
+// The mesh drawn alone into a cleared target, in a frame of its own
+void DrawMeshFrame(const RenderTexture2D &rt, const Mesh &mesh, const Material &material,
+                   const std::function<void()> &before = [] {})
+{
+    BeginDrawing();
+    BeginTextureMode(rt);
+    ClearBackground(BLACK);
+    before();
+    DrawMesh(mesh, material, MatrixIdentity());
+    EndTextureMode();
+    EndDrawing();
+}
+
+TEST_F(Gl, DrawMeshBindsMaterialMapsAndNotTheShaderTextureRegistry)
 {
     Mesh mesh = PixelQuad();
     Texture2D green = TextureFromPixels(1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 0, 255, 0, 255 });
@@ -1292,21 +1318,46 @@ TEST_F(Gl, DrawMeshSamplesRegisteredTextureOnFirstFrame)
     Material material = LoadMaterialDefault();
     material.shader = shader;
     RenderTexture2D rt = LoadRenderTexture(4, 4);
-
     rlDisableBackfaceCulling();
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    SetShaderValueTexture(shader, loc, green);
-    DrawMesh(mesh, material, MatrixIdentity());
-    EndTextureMode();
-    EndDrawing();
 
+    // First frame of a fresh context: the registered texture waits for a
+    // batch flush, so the sampler reads an empty unit
+    DrawMeshFrame(rt, mesh, material, [&] { SetShaderValueTexture(shader, loc, green); });
+    EXPECT_EQ(PixelAt(rt, 1, 1), BLACK_PX);
+    EXPECT_EQ(BoundOnUnit(1), 0u);
+
+    // A flush with vertices binds it and leaves it bound: a later mesh draw
+    // reads it only by that accident
+    DrawMeshFrame(rt, mesh, material, [&] {
+        SetShaderValueTexture(shader, loc, green);
+        DrawRectangle(0, 0, 1, 1, BLACK);
+        EndTextureMode();
+        BeginTextureMode(rt);
+        ClearBackground(BLACK);
+        SetShaderValueTexture(shader, loc, green);
+    });
+    EXPECT_EQ(PixelAt(rt, 1, 1), GREEN_PX);
+    EXPECT_EQ(BoundOnUnit(1), green.id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // As material map i, with the shader's map location i pointing at the
+    // sampler: bound on unit i for the draw, the sampler set to i, unbound after
+    material.maps[MATERIAL_MAP_NORMAL].texture = green;
+    shader.locs[SHADER_LOC_MAP_NORMAL] = loc;
+    DrawMeshFrame(rt, mesh, material);
     EXPECT_EQ(PixelAt(rt, 1, 1), GREEN_PX);
     EXPECT_EQ(PixelAt(rt, 3, 2), GREEN_PX);
+    GLint sampler = -1;
+    glGetUniformiv(shader.id, loc, &sampler);
+    EXPECT_EQ(sampler, MATERIAL_MAP_NORMAL);
+    EXPECT_EQ(BoundOnUnit(MATERIAL_MAP_NORMAL), 0u);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
 
-    material.shader = Shader{ rlGetShaderIdDefault(), rlGetShaderLocsDefault() };
-    UnloadMaterial(material);
+    free(material.maps);
     UnloadShader(shader);
     UnloadRenderTexture(rt);
     UnloadTexture(green);

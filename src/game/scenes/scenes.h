@@ -10,6 +10,9 @@ public:
     virtual void init() = 0;
     virtual void render() = 0;
     virtual void update() = 0;
+    // At shutdown, before the window closes: finishes what needs the
+    // graphics context and releases the scene's GPU objects (once the window
+    // is gone the graphics library can no longer release them).
     virtual void close() = 0;
 };
 

@@ -597,6 +597,7 @@ int GetMonitorRefreshRate(int monitor)
 
 void ClearBackground(Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     rlClearColor(color.r, color.g, color.b, color.a);
     rlClearScreenBuffers();
 }
@@ -611,7 +612,7 @@ void BeginDrawing(void)
 
 void EndDrawing(void)
 {
-    if (!C.ready) return;
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     glfwSwapBuffers(C.handle);
 
@@ -699,7 +700,7 @@ int GetFPS(void)
 
 void TakeScreenshot(const char *fileName)
 {
-    if (!C.ready) return;
+    if (!rlCheckContext(__func__)) return;
     if (strchr(fileName, '\'') != nullptr) {
         TraceLog(LOG_WARNING, "SYSTEM: Provided fileName could be potentially malicious, avoid [\\'] character");
         return;
@@ -721,6 +722,7 @@ void TakeScreenshot(const char *fileName)
 
 void BeginMode3D(Camera3D camera)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlMatrixMode(RL_PROJECTION);
     rlPushMatrix();
@@ -744,6 +746,7 @@ void BeginMode3D(Camera3D camera)
 
 void EndMode3D(void)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlMatrixMode(RL_PROJECTION);
     rlPopMatrix();
@@ -754,6 +757,7 @@ void EndMode3D(void)
 
 void BeginTextureMode(RenderTexture2D target)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlEnableFramebuffer(target.id);
     rlViewport(0, 0, target.texture.width, target.texture.height);
@@ -769,6 +773,7 @@ void BeginTextureMode(RenderTexture2D target)
 
 void EndTextureMode(void)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlDisableFramebuffer();
     setupViewport(C.render.width, C.render.height);
@@ -777,16 +782,17 @@ void EndTextureMode(void)
     C.currentFbo = C.render;
 }
 
-void BeginShaderMode(Shader shader) { rlSetShader(shader.id, shader.locs); }
-void EndShaderMode(void) { rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault()); }
-void BeginBlendMode(int mode) { rlSetBlendMode(mode); }
-void EndBlendMode(void) { rlSetBlendMode(BLEND_ALPHA); }
+void BeginShaderMode(Shader shader) { if (rlCheckContext(__func__)) rlSetShader(shader.id, shader.locs); }
+void EndShaderMode(void) { if (rlCheckContext(__func__)) rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault()); }
+void BeginBlendMode(int mode) { if (rlCheckContext(__func__)) rlSetBlendMode(mode); }
+void EndBlendMode(void) { if (rlCheckContext(__func__)) rlSetBlendMode(BLEND_ALPHA); }
 
 // ---------------------------------------------------------------------------
 // Render textures
 
 RenderTexture2D LoadRenderTexture(int width, int height)
 {
+    if (!rlCheckContext(__func__)) return RenderTexture2D{};
     RenderTexture2D target = {};
     target.id = rlLoadFramebuffer();
     if (target.id == 0) {
@@ -820,6 +826,7 @@ bool IsRenderTextureValid(RenderTexture2D target)
 void UnloadRenderTexture(RenderTexture2D target)
 {
     if (target.id == 0) return;
+    if (!rlCheckContext(__func__)) return;
     if (target.texture.id > 0) rlUnloadTexture(target.texture.id);
     rlUnloadFramebuffer(target.id);
 }
@@ -829,6 +836,7 @@ void UnloadRenderTexture(RenderTexture2D target)
 
 Shader LoadShader(const char *vsFileName, const char *fsFileName)
 {
+    if (!rlCheckContext(__func__)) return Shader{};
     char *vs = vsFileName ? LoadFileText(vsFileName) : nullptr;
     char *fs = fsFileName ? LoadFileText(fsFileName) : nullptr;
     Shader shader = LoadShaderFromMemory(vs, fs);
@@ -842,6 +850,7 @@ Shader LoadShader(const char *vsFileName, const char *fsFileName)
 
 Shader LoadShaderFromMemory(const char *vsCode, const char *fsCode)
 {
+    if (!rlCheckContext(__func__)) return Shader{};
     Shader shader = {};
     shader.id = rlLoadShaderCode(vsCode, fsCode);
     if (shader.id == rlGetShaderIdDefault()) {
@@ -879,6 +888,7 @@ bool IsShaderValid(Shader shader) { return shader.id > 0 && shader.locs != nullp
 
 int GetShaderLocation(Shader shader, const char *uniformName)
 {
+    if (!rlCheckContext(__func__)) return -1;
     int loc = rlGetLocationUniform(shader.id, uniformName);
     if (loc == -1) TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to find shader uniform: %s", shader.id, uniformName);
     return loc;
@@ -886,17 +896,21 @@ int GetShaderLocation(Shader shader, const char *uniformName)
 
 int GetShaderLocationAttrib(Shader shader, const char *attribName)
 {
+    if (!rlCheckContext(__func__)) return -1;
     return rlGetLocationAttrib(shader.id, attribName);
 }
 
 void SetShaderValue(Shader shader, int locIndex, const void *value, int uniformType)
 {
+    if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     SetShaderValueV(shader, locIndex, value, uniformType, 1);
 }
 
 void SetShaderValueV(Shader shader, int locIndex, const void *value, int uniformType, int count)
 {
     if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     rlEnableShader(shader.id);
     // The type goes through unchanged: raylib's SAMPLER2D is rlgl's UINT
     rlSetUniform(locIndex, value, uniformType, count);
@@ -905,6 +919,7 @@ void SetShaderValueV(Shader shader, int locIndex, const void *value, int uniform
 void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat)
 {
     if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     rlEnableShader(shader.id);
     rlSetUniformMatrix(locIndex, MatrixToFloatV(mat).v);
 }
@@ -912,12 +927,14 @@ void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat)
 void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture)
 {
     if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     rlEnableShader(shader.id);
     rlSetUniformSampler(locIndex, texture.id);
 }
 
 void UnloadShader(Shader shader)
 {
+    if (!rlCheckContext(__func__)) return;
     if (shader.id == rlGetShaderIdDefault()) return;
     rlUnloadShaderProgram(shader.id);
     free(shader.locs);

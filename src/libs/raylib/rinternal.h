@@ -12,9 +12,12 @@ extern "C" {
 void LoadFontDefault(void);
 void UnloadFontDefault(void);
 
-// rlgl.cpp: binds the textures registered with SetShaderValueTexture on their
-// units (1..4), so an immediate DrawMesh samples them on the very first frame.
-void rlBindRegisteredTextures(void);
+// rlgl.cpp: whether GL may be called (between InitWindow and CloseWindow).
+// Real raylib has no GL entry points outside that span and crashes on any GPU
+// call there (typically an unload from a global destructor at exit); ours
+// reports the call as an error naming `function` instead, and the caller
+// returns without doing anything.
+bool rlCheckContext(const char *function);
 
 // rcore.cpp: when the frame finishing at `now` should end, given the end of
 // the last paced frame (below 0 when there is none): one period after it,

@@ -292,6 +292,7 @@ static Font LoadBMFont(const char *fileName)
 
 Font LoadFont(const char *fileName)
 {
+    if (!rlCheckContext(__func__)) return Font{};
     Font font = {};
 
     if (IsFileExtension(fileName, ".fnt")) font = LoadBMFont(fileName);
@@ -317,6 +318,7 @@ bool IsFontValid(Font font)
 // The built-in font (and copies of it) share its texture and tables
 void UnloadFont(Font font)
 {
+    if (!rlCheckContext(__func__)) return;
     if (font.texture.id == defaultFont.texture.id) return;
     for (int i = 0; i < font.glyphCount && font.glyphs != NULL; i++) UnloadImage(font.glyphs[i].image);
     UnloadTexture(font.texture);
@@ -379,6 +381,7 @@ static void DrawGlyph(Font font, int index, Vector2 position, float fontSize, Co
 
 void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     if (font.texture.id == 0) font = GetFontDefault();
     if (text == NULL || font.baseSize <= 0) return;
 
@@ -455,6 +458,7 @@ Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing
 
 void DrawText(const char *text, int posX, int posY, int fontSize, Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     if (defaultFont.texture.id == 0) return;
     if (fontSize < DRAWTEXT_MIN_SIZE) fontSize = DRAWTEXT_MIN_SIZE;
     int spacing = fontSize/DRAWTEXT_MIN_SIZE;

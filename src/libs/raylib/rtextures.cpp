@@ -220,6 +220,7 @@ Image LoadImageAnim(const char *fileName, int *frames)
 
 Image LoadImageFromTexture(Texture2D texture)
 {
+    if (!rlCheckContext(__func__)) return Image{};
     Image image = {};
 
     if (texture.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB)
@@ -336,6 +337,7 @@ bool ExportImage(Image image, const char *fileName)
 
 Texture2D LoadTexture(const char *fileName)
 {
+    if (!rlCheckContext(__func__)) return Texture2D{};
     Texture2D texture = {};
 
     Image image = LoadImage(fileName);
@@ -350,6 +352,7 @@ Texture2D LoadTexture(const char *fileName)
 // Uploads the first width x height pixels (the first frame of an animation)
 Texture2D LoadTextureFromImage(Image image)
 {
+    if (!rlCheckContext(__func__)) return Texture2D{};
     Texture2D texture = {};
 
     if (image.width != 0 && image.height != 0)
@@ -372,6 +375,7 @@ void UnloadTexture(Texture2D texture)
 {
     if (texture.id > 0)
     {
+        if (!rlCheckContext(__func__)) return;
         rlUnloadTexture(texture.id);
         TraceLog(LOG_INFO, "TEXTURE: [ID %i] Unloaded texture data from VRAM (GPU)", texture.id);
     }
@@ -379,11 +383,13 @@ void UnloadTexture(Texture2D texture)
 
 void UpdateTexture(Texture2D texture, const void *pixels)
 {
+    if (!rlCheckContext(__func__)) return;
     rlUpdateTexture(texture.id, 0, 0, texture.width, texture.height, texture.format, pixels);
 }
 
 void SetTextureFilter(Texture2D texture, int filter)
 {
+    if (!rlCheckContext(__func__)) return;
     bool mipmapped = texture.mipmaps > 1;
     switch (filter)
     {
@@ -410,6 +416,7 @@ void SetTextureFilter(Texture2D texture, int filter)
 
 void SetTextureWrap(Texture2D texture, int wrap)
 {
+    if (!rlCheckContext(__func__)) return;
     int mode = RL_TEXTURE_WRAP_REPEAT;
     switch (wrap)
     {
@@ -426,6 +433,7 @@ void SetTextureWrap(Texture2D texture, int wrap)
 
 void DrawTexture(Texture2D texture, int posX, int posY, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     Rectangle source = { 0.0f, 0.0f, (float)texture.width, (float)texture.height };
     Rectangle dest = { (float)posX, (float)posY, (float)texture.width, (float)texture.height };
     DrawTexturePro(texture, source, dest, Vector2{ 0.0f, 0.0f }, 0.0f, tint);
@@ -433,6 +441,7 @@ void DrawTexture(Texture2D texture, int posX, int posY, Color tint)
 
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     Rectangle dest = { position.x, position.y, fabsf(source.width), fabsf(source.height) };
     DrawTexturePro(texture, source, dest, Vector2{ 0.0f, 0.0f }, 0.0f, tint);
 }
@@ -442,6 +451,7 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation, Color tint)
 {
     if (texture.id == 0) return;
+    if (!rlCheckContext(__func__)) return;
 
     float width = (float)texture.width;
     float height = (float)texture.height;

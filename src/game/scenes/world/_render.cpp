@@ -72,8 +72,12 @@ void drawsky() {
 void uploadtileuniforms(const float campos[3], const int &cols) {
     const Shader sh = tilemat.shader;
     SetShaderValue(sh, fliploc, &flip, SHADER_UNIFORM_INT);
-    SetShaderValueTexture(sh, tilemaploc, tilemapp);
-    SetShaderValueTexture(sh, sheetloc, tilesheet);
+    // Material maps, not SetShaderValueTexture: that one only reaches the
+    // batch, and the ground is drawn with DrawMesh.
+    if (tilemat.maps != nullptr) {
+        tilemat.maps[tilemapslot].texture = tilemapp;
+        tilemat.maps[sheetslot].texture = tilesheet;
+    }
     SetShaderValue(sh, colsloc, &cols, SHADER_UNIFORM_INT);
     SetShaderValue(sh, sizeloc, worldSizeV, SHADER_UNIFORM_VEC2);
     SetShaderValue(sh, camloc, campos, SHADER_UNIFORM_VEC3);

@@ -43,8 +43,19 @@ extern bool f1, f3;
 extern float sped;
 extern bool thirdperson;
 
-// Looks up the nine tile-shader locations in tilemat.shader (start-up and F11).
+// Looks up the nine tile-shader locations in tilemat.shader (start-up and F11)
+// and points the shader's map samplers at the two textures' uniforms.
 void findtileuniforms();
+
+// The tile map and the atlas reach the tile shader as maps of tilemat: a mesh
+// draw binds its material's maps (map i on texture unit i, its sampler set
+// through the shader's locs[SHADER_LOC_MAP_DIFFUSE + i]) and no other texture.
+// Map 0 keeps the default material's white texture for a shader without them.
+constexpr int tilemapslot = MATERIAL_MAP_METALNESS;
+constexpr int sheetslot = MATERIAL_MAP_NORMAL;
+
+// Releases the world's GPU objects (safe to repeat; each is cleared once gone).
+void releaseworldgpu();
 
 // Terrain (biome)
 typedef unsigned char (*biomefunc)(int x, int z, unsigned char population);
