@@ -20,6 +20,8 @@
 #include "rtest.h"
 #include "rinternal.h"
 
+#include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -790,6 +792,70 @@ TEST(FramePacing, ErrorDoesNotAccumulateOverARun)
     double deadline = NextFrameDeadline(-1.0, 10.0, P);
     for (int i = 1; i <= 600; i++) deadline = NextFrameDeadline(deadline, deadline + 0.003, P);
     EXPECT_NEAR(deadline, 10.0 + 600*P, 1e-9);
+}
+
+TEST(FramePacing, SpinMarginFollowsTheRecentWakeUps)
+{
+    // Each case feeds wake-up lateness (seconds) into a fresh history.
+    struct Case { const char *what; std::vector<double> late; double want; };
+    std::vector<double> steady(40, 0.00008);
+    std::vector<double> rolledOut = { 0.0015, 0.0015 };
+    rolledOut.insert(rolledOut.end(), PACE_WAKES, 0.0001);
+    const Case cases[] = {
+        { "nothing measured yet: the whole old spin", {}, 0.002 },
+        { "one wake is not enough to learn from", { 0.00001 }, 0.002 },
+        { "steady 80 us wakes: 80 us plus the guard", steady, 0.00013 },
+        { "one preemption among them is passed over", { 0.00008, 0.009, 0.00008 }, 0.00013 },
+        { "two late wakes count, capped at the old spin", { 0.00008, 0.009, 0.004, 0.00008 }, 0.002 },
+        { "a second late wake sets the margin", { 0.0002, 0.0011, 0.0009 }, 0.00095 },
+        { "punctual wakes still leave the floor", { 0.0, 0.0, 0.0 }, 0.0001 },
+        { "early (negative) readings count as punctual", { -0.001, -0.001 }, 0.0001 },
+        { "late wakes roll out of the window", rolledOut, 0.00015 },
+    };
+    for (const Case &c : cases) {
+        PaceWakes w = {};
+        for (double late : c.late) PaceRecordWake(&w, late);
+        EXPECT_NEAR(PaceSpinMargin(&w), c.want, 1e-12) << c.what;
+        EXPECT_LE(w.count, PACE_WAKES) << c.what;
+    }
+}
+
+TEST(FramePacing, DeadlinesBecomeNormalisedTimespecs)
+{
+    struct Case { double seconds; long sec, nsec; };
+    const Case cases[] = {
+        { 0.0, 0, 0 },
+        { -1.5, 0, 0 },
+        { 12.25, 12, 250000000 },
+        { 3.0000000004, 3, 0 },
+        { 3.9999999996, 4, 0 },  // rounds up into the next second
+        { 7.123456789, 7, 123456789 },
+    };
+    for (const Case &c : cases) {
+        struct timespec ts = PaceTimespec(c.seconds);
+        EXPECT_EQ((long)ts.tv_sec, c.sec) << c.seconds;
+        EXPECT_EQ(ts.tv_nsec, c.nsec) << c.seconds;
+        EXPECT_GE(ts.tv_nsec, 0);
+        EXPECT_LT(ts.tv_nsec, 1000000000L);
+    }
+}
+
+TEST(FramePacing, WaitsNeverEndEarlyAndTheSlackIsGivenBack)
+{
+    int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ASSERT_GT(before, 1000);
+    for (double wait : { 0.0, -0.01, 0.00005, 0.003 }) {
+        struct timespec a = {}, b = {};
+        clock_gettime(CLOCK_MONOTONIC, &a);
+        PaceWaitFor(wait);
+        clock_gettime(CLOCK_MONOTONIC, &b);
+        double took = (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec)*1e-9;
+        EXPECT_GE(took, wait) << wait;
+    }
+    // While pacing the kernel may not defer wake-ups by its default 50 us
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
+    PaceReset();
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 TEST_F(Core, TargetFpsPacesRealFrames)
