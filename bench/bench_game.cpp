@@ -290,6 +290,23 @@ int main(int argc, char **argv) {
     // profiler; with fd, the clock at main and at the first frame are written
     // there. --pacing: the 60 fps run alone, to compare pacing at one load.
     bool startupOnly = argc > 1 && strcmp(argv[1], "--startup") == 0;
+    // --profile small|large N: N world frames at 360x240 or at 1920x1080 with
+    // internal resolution off, nothing else, for running under perf
+    if (argc > 3 && strcmp(argv[1], "--profile") == 0) {
+        TestSetScripted(true);
+        init();
+        changescene = true;
+        nextscene = 1;
+        if (strcmp(argv[2], "large") == 0) {
+            cfg.internalres = false;
+            SetWindowSize(1920, 1080);
+        }
+        for (int i = 0; i < 5; i++) render();
+        Frames f = frames(atoi(argv[3]));
+        printf("frame wall median %.2f ms, CPU median %.2f ms\n", f.wall.median, f.cpu.median);
+        close();
+        return 0;
+    }
     if (startupOnly || (argc > 1 && strcmp(argv[1], "--pacing") == 0)) {
         TestSetScripted(true);
         init();

@@ -798,19 +798,23 @@ TEST(FramePacing, SpinMarginFollowsTheRecentWakeUps)
 {
     // Each case feeds wake-up lateness (seconds) into a fresh history.
     struct Case { const char *what; std::vector<double> late; double want; };
-    std::vector<double> steady(40, 0.00008);
-    std::vector<double> rolledOut = { 0.0015, 0.0015 };
-    rolledOut.insert(rolledOut.end(), PACE_WAKES, 0.0001);
+    auto times = [](int n, double late) { return std::vector<double>(n, late); };
+    auto join = [](std::vector<double> a, const std::vector<double> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     const Case cases[] = {
         { "nothing measured yet: the whole old spin", {}, 0.002 },
-        { "one wake is not enough to learn from", { 0.00001 }, 0.002 },
-        { "steady 80 us wakes: 80 us plus the guard", steady, 0.00013 },
-        { "one preemption among them is passed over", { 0.00008, 0.009, 0.00008 }, 0.00013 },
-        { "two late wakes count, capped at the old spin", { 0.00008, 0.009, 0.004, 0.00008 }, 0.002 },
-        { "a second late wake sets the margin", { 0.0002, 0.0011, 0.0009 }, 0.00095 },
-        { "punctual wakes still leave the floor", { 0.0, 0.0, 0.0 }, 0.0001 },
-        { "early (negative) readings count as punctual", { -0.001, -0.001 }, 0.0001 },
-        { "late wakes roll out of the window", rolledOut, 0.00015 },
+        { "three wakes are too few to learn from", times(3, 0.00001), 0.002 },
+        { "steady 80 us wakes: 80 us plus the guard", times(40, 0.00008), 0.00013 },
+        { "one late wake in ten is passed over", join(times(9, 0.00008), {0.0015}), 0.00013 },
+        { "two in ten set the margin", join(times(8, 0.00008), times(2, 0.001)), 0.00105 },
+        { "preemptions past any spin do not count", join(times(9, 0.00008), times(3, 0.009)), 0.00013 },
+        { "nothing a spin could save: the whole old spin", times(5, 0.005), 0.002 },
+        { "late wakes just inside the longest spin count", times(5, 0.0019999), 0.002 },
+        { "punctual wakes still leave the floor", times(5, 0.0), 0.0001 },
+        { "early (negative) readings count as punctual", times(5, -0.001), 0.0001 },
+        { "late wakes roll out of the window", join(times(PACE_WAKES, 0.001), times(PACE_WAKES, 0.0001)), 0.00015 },
     };
     for (const Case &c : cases) {
         PaceWakes w = {};

@@ -53,27 +53,25 @@ void setSlack()
 
 void PaceRecordWake(PaceWakes *w, double late)
 {
-    w->late[w->next] = std::clamp(late, 0.0, MAX_MARGIN);
+    w->late[w->next] = std::max(late, 0.0);
     w->next = (w->next + 1) % PACE_WAKES;
     if (w->count < PACE_WAKES) w->count++;
 }
 
 double PaceSpinMargin(const PaceWakes *w)
 {
-    if (w->count < 2) return MAX_MARGIN;
-    // The second latest wake of the window: one outlier (a preemption) does
-    // not make every following frame spin.
-    double worst = 0, second = 0;
-    for (int i = 0; i < w->count; i++) {
-        double late = w->late[i];
-        if (late > worst) {
-            second = worst;
-            worst = late;
-        } else if (late > second) {
-            second = late;
-        }
-    }
-    return std::clamp(second + GUARD, MIN_MARGIN, MAX_MARGIN);
+    if (w->count < 4) return MAX_MARGIN;
+    // Wakes later than the longest spin were preemptions no spin could have
+    // saved; of the others, the margin covers nine in ten. So a loaded
+    // machine's stragglers do not make every frame spin.
+    double savable[PACE_WAKES];
+    int n = 0;
+    for (int i = 0; i < w->count; i++)
+        if (w->late[i] <= MAX_MARGIN) savable[n++] = w->late[i];
+    if (n == 0) return MAX_MARGIN;
+    std::sort(savable, savable + n);
+    int rank = (9*n + 9)/10;  // nearest rank of the 90th percentile
+    return std::clamp(savable[rank - 1] + GUARD, MIN_MARGIN, MAX_MARGIN);
 }
 
 struct timespec PaceTimespec(double seconds)
