@@ -30,11 +30,23 @@ int cellrow(float z, int mid)
     return mid - int(trunc(z * 0.25)) - (z > 0.0 ? 1 : 0);
 }
 
+// a / b for a >= 0 and b >= 1. The software rasteriser has no vector integer
+// division and does it lane by lane; a float quotient corrected by one either
+// way gives the same integer at a fraction of the cost.
+int quotient(int a, int b)
+{
+    int q = int((float(a) + 0.5) / float(b));
+    if (q * b > a) q -= 1;
+    if ((q + 1) * b <= a) q += 1;
+    return q;
+}
+
 vec4 atlastexel(int id, vec2 rel)
 {
     int ncols = max(cols, 1);
-    int cell = textureSize(tilesheet, 0).x / ncols;
-    ivec2 origin = ivec2(id % ncols, id / ncols) * cell;
+    int cell = quotient(textureSize(tilesheet, 0).x, ncols);
+    int row = quotient(id, ncols);
+    ivec2 origin = ivec2(id - row * ncols, row) * cell;
     ivec2 t = clamp(ivec2(floor(rel * float(cell))), ivec2(0), ivec2(cell - 1));
     return texelFetch(tilesheet, origin + t, 0);
 }
@@ -71,7 +83,7 @@ void main()
 
     // Far away a screen pixel spans several texels: average four of them to
     // keep the pixel art from shimmering.
-    int cell = textureSize(tilesheet, 0).x / max(cols, 1);
+    int cell = quotient(textureSize(tilesheet, 0).x, max(cols, 1));
     vec2 footprint = span * float(cell);
     vec4 texel;
     if (max(footprint.x, footprint.y) > 1.5) {
