@@ -41,12 +41,10 @@ int quotient(int a, int b)
     return q;
 }
 
-vec4 atlastexel(int id, vec2 rel)
+// The texel at rel (0 to 1 each way) inside the atlas cell whose top-left
+// texel is origin; cell is the cell's size in texels.
+vec4 atlastexel(ivec2 origin, int cell, vec2 rel)
 {
-    int ncols = max(cols, 1);
-    int cell = quotient(textureSize(tilesheet, 0).x, ncols);
-    int row = quotient(id, ncols);
-    ivec2 origin = ivec2(id - row * ncols, row) * cell;
     ivec2 t = clamp(ivec2(floor(rel * float(cell))), ivec2(0), ivec2(cell - 1));
     return texelFetch(tilesheet, origin + t, 0);
 }
@@ -81,19 +79,24 @@ void main()
     if (flip != 0) rel.y = 1.0 - rel.y;
     rel = clamp(rel, vec2(0.0), vec2(0.99999));
 
+    // The tile's atlas cell: column id mod cols, row id div cols.
+    int ncols = max(cols, 1);
+    int cell = quotient(textureSize(tilesheet, 0).x, ncols);
+    int atlasrow = quotient(id, ncols);
+    ivec2 origin = ivec2(id - atlasrow * ncols, atlasrow) * cell;
+
     // Far away a screen pixel spans several texels: average four of them to
     // keep the pixel art from shimmering.
-    int cell = quotient(textureSize(tilesheet, 0).x, max(cols, 1));
     vec2 footprint = span * float(cell);
     vec4 texel;
     if (max(footprint.x, footprint.y) > 1.5) {
         vec2 d = clamp(span, vec2(0.0), vec2(0.5)) * 0.35;
-        texel = 0.25 * (atlastexel(id, clamp(rel + vec2(d.x, d.y * 0.3), 0.0, 0.99999))
-                      + atlastexel(id, clamp(rel - vec2(d.x, d.y * 0.3), 0.0, 0.99999))
-                      + atlastexel(id, clamp(rel + vec2(-d.x * 0.3, d.y), 0.0, 0.99999))
-                      + atlastexel(id, clamp(rel + vec2(d.x * 0.3, -d.y), 0.0, 0.99999)));
+        texel = 0.25 * (atlastexel(origin, cell, clamp(rel + vec2(d.x, d.y * 0.3), 0.0, 0.99999))
+                      + atlastexel(origin, cell, clamp(rel - vec2(d.x, d.y * 0.3), 0.0, 0.99999))
+                      + atlastexel(origin, cell, clamp(rel + vec2(-d.x * 0.3, d.y), 0.0, 0.99999))
+                      + atlastexel(origin, cell, clamp(rel + vec2(d.x * 0.3, -d.y), 0.0, 0.99999)));
     } else {
-        texel = atlastexel(id, rel);
+        texel = atlastexel(origin, cell, rel);
     }
 
     // Daylight: the tint runs about 0.05 at night to 0.75 by day.
