@@ -62,7 +62,8 @@ double PaceSpinMargin(const PaceWakes *w)
 {
     if (w->count < 4) return MAX_MARGIN;
     // Wakes later than the longest spin were preemptions no spin could have
-    // saved; of the others, the margin covers nine in ten. So a loaded
+    // saved; of the others, the margin covers three in four. The rest end a
+    // little late, which the fixed grid makes up next frame, so a loaded
     // machine's stragglers do not make every frame spin.
     double savable[PACE_WAKES];
     int n = 0;
@@ -70,7 +71,7 @@ double PaceSpinMargin(const PaceWakes *w)
         if (w->late[i] <= MAX_MARGIN) savable[n++] = w->late[i];
     if (n == 0) return MAX_MARGIN;
     std::sort(savable, savable + n);
-    int rank = (9*n + 9)/10;  // nearest rank of the 90th percentile
+    int rank = (3*n + 3)/4;  // nearest rank of the 75th percentile
     return std::clamp(savable[rank - 1] + GUARD, MIN_MARGIN, MAX_MARGIN);
 }
 
