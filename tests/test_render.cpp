@@ -413,18 +413,25 @@ TEST_F(drawing, tileshaderpictureunchangedframebyframe) {
         return differingrows(a, b, 360, 240, first, last, maxx) == 0;
     };
 
+    // Scene updates straight (the shell's frame stays shut once an earlier
+    // case of this program has closed the game); the keys arrive at a poll.
+    auto poll = [] {
+        BeginDrawing();
+        EndDrawing();
+    };
     auto start = both(360, 240, "first frame");
     TestKeyDown(KEY_W);
     TestKeyDown(KEY_RIGHT);
+    poll();
     int ticks = 0;
     for (int i = 1; i <= 130; i++) {
-        render();
+        world.update();
         ticks += texturesupdt == 0;
         if (i % 13 == 0) both(360, 240, ("walking, frame " + std::to_string(i)).c_str());
     }
     TestKeyUp(KEY_RIGHT);
     TestKeyUp(KEY_W);
-    render();
+    poll();
     EXPECT_GE(ticks, 2);
     // The walk changed the picture, so the comparisons above compared something
     EXPECT_FALSE(sameas(*start, *shot()));
