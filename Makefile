@@ -5,7 +5,7 @@
 BUILD ?= build
 GEN ?= Ninja
 
-.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean package package-test
+.PHONY: all setup build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test
 
 all: build
 
@@ -29,12 +29,20 @@ bench: setup
 	cmake --build build-release -j2
 	@bash scripts/bench.sh build-release $(BENCHARGS)
 
+# The benchmark of REF and of this tree in alternate rounds, one table with
+# the ratios: make bench-compare REF=main [ROUNDS=3] [BENCHARGS="--frames 300"]
+ROUNDS ?= 3
+bench-compare: setup
+	@test -n "$(REF)" || { echo "usage: make bench-compare REF=<commit>"; exit 2; }
+	@bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
+
 assets: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2 --target tools
 	@bash tools/genassets.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan
+	rm -rf $(BUILD) build-release build-asan build-ref-results
+	git worktree remove --force build-ref 2>/dev/null || true
 
 fuzz: setup
 	@bash scripts/fuzz.sh

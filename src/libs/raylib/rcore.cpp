@@ -169,21 +169,6 @@ void pollInputEvents()
     glfwSetWindowShouldClose(C.handle, GLFW_FALSE);
 }
 
-// Sleeps until shortly before the deadline, then spins to it: the sleep may
-// wake late, the spin does not.
-void waitUntil(double deadline)
-{
-    constexpr double SPIN = 0.002;
-    double left = deadline - GetTime() - SPIN;
-    if (left > 0) {
-        struct timespec req = {};
-        req.tv_sec = (time_t)left;
-        req.tv_nsec = (long)((left - (double)req.tv_sec)*1e9);
-        while (nanosleep(&req, &req) == -1) {}
-    }
-    while (GetTime() < deadline) {}
-}
-
 GLFWmonitor *monitorAt(int monitor)
 {
     int count = 0;
@@ -475,6 +460,7 @@ void CloseWindow(void)
     if (!C.ready) return;
     UnloadFontDefault();
     rlglClose();
+    PaceReset();
     glfwDestroyWindow(C.handle);
     glfwTerminate();
     C.handle = nullptr;
@@ -626,7 +612,7 @@ void EndDrawing(void)
     if (T.enabled || C.target <= 0) C.deadline = -1;
     else {
         C.deadline = NextFrameDeadline(C.deadline, C.current, C.target);
-        waitUntil(C.deadline);
+        PaceWaitFor(C.deadline - GetTime());
         C.current = GetTime();
         double waited = C.current - C.previous;
         C.previous = C.current;
