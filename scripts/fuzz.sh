@@ -8,7 +8,8 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 secs=${FUZZ_SECONDS:-60}
 build="$repo/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF >/dev/null
+  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF \
+  -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j2 --target fuzz_config fuzz_player fuzz_fnt fuzz_image
 export LIBGL_ALWAYS_SOFTWARE=1
 export LSAN_OPTIONS="suppressions=$repo/scripts/lsan.supp:print_suppressions=0"

@@ -219,9 +219,9 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
             for (int dx = -1; dx <= 1 && !found; dx++) {
                 const int ax = (id % 16) * cell + std::clamp(tx + dx, 0, cell - 1);
                 const int ay = (id / 16) * cell + std::clamp(ty + dy, 0, cell - 1);
-                const unsigned char *t = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
-                const Color want = {(unsigned char)(t[0] * light[0]), (unsigned char)(t[1] * light[1]),
-                                    (unsigned char)(t[2] * light[2]), 255};
+                const unsigned char *texel = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
+                const Color want = {(unsigned char)(texel[0] * light[0]), (unsigned char)(texel[1] * light[1]),
+                                    (unsigned char)(texel[2] * light[2]), 255};
                 found = near(got, want, 3);
             }
         EXPECT_TRUE(found) << "pixel " << x << "," << y << " " << str(got) << " tile " << (int)id;

@@ -52,14 +52,14 @@ class menuitem {
 public:
     int x, y, w, h;
     char ID;
-    menuitem(int x, int y, int w, int h, char ID);
+    menuitem(int left, int top, int width, int height, char id);
     virtual ~menuitem();
 };
 
 class menutext : public menuitem {
 public:
     std::string text;
-    menutext(int x, int y, int w, int h, char ID, std::string text);
+    menutext(int left, int top, int width, int height, char id, std::string label);
 };
 
 class menubutton : public menutext {
@@ -67,13 +67,13 @@ public:
     bool hover = false;
     bool down = false;
     void (*process)();
-    menubutton(int x, int y, int w, int h, char ID, std::string text, void (*process)());
+    menubutton(int left, int top, int width, int height, char id, std::string label, void (*action)());
 };
 
 class menucolor : public menuitem {
 public:
     Color *value;
-    menucolor(int x, int y, int w, int h, char ID, Color *value);
+    menucolor(int left, int top, int width, int height, char id, Color *shown);
 };
 
 class menupage {

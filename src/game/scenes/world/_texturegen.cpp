@@ -287,8 +287,8 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
     const int w = skybox.width;
     auto pixel = [&](int x, int z) { return data + 3 * ((size_t)z * w + x); };
     auto get = [&](int x, int z) {
-        unsigned char *p = pixel(x, z);
-        return Color{p[0], p[1], p[2], 255};
+        const unsigned char *px = pixel(x, z);
+        return Color{px[0], px[1], px[2], 255};
     };
 
     std::vector<Color> samples(passes > 1 ? (size_t)w * height : 0);

@@ -81,7 +81,7 @@ void swapatlas(const char *file) {
 
 }  // namespace
 
-void configureterrain(short world) {
+void configureterrain(short worldnumber) {
     struct field {
         FastNoiseLite *noise;
         int seed;
@@ -89,9 +89,9 @@ void configureterrain(short world) {
         int octaves;
     };
     const field fields[] = {
-        {&heatnoise, world * 3 + 2, 0.1f, 1},
-        {&humiditynoise, world * 3 + 1, 0.4f, 3},
-        {&populationnoise, world * 3, 0.1f, 1},
+        {&heatnoise, worldnumber * 3 + 2, 0.1f, 1},
+        {&humiditynoise, worldnumber * 3 + 1, 0.4f, 3},
+        {&populationnoise, worldnumber * 3, 0.1f, 1},
     };
     for (const field &f : fields) {
         *f.noise = FastNoiseLite(f.seed);
@@ -118,9 +118,9 @@ int cellcolumn(float x) { return (int)(512 + truncated(x * 0.25f) - (x < 0 ? 1 :
 
 int cellrow(float z) { return (int)(512 - truncated(z * 0.25) - (z > 0 ? 1 : 0)); }
 
-unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row) {
-    if (column < 0 || column >= size || row < 0 || row >= size) return 255;
-    return tiles[(size_t)row * size + column];
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int maprow) {
+    if (column < 0 || column >= size || maprow < 0 || maprow >= size) return 255;
+    return tiles[(size_t)maprow * size + column];
 }
 
 void map::updatechunks() {
@@ -218,10 +218,10 @@ void map::update() {
 
     // The tile under the player, from where the last update left it.
     int column = cellcolumn(player.x);
-    int row = cellrow(player.z);
+    int maprow = cellrow(player.z);
     ptx = toshort(column);
-    ptz = toshort(row);
-    currenttile = tileofcell(tiles, size, column, row);
+    ptz = toshort(maprow);
+    currenttile = tileofcell(tiles, size, column, maprow);
 
     bool sprinting = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
     bool jumping = IsKeyDown(KEY_SPACE);

@@ -83,8 +83,8 @@ unsigned char moltenruins(int x, int z, unsigned char population);
 unsigned char ruins(int x, int z, unsigned char population);
 unsigned char mist(int x, int z, unsigned char population);
 
-// Resets the three terrain noise fields for world number `world` (start-up).
-void configureterrain(short world);
+// Resets the three terrain noise fields for world number `worldnumber` (start-up).
+void configureterrain(short worldnumber);
 // Index into genbiome of a chunk's heat and humidity (kept inside the table).
 unsigned char biomemask(float heat, float humidity);
 // The population a chunk passes to its biome function.
@@ -94,7 +94,7 @@ unsigned char populationbyte(float population);
 // map's edge are deep water, as the tile shader draws them.
 int cellcolumn(float x);
 int cellrow(float z);
-unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row);
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int maprow);
 
 // Procedural textures and sky (_texturegen)
 extern FastNoiseLite texturenoise;
