@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/font/dosfont_glyphs.h"
+#include "libs/raylib/dosfont_glyphs.h"
 
 namespace {
 
