@@ -5,6 +5,9 @@
 # fixed, under tests/fuzz/<target>/ so the tests replay it.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
+# clang and its runtime (libFuzzer, the sanitizers) for the distribution's
+# default LLVM; only fuzzing needs them
+bash "$repo/scripts/setup.sh" clang libclang-rt-dev
 secs=${FUZZ_SECONDS:-60}
 build="$repo/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
