@@ -143,7 +143,7 @@ struct Frames {
 
 // Frames through the real shell frame function: update, render, present.
 // Frames whose update ran a texture tick are also gathered on their own.
-Frames frames(int n) {
+Frames timeframes(int n) {
     std::vector<double> wall, cpu, tick;
     for (int i = 0; i < n; i++) {
         auto t0 = clk::now();
@@ -267,12 +267,12 @@ int main(int argc, char **argv) {
     changescene = true;
     nextscene = 1;
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 360x240", frames(1000));
+    frameRows("frame 360x240", timeframes(1000));
 
     cfg.internalres = false;
     SetWindowSize(1920, 1080);
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 1920x1080 internal res off", frames(1000));
+    frameRows("frame 1920x1080 internal res off", timeframes(1000));
     cfg.internalres = true;
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();

@@ -11,11 +11,6 @@
 #include "scenes.h"
 #include "term.h"
 
-// The main menu's background state.
-extern Image skybg;
-extern int frames, frame, counter;
-extern unsigned int nextFrameDataOffset;
-
 namespace {
 
 // Mouse x (window pixels, 380 x 240 start-up window) that lands in the middle

@@ -95,6 +95,17 @@ extern short *p;
 extern res resolutions[4];
 extern menupage options, graphics, sound, controls;
 
+// The main menu's animated background: every picture of the GIF stacked in
+// one image, the texture showing the current one, and the clock that moves to
+// the next picture every `delay` updates.
+extern Image skybg;
+extern Texture2D skytx;
+extern int frames;                        // pictures in skybg
+extern int frame;                         // the one shown
+extern unsigned int nextFrameDataOffset;  // its first byte in skybg.data
+extern int delay;
+extern int counter;                       // updates since the last change
+
 extern short pagem;              // main menu page
 extern short page;               // in-game menu page, -1 = closed
 extern std::vector<menupage *> memum;  // main menu pages
