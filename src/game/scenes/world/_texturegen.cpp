@@ -3,13 +3,10 @@
 // objects every texture pass and the terrain share.
 #include <cmath>
 #include <cstring>
-#include <chrono>
 #include <iterator>
 #include <vector>
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 #include "world.h"
+#include "cyclestamp.h"
 #include "io.h"
 #include "term.h"
 
@@ -62,15 +59,6 @@ constexpr float sca = 3.0f;   // radius of the noise sphere
 constexpr float yd = 0.02f;   // texture clock -> time coordinate of the sky noise
 constexpr int skyrows = 81;   // rows the bands cover
 const Color black = {0, 0, 0, 255};
-
-// Cycle counter for the timing line, kept as a signed 32-bit value.
-int cycles() {
-#if defined(__x86_64__) || defined(__i386__)
-    return (int)(unsigned)__rdtsc();
-#else
-    return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
-#endif
-}
 
 // Remembers the last unusable image reported so a bad asset is named once,
 // not on every texture tick.
@@ -332,7 +320,7 @@ void gensky(int startx, int startz, int width, int height) { paintsky(startx, st
 void updatetextures() {
     dragx += 0.5f;
     dragz += 1.5f;
-    int start = cycles();
+    int start = cyclestamp();
 
     int size = sheetcells();
     grasspass(size);
@@ -340,9 +328,9 @@ void updatetextures() {
     lavapass(size);
     refreshsky();
 
-    int end = cycles();
+    int end = cyclestamp();
     static char buf[32];
-    format_number((int)((unsigned)end - (unsigned)start), buf);
+    format_number(cyclespan(start, end), buf);
     success("cycles: %s", buf);
 
     upload(tilesheet, sheet);

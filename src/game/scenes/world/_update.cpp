@@ -1,11 +1,10 @@
 // The world's frame update (keys, menu, movement, cameras, atlas level, the
 // texture and day clocks) and the tile map's two sources.
-#include <x86intrin.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "cyclestamp.h"
 #include "game.h"
 #include "io.h"
 #include "raymath.h"
@@ -13,12 +12,6 @@
 #include "world.h"
 
 namespace {
-
-// The time-stamp counter's low 32 bits, as the timing lines report them.
-int cyclestamp() { return (int)(unsigned)__rdtsc(); }
-
-// Difference of two stamps in wrapping 32-bit arithmetic.
-long long cyclespan(int from, int to) { return (int)((unsigned)to - (unsigned)from); }
 
 const char *const drawnworldfile = "res/images/coolworld.png";
 
@@ -71,11 +64,7 @@ const char *atlasfor(float height, int prevy) {
 }
 
 void swapatlas(const char *file) {
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    tilesheet = LoadTexture(file);
-    sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = file;  // so a bad level atlas is reported under its own name
+    loadatlas(file);
     updatetextures();
 }
 
@@ -196,8 +185,7 @@ void map::update() {
     if (IsKeyPressed(KEY_F11)) {
         mustupdate = true;
         UnloadShader(tilemat.shader);
-        tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
-        findtileuniforms();
+        loadtileshader();
     }
     if (mustupdate) {
         updatechunks();

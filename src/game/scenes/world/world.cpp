@@ -127,12 +127,25 @@ void lookup(Shader s, std::initializer_list<uniform> uniforms) {
     for (const uniform &u : uniforms) *u.loc = GetShaderLocation(s, u.name);
 }
 
-}  // namespace
-
 void findtileuniforms() {
     lookup(tilemat.shader, {{&tilemaploc, "tilemap"}, {&sheetloc, "tilesheet"}, {&MVPloc, "mvp"},
                             {&modelloc, "modelmat"}, {&sizeloc, "size"}, {&fragcolorloc, "fragColor"},
                             {&camloc, "campos"}, {&colsloc, "cols"}, {&fliploc, "flip"}});
+}
+
+}  // namespace
+
+void loadtileshader() {
+    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+    findtileuniforms();
+}
+
+void loadatlas(const char *file) {
+    UnloadTexture(tilesheet);
+    UnloadImage(sheet);
+    tilesheet = LoadTexture(file);
+    sheet = LoadImageFromTexture(tilesheet);
+    sheetfile = file;  // so a bad atlas is reported under its own name
 }
 
 void map::init() {
@@ -162,9 +175,7 @@ void map::init() {
     toolbar = LoadTexture("res/images/menubar.png");
     rlSetClipPlanes(0.2, 1000.0);
     tilesheet = LoadTexture(sheetfile);
-    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
-
-    findtileuniforms();
+    loadtileshader();
     lookup(toolbarshader, {{&timeloc, "time"}, {&healthloc, "health"}, {&staminaloc, "stamina"},
                            {&manaloc, "mana"}, {&energyloc, "energy"}, {&fatigueloc, "fatigue"},
                            {&radioloc, "radioactivity"}, {&xploc, "xp"}});
@@ -187,11 +198,7 @@ void map::close() {
 
     // The level-4 atlas doubles as the export palette: pixel t is tile t's colour.
     const char *palettefile = "res/images/tilesheetl4.png";
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    tilesheet = LoadTexture(palettefile);
-    sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = palettefile;
+    loadatlas(palettefile);
 
     Image palette = sheet;
     if (palette.data == nullptr || palette.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {

@@ -43,8 +43,11 @@ extern bool f1, f3;
 extern float sped;
 extern bool thirdperson;
 
-// Looks up the nine tile-shader locations in tilemat.shader (start-up and F11).
-void findtileuniforms();
+// Loads the tile shader into tilemat and looks up its nine locations
+// (start-up and F11).
+void loadtileshader();
+// Replaces the tile atlas, texture and CPU copy, with the one in file.
+void loadatlas(const char *file);
 
 // Terrain (biome)
 typedef unsigned char (*biomefunc)(int x, int z, unsigned char population);
