@@ -4,6 +4,9 @@
 # 20000-frame memory run.
 BUILD ?= build
 GEN ?= Ninja
+# CI builds (CI=true in the environment) treat every compiler warning as an error.
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
 .PHONY: all setup build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test
 
@@ -13,7 +16,7 @@ setup:
 	@bash scripts/setup.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2
@@ -25,7 +28,7 @@ test: build
 	@bash scripts/test.sh $(BUILD)
 
 bench: setup
-	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
 	@bash scripts/bench.sh build-release $(BENCHARGS)
 
@@ -45,7 +48,7 @@ clean:
 	git worktree remove --force build-ref 2>/dev/null || true
 
 fuzz: setup
-	@bash scripts/fuzz.sh
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh
 
 # The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer.
 # Leak checking is off here: Mesa's leaks lose their stacks once its driver is
@@ -55,7 +58,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QUARNVALE_LONGRUN_FRAMES=5000
 sanitize: setup
-	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON
+	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON $(CMAKE_OPTIONS)
 	cmake --build build-asan -j2
 	@# The end-to-end scripts stay with `make test`: they wait for windows and
 	@# screenshots with time limits that the sanitizer slowdown throws off.

@@ -147,7 +147,7 @@ struct Frames {
 
 // Frames through the real shell frame function: update, render, present.
 // Frames whose update ran a texture tick are also gathered on their own.
-Frames frames(int n) {
+Frames timeframes(int n) {
     std::vector<double> wall, cpu, tick;
     for (int i = 0; i < n; i++) {
         auto t0 = clk::now();
@@ -228,7 +228,7 @@ void walkingRows() {
     TestKeyDown(KEY_W);
     TestKeyDown(KEY_RIGHT);
     render();
-    Frames f = frames(1200);
+    Frames f = timeframes(1200);
     TestKeyUp(KEY_RIGHT);
     TestKeyUp(KEY_W);
     render();
@@ -302,7 +302,7 @@ int main(int argc, char **argv) {
             SetWindowSize(1920, 1080);
         }
         for (int i = 0; i < 5; i++) render();
-        Frames f = frames(atoi(argv[3]));
+        Frames f = timeframes(atoi(argv[3]));
         printf("frame wall median %.2f ms, CPU median %.2f ms\n", f.wall.median, f.cpu.median);
         close();
         return 0;
@@ -358,13 +358,13 @@ int main(int argc, char **argv) {
     changescene = true;
     nextscene = 1;
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 360x240", frames(frameCount));
+    frameRows("frame 360x240", timeframes(frameCount));
     walkingRows();
 
     cfg.internalres = false;
     SetWindowSize(1920, 1080);
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 1920x1080 internal res off", frames(frameCount));
+    frameRows("frame 1920x1080 internal res off", timeframes(frameCount));
     cfg.internalres = true;
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();

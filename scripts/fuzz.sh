@@ -6,11 +6,15 @@
 # fixed, under tests/fuzz/<target>/ so the tests replay it.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
+# clang and its runtime (libFuzzer, the sanitizers) for the distribution's
+# default LLVM; only fuzzing needs them
+bash "$repo/scripts/setup.sh" clang libclang-rt-dev
 secs=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-fuzz_config fuzz_player fuzz_fnt fuzz_image}
 build="$repo/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF >/dev/null
+  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF \
+  -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" -j2 --target $targets
 export LIBGL_ALWAYS_SOFTWARE=1

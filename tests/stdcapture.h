@@ -10,7 +10,7 @@
 
 class stdcapture {
 public:
-    explicit stdcapture(int target = 1) : target(target) {
+    explicit stdcapture(int stream = 1) : target(stream) {
         fflush(stdout);
         fflush(stderr);
         char name[] = "/tmp/quarnvale-stdoutXXXXXX";

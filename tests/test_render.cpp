@@ -213,9 +213,9 @@ void expectground(const pixels &px, Color clear) {
             for (int dx = -1; dx <= 1 && !found; dx++) {
                 const int ax = (id % 16) * cell + std::clamp(tx + dx, 0, cell - 1);
                 const int ay = (id / 16) * cell + std::clamp(ty + dy, 0, cell - 1);
-                const unsigned char *t = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
-                const Color want = {(unsigned char)(t[0] * light[0]), (unsigned char)(t[1] * light[1]),
-                                    (unsigned char)(t[2] * light[2]), 255};
+                const unsigned char *texel = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
+                const Color want = {(unsigned char)(texel[0] * light[0]), (unsigned char)(texel[1] * light[1]),
+                                    (unsigned char)(texel[2] * light[2]), 255};
                 found = near(got, want, 3);
             }
         EXPECT_TRUE(found) << "pixel " << x << "," << y << " " << str(got) << " tile " << (int)id;
@@ -341,29 +341,43 @@ TEST_F(drawing, tileuniformseveryframe) {
     EXPECT_EQ(uniform(prog, modelloc, 16), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
+// The bars start full (the world's stats and a fresh record hold 1 in every
+// field) and the shader is handed the stats as they stand, toolbar shown or not.
 TEST_F(drawing, toolbaruniformsevenwhilehidden) {
+    const playerstats saved = world.stats;
+    const bool shown = f1;
     f1 = false;
-    world.stats.health = 0.25f;
-    world.stats.xp = 3;
     TestSetTime(42.75);
-    shot();
-    const unsigned prog = toolbarshader.id;
     struct row {
         const char *name;
         int loc;
-        float value;
+        float start, changed;
     } rows[] = {
-        {"time", timeloc, 42.75f}, {"health", healthloc, 0.25f}, {"stamina", staminaloc, 1},
-        {"mana", manaloc, 1}, {"energy", energyloc, 1}, {"fatigue", fatigueloc, 1},
-        {"radioactivity", radioloc, 1}, {"xp", xploc, 3},
+        {"time", timeloc, 42.75f, 42.75f}, {"health", healthloc, 1, 0.25f}, {"stamina", staminaloc, 1, 1},
+        {"mana", manaloc, 1, 1}, {"energy", energyloc, 1, 1}, {"fatigue", fatigueloc, 1, 1},
+        {"radioactivity", radioloc, 1, 1}, {"xp", xploc, 1, 3},
     };
-    int declared = 0;
-    for (const row &r : rows) {
-        if (r.loc == -1) continue;
-        declared++;
-        EXPECT_EQ(uniform(prog, r.loc, 1)[0], r.value) << r.name;
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "a fresh record, health and xp changed" : "as the world starts");
+        if (changed) {
+            playerstats fresh;
+            EXPECT_EQ(fresh.path, "");
+            world.stats = fresh;
+            world.stats.health = 0.25f;
+            world.stats.xp = 3;
+        }
+        shot();
+        const unsigned prog = toolbarshader.id;
+        int declared = 0;
+        for (const row &r : rows) {
+            if (r.loc == -1) continue;
+            declared++;
+            EXPECT_EQ(uniform(prog, r.loc, 1)[0], changed ? r.changed : r.start) << r.name;
+        }
+        EXPECT_GT(declared, 0) << "the toolbar shader declares none of its uniforms";
     }
-    EXPECT_GT(declared, 0) << "the toolbar shader declares none of its uniforms";
+    world.stats = saved;
+    f1 = shown;
     ASSERT_NE(timeloc, -1);
 }
 

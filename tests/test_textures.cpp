@@ -851,6 +851,6 @@ const badasset badassets[] = {
     {"sheetmissing", "res/images/tilesheet.png", 0, 0, 0, "tile sheet res/images/tilesheet.png is missing"},
 };
 INSTANTIATE_TEST_SUITE_P(assets, texturesbadasset, ::testing::ValuesIn(badassets),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testinfo) { return std::string(testinfo.param.name); });
 
 }  // namespace

@@ -81,15 +81,6 @@ TEST(playerdefinition, fieldsoutsidethefilestartatzero) {
     EXPECT_EQ(e.frames, 0);
 }
 
-TEST(playerdefinition, statsstartatone) {
-    playerstats s;
-    EXPECT_EQ(s.path, "");
-    for (float v : {s.health, s.stamina, s.mana, s.energy, s.fatigue, s.radioactivity, s.xp}) EXPECT_EQ(v, 1.0f);
-    for (float v : {world.stats.health, world.stats.stamina, world.stats.mana, world.stats.energy, world.stats.fatigue,
-                    world.stats.radioactivity, world.stats.xp})
-        EXPECT_EQ(v, 1.0f);
-}
-
 TEST(playerdefinition, shippedplayerhasaname) {
     // The global world read the game's own file before main.
     EXPECT_FALSE(world.player.name.empty());

@@ -746,7 +746,10 @@ TEST_F(Core, FrameTimeIsTheTimeBetweenFrameEnds)
         TestSetTime(ends[i]);
         EndDrawing();
         EXPECT_DOUBLE_EQ(GetTime(), ends[i]);
-        if (i > 0) EXPECT_NEAR(GetFrameTime(), ends[i] - ends[i - 1], 1e-6) << i;
+        if (i > 0)
+        {
+            EXPECT_NEAR(GetFrameTime(), ends[i] - ends[i - 1], 1e-6) << i;
+        }
     }
     TestSetTime(-1.0);
     EXPECT_LT(GetTime(), 1000.0);  // the real clock again
@@ -992,7 +995,10 @@ TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
     EXPECT_EQ(shot.width, WIN_W);
     EXPECT_EQ(shot.height, WIN_H);
     EXPECT_EQ(shot.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    if (shot.data) EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    if (shot.data)
+    {
+        EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    }
     UnloadImage(shot);
     TestSetScripted(false);
     CloseWindow();

@@ -171,7 +171,7 @@ TEST(Raymath, QuaternionFromAxisAngle)
 
 Camera3D LevelCamera()
 {
-    Camera3D c = { 0 };
+    Camera3D c = {};
     c.position = Vector3{ 0, 1, 0 };
     c.target = Vector3{ 0, 1, -1 };
     c.up = Vector3{ 0, 1, 0 };
@@ -532,7 +532,7 @@ TEST_F(ImageFiles, GenImageColorAndExportRoundTrip)
     UnloadImage(back);
     UnloadImage(img);
 
-    EXPECT_FALSE(ExportImage(Image{ 0 }, "none.png"));
+    EXPECT_FALSE(ExportImage(Image{}, "none.png"));
 }
 
 // ---- On a real GL context ----
@@ -1224,8 +1224,14 @@ TEST_F(Gl, ObjTruncatedOrGarbageNeverCrashes)
         std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(model.materialCount, 1);
         ASSERT_NE(model.materials, nullptr);
-        if (c.meshes >= 0) EXPECT_EQ(model.meshCount, c.meshes);
-        if (model.meshCount == 0) EXPECT_NE(log.find(std::string("WARNING: MESH: [") + c.file + "]"), std::string::npos) << log;
+        if (c.meshes >= 0)
+        {
+            EXPECT_EQ(model.meshCount, c.meshes);
+        }
+        if (model.meshCount == 0)
+        {
+            EXPECT_NE(log.find(std::string("WARNING: MESH: [") + c.file + "]"), std::string::npos) << log;
+        }
         for (int i = 0; i < model.meshCount; i++)
             for (int v = 0; v < model.meshes[i].vertexCount*3; v++) EXPECT_TRUE(std::isfinite(model.meshes[i].vertices[v]));
         UnloadModel(model);

@@ -27,6 +27,9 @@ const linekind kinds[] = {
     {"fatal", fatal, "\x1b[1m\x1b[37m\x1b[41m", "\x1b[0m\n"},
 };
 
+// The level the program started with, before any case changed it.
+const int startlevel = level.value;
+
 std::string printed(linefn fn, const char *text) {
     stdcapture cap;
     fn("%s", text);
@@ -52,8 +55,10 @@ TEST_F(term, exact_bytes_of_each_line) {
     }
 }
 
-// Which functions print at the levels the game can be built with.
+// Which functions print at the levels the game can be built with; the game
+// runs at level 1 (the first row).
 TEST_F(term, level_table) {
+    EXPECT_EQ(startlevel, 1);
     struct row {
         int level;
         bool shown[6];  // echo, warning, error, success, message, fatal
@@ -78,10 +83,6 @@ TEST_F(term, level_table) {
                 EXPECT_EQ(out, "");
         }
     }
-}
-
-TEST_F(term, runtime_level_is_one) {
-    EXPECT_EQ(level.value, 1);
 }
 
 // The caller's text is a real format: conversions take the following arguments.

@@ -3,13 +3,10 @@
 // objects every texture pass and the terrain share.
 #include <cmath>
 #include <cstring>
-#include <chrono>
 #include <iterator>
 #include <vector>
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 #include "world.h"
+#include "cyclestamp.h"
 #include "io.h"
 #include "term.h"
 
@@ -62,15 +59,6 @@ constexpr float sca = 3.0f;   // radius of the noise sphere
 constexpr float yd = 0.02f;   // texture clock -> time coordinate of the sky noise
 constexpr int skyrows = 81;   // rows the bands cover
 const Color black = {0, 0, 0, 255};
-
-// Cycle counter for the timing line, kept as a signed 32-bit value.
-int cycles() {
-#if defined(__x86_64__) || defined(__i386__)
-    return (int)(unsigned)__rdtsc();
-#else
-    return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
-#endif
-}
 
 // Remembers the last unusable image reported so a bad asset is named once,
 // not on every texture tick.
@@ -287,8 +275,8 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
     const int w = skybox.width;
     auto pixel = [&](int x, int z) { return data + 3 * ((size_t)z * w + x); };
     auto get = [&](int x, int z) {
-        unsigned char *p = pixel(x, z);
-        return Color{p[0], p[1], p[2], 255};
+        const unsigned char *px = pixel(x, z);
+        return Color{px[0], px[1], px[2], 255};
     };
 
     std::vector<Color> samples(passes > 1 ? (size_t)w * height : 0);
@@ -334,7 +322,7 @@ void gensky(int startx, int startz, int width, int height) { paintsky(startx, st
 void updatetextures() {
     dragx += 0.5f;
     dragz += 1.5f;
-    int start = cycles();
+    int start = cyclestamp();
 
     int size = sheetcells();
     grasspass(size);
@@ -342,9 +330,9 @@ void updatetextures() {
     lavapass(size);
     refreshsky();
 
-    int end = cycles();
+    int end = cyclestamp();
     static char buf[32];
-    format_number((int)((unsigned)end - (unsigned)start), buf);
+    format_number(cyclespan(start, end), buf);
     success("cycles: %s", buf);
 
     upload(tilesheet, sheet);

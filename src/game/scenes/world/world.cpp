@@ -149,6 +149,19 @@ void findtileuniforms() {
     pointtilesamplers();
 }
 
+void loadtileshader() {
+    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+    findtileuniforms();
+}
+
+void loadatlas(const char *file) {
+    UnloadTexture(tilesheet);
+    UnloadImage(sheet);
+    tilesheet = LoadTexture(file);
+    sheet = LoadImageFromTexture(tilesheet);
+    sheetfile = file;  // so a bad atlas is reported under its own name
+}
+
 void map::init() {
     player.init();
     worldSizeV[0] = (float)size;
@@ -176,9 +189,7 @@ void map::init() {
     toolbar = LoadTexture("res/images/menubar.png");
     rlSetClipPlanes(0.2, 1000.0);
     tilesheet = LoadTexture(sheetfile);
-    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
-
-    findtileuniforms();
+    loadtileshader();
     lookup(toolbarshader, {{&timeloc, "time"}, {&healthloc, "health"}, {&staminaloc, "stamina"},
                            {&manaloc, "mana"}, {&energyloc, "energy"}, {&fatigueloc, "fatigue"},
                            {&radioloc, "radioactivity"}, {&xploc, "xp"}});
@@ -201,11 +212,7 @@ void map::close() {
 
     // The level-4 atlas doubles as the export palette: pixel t is tile t's colour.
     const char *palettefile = "res/images/tilesheetl4.png";
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    tilesheet = LoadTexture(palettefile);
-    sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = palettefile;
+    loadatlas(palettefile);
 
     Image palette = sheet;
     if (palette.data == nullptr || palette.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {

@@ -46,6 +46,11 @@ extern bool thirdperson;
 // Looks up the nine tile-shader locations in tilemat.shader (start-up and F11)
 // and points the shader's map samplers at the two textures' uniforms.
 void findtileuniforms();
+// Loads the tile shader into tilemat and looks up its nine locations
+// (start-up and F11).
+void loadtileshader();
+// Replaces the tile atlas, texture and CPU copy, with the one in file.
+void loadatlas(const char *file);
 
 // The tile map and the atlas reach the tile shader as maps of tilemat: a mesh
 // draw binds its material's maps (map i on texture unit i, its sampler set
@@ -94,8 +99,8 @@ unsigned char moltenruins(int x, int z, unsigned char population);
 unsigned char ruins(int x, int z, unsigned char population);
 unsigned char mist(int x, int z, unsigned char population);
 
-// Resets the three terrain noise fields for world number `world` (start-up).
-void configureterrain(short world);
+// Resets the three terrain noise fields for world number `worldnumber` (start-up).
+void configureterrain(short worldnumber);
 // Index into genbiome of a chunk's heat and humidity (kept inside the table).
 unsigned char biomemask(float heat, float humidity);
 // The population a chunk passes to its biome function.
@@ -105,7 +110,7 @@ unsigned char populationbyte(float population);
 // map's edge are deep water, as the tile shader draws them.
 int cellcolumn(float x);
 int cellrow(float z);
-unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row);
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int maprow);
 
 // Procedural textures and sky (_texturegen)
 extern FastNoiseLite texturenoise;
