@@ -4,8 +4,11 @@
 # 20000-frame memory run.
 BUILD ?= build
 GEN ?= Ninja
+# CI builds (CI=true in the environment) treat every compiler warning as an error.
+WERROR := $(if $(filter true,$(CI)),ON,OFF)
+CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup build run test bench assets sanitize fuzz sweep longrun clean web web-run web-bench
+.PHONY: all setup build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench
 
 all: build
 
@@ -13,7 +16,7 @@ setup:
 	@bash scripts/setup.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2
@@ -25,16 +28,24 @@ test: build
 	@bash scripts/test.sh $(BUILD)
 
 bench: setup
-	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
 	@bash scripts/bench.sh build-release $(BENCHARGS)
+
+# The benchmark of REF and of this tree in alternate rounds, one table with
+# the ratios: make bench-compare REF=main [ROUNDS=3] [BENCHARGS="--frames 300"]
+ROUNDS ?= 3
+bench-compare: setup
+	@test -n "$(REF)" || { echo "usage: make bench-compare REF=<commit>"; exit 2; }
+	@bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
 
 assets: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2 --target tools
 	@bash tools/genassets.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web
+	rm -rf $(BUILD) build-release build-asan build-web build-ref-results
+	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to build-web/,
 # `make web-run` serves it on 127.0.0.1 (WEBPORT, 8018 by default).
@@ -53,7 +64,7 @@ web-bench: web
 	@bash scripts/web-bench.sh build-release build-web
 
 fuzz: setup
-	@bash scripts/fuzz.sh
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh
 
 # The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer.
 # Leak checking is off here: Mesa's leaks lose their stacks once its driver is
@@ -63,7 +74,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QUARNVALE_LONGRUN_FRAMES=5000
 sanitize: setup
-	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON
+	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON $(CMAKE_OPTIONS)
 	cmake --build build-asan -j2
 	@# The end-to-end scripts stay with `make test`: they wait for windows and
 	@# screenshots with time limits that the sanitizer slowdown throws off.
@@ -77,3 +88,13 @@ sweep: build
 longrun: build
 	@cd $(BUILD)/run && QUARNVALE_LONGRUN_FRAMES=100000 LIBGL_ALWAYS_SOFTWARE=1 \
 	  xvfb-run -a -s "-screen 0 1920x1080x24" ../tests/test_longrun --gtest_filter=longrun.play_keeps_memory_flat_and_gl_clean
+
+# The Debian package from the build tree: ./quarnvale_<version>-1_<arch>.deb
+package: build
+	rm -f $(BUILD)/pkg/*.deb
+	cd $(BUILD) && cpack -B pkg
+	cp $(BUILD)/pkg/quarnvale_*.deb .
+
+# Installs that package with apt, plays it, removes it (root only: CI)
+package-test: package
+	@bash tests/system/apt.sh $$(ls $(BUILD)/pkg/quarnvale_*.deb) .

@@ -1,8 +1,12 @@
 // Prints one table of the figures the game is tuned by: noise cost per
 // sample, the terrain and texture passes, whole frames, start-up, pacing and
 // memory. Run it with `make bench` (Release build, virtual display).
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -143,7 +147,7 @@ struct Frames {
 
 // Frames through the real shell frame function: update, render, present.
 // Frames whose update ran a texture tick are also gathered on their own.
-Frames frames(int n) {
+Frames timeframes(int n) {
     std::vector<double> wall, cpu, tick;
     for (int i = 0; i < n; i++) {
         auto t0 = clk::now();
@@ -196,11 +200,13 @@ void tapKey(int key) {
     render();
 }
 
-// Pacing: real clock, target 60 frames per second.
+// Pacing: real clock, target 60 frames per second. The CPU per frame is what
+// an idle game costs a laptop battery: the frame's work plus any spinning.
 void pacingRows() {
     TestSetScripted(false);
     SetTargetFPS(60);
     std::vector<double> intervals;
+    double cpu0 = cpuMs();
     auto start = clk::now(), last = start;
     for (int i = 0; i < 600; i++) {
         render();
@@ -209,24 +215,108 @@ void pacingRows() {
         last = now;
     }
     double total = msSince(start) / 1000.0;
+    double cpu = (cpuMs() - cpu0) / 600;
     Spread p = spread(intervals);
     tableRow("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
     tableRow("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
+    tableRow("CPU per frame at 60 fps, idle, ms", fmt("%.3f", cpu));
+}
+
+// 20 s of walking (1200 updates, W held, turning a little), uncapped: the
+// worst frame against the median shows hitches such as texture tick frames.
+void walkingRows() {
+    TestKeyDown(KEY_W);
+    TestKeyDown(KEY_RIGHT);
+    render();
+    Frames f = timeframes(1200);
+    TestKeyUp(KEY_RIGHT);
+    TestKeyUp(KEY_W);
+    render();
+    tableRow("walking 20 s (1200 frames), wall median/worst ms", fmt("%.2f / %.2f", f.wall.median, f.wall.worst));
+    tableRow("walking 20 s (1200 frames), CPU median/worst ms", fmt("%.2f / %.2f", f.cpu.median, f.cpu.worst));
+    tableRow("walking 20 s, worst / median frame, wall / CPU",
+             fmt("%.2fx / %.2fx", f.wall.worst / f.wall.median, f.cpu.worst / f.cpu.median));
+}
+
+double monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Start-up as a player sees it: this program started afresh with --startup,
+// from exec to main (loading, dynamic linking, global constructors) and to the
+// first presented frame. The child reports its clock readings on a pipe.
+void startupRows() {
+    const char *self = "/proc/self/exe";
+    std::vector<double> toMain, toFrame;
+    for (int i = 0; i < 5; i++) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
+        char *args[] = {const_cast<char *>(self), const_cast<char *>("--startup"), fd.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        double t0 = monotonicMs();
+        int failed = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        double at[2] = {0, 0};
+        bool got = !failed && read(fds[0], at, sizeof at) == (ssize_t)sizeof at;
+        ::close(fds[0]);
+        if (!failed) waitpid(pid, nullptr, 0);
+        if (!got) return;
+        toMain.push_back(at[0] - t0);
+        toFrame.push_back(at[1] - t0);
+    }
+    tableRow("start-up from exec: to main / to first presented frame, ms",
+             fmt("%.1f / %.1f", spread(toMain).median, spread(toFrame).median));
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    bool longRun = argc > 1 && strcmp(argv[1], "--long") == 0;
-    // --startup: start-up and one frame only, for running under a profiler;
-    // --pacing: the 60 fps run alone, to compare pacing at one machine load
+    double mainAt = monotonicMs();
+    bool longRun = false;
+    int frameCount = 1000;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--long") == 0) longRun = true;
+        if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frameCount = std::max(10, atoi(argv[++i]));
+    }
+    // --startup [fd]: start-up and one frame only, for running under a
+    // profiler; with fd, the clock at main and at the first frame are written
+    // there. --pacing: the 60 fps run alone, to compare pacing at one load.
     bool startupOnly = argc > 1 && strcmp(argv[1], "--startup") == 0;
+    // --profile small|large N: N world frames at 360x240 or at 1920x1080 with
+    // internal resolution off, nothing else, for running under perf
+    if (argc > 3 && strcmp(argv[1], "--profile") == 0) {
+        TestSetScripted(true);
+        init();
+        changescene = true;
+        nextscene = 1;
+        if (strcmp(argv[2], "large") == 0) {
+            cfg.internalres = false;
+            SetWindowSize(1920, 1080);
+        }
+        for (int i = 0; i < 5; i++) render();
+        Frames f = timeframes(atoi(argv[3]));
+        printf("frame wall median %.2f ms, CPU median %.2f ms\n", f.wall.median, f.cpu.median);
+        close();
+        return 0;
+    }
     if (startupOnly || (argc > 1 && strcmp(argv[1], "--pacing") == 0)) {
         TestSetScripted(true);
         auto t0 = clk::now();
         init();
         render();
         tableRow("start-up (init) to first presented frame, wall ms", fmt("%.1f", msSince(t0)));
+        if (startupOnly && argc > 2) {
+            double at[2] = {mainAt, monotonicMs()};
+            if (write(atoi(argv[2]), at, sizeof at) != (ssize_t)sizeof at) perror("--startup");
+        }
         if (!startupOnly) {
             changescene = true;
             nextscene = 1;
@@ -248,6 +338,7 @@ int main(int argc, char **argv) {
     render();
     double wall = msSince(t0);
     tableRow("start-up (init) to first presented frame, wall / CPU ms", fmt("%.1f / %.1f", wall, cpuMs() - cpu0));
+    startupRows();
 
     tableRow("updatechunks, drawn world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
     drawnworld = false;
@@ -269,12 +360,13 @@ int main(int argc, char **argv) {
     changescene = true;
     nextscene = 1;
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 360x240", frames(1000));
+    frameRows("frame 360x240", timeframes(frameCount));
+    walkingRows();
 
     cfg.internalres = false;
     SetWindowSize(1920, 1080);
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 1920x1080 internal res off", frames(1000));
+    frameRows("frame 1920x1080 internal res off", timeframes(frameCount));
     cfg.internalres = true;
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include "raylib.h"
 
+// Where the byte sums go, so that the reads cannot be left out.
+static volatile unsigned touched;
+
 static void writeFile(const char *name, const uint8_t *data, size_t size) {
     FILE *f = fopen(name, "wb");
     if (!f) return;
@@ -20,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Image img = LoadImage("fuzz.png");
     if (img.data) {
         // touch every byte the image claims to hold
-        volatile unsigned sum = 0;
+        unsigned sum = 0;
         int bytes = GetPixelDataSize(img.width, img.height, img.format);
         for (int i = 0; i < bytes; i++) sum += static_cast<unsigned char *>(img.data)[i];
+        touched = sum;
     }
     UnloadImage(img);
 
@@ -30,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int frames = 0;
     Image anim = LoadImageAnim("fuzz.gif", &frames);
     if (anim.data && frames > 0) {
-        volatile unsigned sum = 0;
+        unsigned sum = 0;
         long long bytes = 4LL * anim.width * anim.height * frames;
         for (long long i = 0; i < bytes; i += 97) sum += static_cast<unsigned char *>(anim.data)[i];
+        touched = sum;
     }
     UnloadImage(anim);
     return 0;

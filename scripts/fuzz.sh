@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a
 # bounded time (FUZZ_SECONDS, default 60) from the seeds in tests/fuzz/<target>/.
+# FUZZ_TARGETS picks some of the targets (default: all four, one after another).
 # New crashing inputs land in fuzz-artifacts/<target>/; keep each one, once
 # fixed, under tests/fuzz/<target>/ so the tests replay it.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
+# clang and its runtime (libFuzzer, the sanitizers) for the distribution's
+# default LLVM; only fuzzing needs them
+bash "$repo/scripts/setup.sh" clang libclang-rt-dev
 secs=${FUZZ_SECONDS:-60}
+targets=${FUZZ_TARGETS:-fuzz_config fuzz_player fuzz_fnt fuzz_image}
 build="$repo/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_config fuzz_player fuzz_fnt fuzz_image
+  -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF \
+  -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$build" -j2 --target $targets
 export LIBGL_ALWAYS_SOFTWARE=1
 export LSAN_OPTIONS="suppressions=$repo/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-for target in fuzz_config fuzz_player fuzz_fnt fuzz_image; do
+for target in $targets; do
   work="$(mktemp -d)"
   corpus="$work/corpus"; mkdir -p "$corpus"
   [ -d "$repo/tests/fuzz/$target" ] && cp -r "$repo/tests/fuzz/$target/." "$corpus/"
@@ -24,7 +31,7 @@ for target in fuzz_config fuzz_player fuzz_fnt fuzz_image; do
           -artifact_prefix="$artifacts" "$corpus" 2>"$work/log"); then
     echo "fuzz: $target FAILED, see $artifacts and the log below"; tail -n 40 "$work/log"; status=1
   else
-    grep -E '^(#[0-9]+ *DONE|Done)' "$work/log" | tail -n 1 || true
+    grep -E '^(#[0-9]+ *DONE|Done)' "$work/log" | tail -n 2 || true
   fi
   rm -rf "$work"
 done

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing quarnvale needs on a Debian machine.
 # Idempotent: only missing packages are installed, so a second run takes a moment.
+# Extra Debian packages may be named as arguments (scripts/fuzz.sh adds clang's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libglfw3-dev libgl-dev libgl1-mesa-dri libstb-dev libtinyobjloader-dev rapidjson-dev
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev
   xvfb xauth xdotool xautomation imagemagick
-  nodejs npm clang libclang-rt-14-dev
+  nodejs npm
+  dpkg-dev file lintian desktop-file-utils man-db
   emscripten node-acorn chromium
+  "$@"
 )
 
 missing=()

@@ -1,9 +1,15 @@
 // Reading and writing "save.cfg": key=value lines, "#" comments, nothing trimmed.
 #include "config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "term.h"
 
 const char *const savefile = "save.cfg";
 
@@ -85,15 +91,45 @@ static bool writelines(FILE *f, const config &c) {
     return fclose(f) == 0 && ok;
 }
 
-// The new file is written beside the old one and renamed over it, so a failed
-// write (full disk, crash) never leaves a half-written "save.cfg". When no
-// file can be created next to it but "save.cfg" itself is writable, it is
-// rewritten in place; when nothing is writable nothing is written.
+// The file a save replaces: "save.cfg" itself or, when that is a symbolic
+// link, the file at the end of its links (which may not exist yet).
+static std::string savetarget() {
+    std::string path = savefile;
+    for (int hops = 0; hops < 40; hops++) {  // a loop of links ends like the kernel's
+        char link[4096];
+        ssize_t n = readlink(path.c_str(), link, sizeof link);
+        if (n <= 0 || n == (ssize_t)sizeof link) return path;
+        std::string to(link, (size_t)n);
+        size_t slash = path.rfind('/');
+        path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return path;
+}
+
+// The new file is written beside the file it replaces and renamed over it, so
+// a failed write (full disk, crash) never leaves a half-written "save.cfg";
+// a link stays a link and the file keeps its permissions. A file we may not
+// write is left alone. When no file can be created next to it but the file
+// itself is writable, it is rewritten in place; when nothing is writable
+// nothing is written.
 void config::save() {
-    std::string tmp = std::string(savefile) + ".tmp";
-    if (FILE *f = fopen(tmp.c_str(), "w")) {
-        if (!writelines(f, *this) || std::rename(tmp.c_str(), savefile) != 0) std::remove(tmp.c_str());
+    const std::string target = savetarget();
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && access(target.c_str(), W_OK) != 0) {
+        warning("%s is read-only: the settings are not saved", target.c_str());
         return;
     }
-    if (FILE *f = fopen(savefile, "w")) writelines(f, *this);
+    const std::string tmp = target + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 && exists && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+    if (FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr) {
+        if (!writelines(f, *this) || std::rename(tmp.c_str(), target.c_str()) != 0) std::remove(tmp.c_str());
+        return;
+    }
+    if (fd >= 0) {
+        close(fd);
+        std::remove(tmp.c_str());
+    }
+    if (FILE *f = fopen(target.c_str(), "w")) writelines(f, *this);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "../tools/gifwriter.h"
 #include "raylib.h"
 #include "scratchdir.h"
 
@@ -37,64 +38,15 @@ public:
     }
 };
 
-// An animated GIF of solid pictures, one palette entry per picture (at most
-// four). Each code is written with a clear code after every two pixels, so
-// the code width never grows and no compression is needed.
+// An animated GIF of solid pictures (at most 256), one palette entry per
+// picture, each shown for 0.1 s.
 inline std::string solidgif(int w, int h, const std::vector<Color> &pictures) {
-    std::string out = "GIF89a";
-    auto u16 = [&](int v) {
-        out += (char)(v & 255);
-        out += (char)((v >> 8) & 255);
-    };
-    u16(w);
-    u16(h);
-    out += (char)0xF1;  // global palette of 4 entries
-    out += (char)0;
-    out += (char)0;
-    for (int i = 0; i < 4; i++) {
-        Color c = i < (int)pictures.size() ? pictures[i] : Color{0, 0, 0, 255};
-        out += (char)c.r;
-        out += (char)c.g;
-        out += (char)c.b;
-    }
-    // loop forever
-    out += std::string("\x21\xFF\x0B" "NETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-    for (size_t k = 0; k < pictures.size(); k++) {
-        out += std::string("\x21\xF9\x04\x04\x0A\x00\x00\x00", 8);  // keep, 0.1 s
-        out += (char)0x2C;
-        u16(0);
-        u16(0);
-        u16(w);
-        u16(h);
-        out += (char)0;
-        out += (char)2;  // minimum code size
-        std::vector<unsigned char> data;
-        unsigned acc = 0;
-        int bits = 0;
-        auto code = [&](unsigned c) {
-            acc |= c << bits;
-            bits += 3;
-            while (bits >= 8) {
-                data.push_back(acc & 255);
-                acc >>= 8;
-                bits -= 8;
-            }
-        };
-        for (int i = 0; i < w * h; i++) {
-            if (i % 2 == 0) code(4);  // clear
-            code((unsigned)k);
-        }
-        code(5);  // end of information
-        if (bits > 0) data.push_back(acc & 255);
-        for (size_t i = 0; i < data.size(); i += 255) {
-            size_t n = std::min<size_t>(255, data.size() - i);
-            out += (char)n;
-            out.append((const char *)data.data() + i, n);
-        }
-        out += (char)0;
-    }
-    out += (char)0x3B;
-    return out;
+    std::vector<uint8_t> palette;
+    for (Color c : pictures) palette.insert(palette.end(), {c.r, c.g, c.b});
+    gif::writer out(w, h, palette);
+    for (size_t k = 0; k < pictures.size(); k++) out.frame(std::vector<uint8_t>((size_t)w * h, (uint8_t)k), 10);
+    const std::vector<uint8_t> bytes = out.finish();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Pixels of a texture as drawn (render textures are stored bottom-up).

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../tools/gifwriter.h"
+
 extern "C" unsigned char *stbi_zlib_compress(unsigned char *data, int data_len, int *out_len, int quality);
 
 namespace fixtures {
@@ -143,74 +145,19 @@ inline Bytes EncodePng(const PngSpec &spec)
 
 struct GifSpec {
     int width, height;
-    std::vector<std::array<unsigned char, 3>> palette;  // up to 4 colours
+    std::vector<std::array<unsigned char, 3>> palette;  // up to 256 colours
     std::vector<Bytes> frames;                           // palette indices, full frames
 };
 
-// LZW with 3-bit codes only: a clear code before every two pixels keeps the
-// code width from growing, which every decoder must accept.
-inline Bytes EncodeGifPixels(const Bytes &indices)
-{
-    std::vector<int> codes;
-    for (size_t i = 0; i < indices.size(); i++)
-    {
-        if (i % 2 == 0) codes.push_back(4);
-        codes.push_back(indices[i]);
-    }
-    codes.push_back(5);
-
-    Bytes packed;
-    uint32_t acc = 0;
-    int bits = 0;
-    for (int c : codes)
-    {
-        acc |= (uint32_t)c << bits;
-        bits += 3;
-        while (bits >= 8)
-        {
-            packed.push_back((unsigned char)acc);
-            acc >>= 8;
-            bits -= 8;
-        }
-    }
-    if (bits > 0) packed.push_back((unsigned char)acc);
-
-    Bytes out = { 2 };  // minimum code size
-    for (size_t at = 0; at < packed.size(); at += 255)
-    {
-        size_t n = std::min<size_t>(255, packed.size() - at);
-        out.push_back((unsigned char)n);
-        out.insert(out.end(), packed.begin() + at, packed.begin() + at + n);
-    }
-    out.push_back(0);
-    return out;
-}
-
+// Written by the asset tools' GIF writer (which unit_gifwriter checks against
+// an independent decoder), each frame shown for 0.1 s.
 inline Bytes EncodeGif(const GifSpec &spec)
 {
-    Bytes out = { 'G', 'I', 'F', '8', '9', 'a' };
-    auto put16 = [&](int v) { out.push_back((unsigned char)v); out.push_back((unsigned char)(v >> 8)); };
-    put16(spec.width);
-    put16(spec.height);
-    out.push_back(0x81);  // global table of 4 colours
-    out.push_back(0);
-    out.push_back(0);
-    for (int i = 0; i < 4; i++)
-        for (int k = 0; k < 3; k++) out.push_back(i < (int)spec.palette.size() ? spec.palette[i][k] : 0);
-
-    for (const Bytes &frame : spec.frames)
-    {
-        out.push_back(0x2C);
-        put16(0);
-        put16(0);
-        put16(spec.width);
-        put16(spec.height);
-        out.push_back(0);
-        Bytes pixels = EncodeGifPixels(frame);
-        out.insert(out.end(), pixels.begin(), pixels.end());
-    }
-    out.push_back(0x3B);
-    return out;
+    Bytes palette;
+    for (const auto &colour : spec.palette) palette.insert(palette.end(), colour.begin(), colour.end());
+    gif::writer out(spec.width, spec.height, palette);
+    for (const Bytes &frame : spec.frames) out.frame(frame, 10);
+    return out.finish();
 }
 
 }  // namespace fixtures

@@ -10,7 +10,7 @@
 
 class stdcapture {
 public:
-    explicit stdcapture(int target = 1) : target(target) {
+    explicit stdcapture(int stream = 1) : target(stream) {
         fflush(stdout);
         fflush(stderr);
         char name[] = "/tmp/quarnvale-stdoutXXXXXX";
@@ -50,3 +50,10 @@ private:
     int fd = -1;
     int saved = -1;
 };
+
+// How often `needle` occurs in `text` (overlapping occurrences count).
+inline int countof(const std::string &text, const std::string &needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
+    return n;
+}

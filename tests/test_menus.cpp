@@ -9,12 +9,9 @@
 #include "menus_support.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "reportedrate.h"
+#include "stdcapture.h"
 #include "term.h"
-
-// The main menu's background state.
-extern Image skybg;
-extern int frames, frame, counter;
-extern unsigned int nextFrameDataOffset;
 
 namespace {
 
@@ -33,33 +30,34 @@ protected:
     void TearDown() override {
         if (!closed) close();
     }
-    static void step() { render(); }
-    static void steps(int n) {
+    // One whole frame of the shell: the scene's update and its drawing.
+    static void runframe() { render(); }
+    static void runframes(int n) {
         for (int i = 0; i < n; i++) render();
     }
     // Scripted input reaches the game at the end of a frame, so the update of
     // the frame after that sees it.
     static void pointer(float x, float y) {
         TestMouseMove(x, y);
-        steps(2);
+        runframes(2);
     }
     static void button(bool down) {
         TestMouseButton(MOUSE_BUTTON_LEFT, down);
-        steps(2);
+        runframes(2);
     }
     // Press and release over (x, y); the action runs in the last frame.
     static void click(float x, float y) {
         TestMouseMove(x, y);
         TestMouseButton(MOUSE_BUTTON_LEFT, true);
-        step();
+        runframe();
         TestMouseButton(MOUSE_BUTTON_LEFT, false);
-        steps(2);
+        runframes(2);
     }
     static void escape() {
         TestKeyDown(KEY_ESCAPE);
-        step();
+        runframe();
         TestKeyUp(KEY_ESCAPE);
-        step();
+        runframe();
     }
     // In the world: Escape, "options", "graphics".
     static void toingamegraphics() {
@@ -72,7 +70,7 @@ protected:
     static void tomainmenu() {
         changescene = true;
         nextscene = 0;
-        step();
+        runframe();
         ASSERT_EQ(current, (scene *)&menum);
     }
     static menubutton *btn(menupage &pg, size_t i) { return dynamic_cast<menubutton *>(pg.items.at(i)); }
@@ -89,89 +87,70 @@ struct itemrow {
     const char *text;
 };
 
-void expectpage(menupage &pg, int id, const std::vector<itemrow> &rows) {
-    EXPECT_EQ(pg.ID, id);
-    ASSERT_EQ(pg.items.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); i++) {
+struct pagerow {
+    menupage *pg;
+    int id;
+    std::vector<itemrow> items;
+};
+
+// Every page both menus show, item by item in drawing order.
+std::vector<pagerow> shownpages() {
+    return {
+        {&options, 1, {{'b', 0, 40, 360, 20, 1, "graphics"},
+                       {'b', 0, 70, 360, 20, 2, "sound"},
+                       {'b', 0, 100, 360, 20, 1, "controls"},
+                       {'b', 0, 180, 360, 20, 2, "back"}}},
+        {&graphics, 2, {{'c', 0, 0, 360, 20, 0, ""},
+                        {'b', 0, 0, 360, 20, 1, "internal res"},
+                        {'c', 0, 20, 360, 20, 0, ""},
+                        {'b', 0, 20, 360, 20, 1, "vsync"},
+                        {'c', 0, 40, 360, 20, 0, ""},
+                        {'b', 0, 40, 360, 20, 1, "fullscreen"},
+                        {'t', 0, 70, 140, 20, 2, "res"},
+                        {'b', 100, 70, 16, 20, 3, "<"},
+                        {'t', 120, 70, 180, 20, 4, "360x240"},
+                        {'b', 310, 70, 16, 20, 4, ">"},
+                        {'b', 0, 100, 360, 20, 1, "back"}}},
+        {&sound, 3, {{'b', 0, 40, 360, 20, 1, "music"},
+                     {'b', 0, 70, 360, 20, 2, "sfx"},
+                     {'b', 0, 100, 360, 20, 1, "back"}}},
+        {&controls, 4, {{'b', 0, 40, 360, 20, 1, "back"}}},
+        {memum.at(0), 0, {{'b', 120, 100, 110, 40, 0, "classic"},
+                          {'b', 20, 180, 190, 40, 1, "options"},
+                          {'b', 230, 180, 110, 40, 2, "exit"}}},
+        {memum.at(5), 0, {}},
+    };
+}
+
+// The kind, label and ID of each item.
+void expectitems(const pagerow &pr) {
+    EXPECT_EQ(pr.pg->ID, pr.id);
+    ASSERT_EQ(pr.pg->items.size(), pr.items.size());
+    for (size_t i = 0; i < pr.items.size(); i++) {
         SCOPED_TRACE("item " + std::to_string(i + 1));
-        const itemrow &r = rows[i];
-        menuitem *it = pg.items[i];
-        EXPECT_EQ(it->x, r.x);
-        EXPECT_EQ(it->y, r.y);
-        EXPECT_EQ(it->w, r.w);
-        EXPECT_EQ(it->h, r.h);
+        const itemrow &r = pr.items[i];
+        menuitem *it = pr.pg->items[i];
         EXPECT_EQ(it->ID, r.ID);
         menubutton *b = dynamic_cast<menubutton *>(it);
         menutext *t = dynamic_cast<menutext *>(it);
-        menucolor *c = dynamic_cast<menucolor *>(it);
         switch (r.kind) {
         case 'b':
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->text, r.text);
             EXPECT_NE(b->process, nullptr);
-            EXPECT_FALSE(b->hover);
-            EXPECT_FALSE(b->down);
             break;
         case 't':
             EXPECT_EQ(b, nullptr);
             ASSERT_NE(t, nullptr);
             EXPECT_EQ(t->text, r.text);
+            EXPECT_EQ((std::vector<int>{it->x, it->y, it->w, it->h}), (std::vector<int>{r.x, r.y, r.w, r.h}));
             break;
         case 'c':
-            ASSERT_NE(c, nullptr);
+            EXPECT_NE(dynamic_cast<menucolor *>(it), nullptr);
+            EXPECT_EQ((std::vector<int>{it->x, it->y, it->w, it->h}), (std::vector<int>{r.x, r.y, r.w, r.h}));
             break;
         }
     }
-}
-
-TEST(pages, optionpagesholdeveryitem) {
-    expectpage(options, 1, {{'b', 0, 40, 360, 20, 1, "graphics"},
-                            {'b', 0, 70, 360, 20, 2, "sound"},
-                            {'b', 0, 100, 360, 20, 1, "controls"},
-                            {'b', 0, 180, 360, 20, 2, "back"}});
-    expectpage(graphics, 2, {{'c', 0, 0, 360, 20, 0, ""},
-                             {'b', 0, 0, 360, 20, 1, "internal res"},
-                             {'c', 0, 20, 360, 20, 0, ""},
-                             {'b', 0, 20, 360, 20, 1, "vsync"},
-                             {'c', 0, 40, 360, 20, 0, ""},
-                             {'b', 0, 40, 360, 20, 1, "fullscreen"},
-                             {'t', 0, 70, 140, 20, 2, "res"},
-                             {'b', 100, 70, 16, 20, 3, "<"},
-                             {'t', 120, 70, 180, 20, 4, "360x240"},
-                             {'b', 310, 70, 16, 20, 4, ">"},
-                             {'b', 0, 100, 360, 20, 1, "back"}});
-    expectpage(sound, 3, {{'b', 0, 40, 360, 20, 1, "music"},
-                          {'b', 0, 70, 360, 20, 2, "sfx"},
-                          {'b', 0, 100, 360, 20, 1, "back"}});
-    expectpage(controls, 4, {{'b', 0, 40, 360, 20, 1, "back"}});
-    // Swatches start as the default states: internal res on, vsync on, windowed.
-    EXPECT_EQ(swatch(0)->value, &TRUE);
-    EXPECT_EQ(swatch(1)->value, &TRUE);
-    EXPECT_EQ(swatch(2)->value, &FALSE);
-    EXPECT_EQ(str(TRUE), "(0,255,0,100)");
-    EXPECT_EQ(str(FALSE), "(255,0,0,100)");
-    EXPECT_TRUE(vsync);
-    const char *names[] = {"360x240", "720x480", "1280x720", "1920x1080"};
-    const short sizes[][2] = {{360, 240}, {720, 480}, {1280, 720}, {1920, 1080}};
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(resolutions[i].n, names[i]);
-        EXPECT_EQ(resolutions[i].w, sizes[i][0]);
-        EXPECT_EQ(resolutions[i].h, sizes[i][1]);
-    }
-}
-
-TEST(pages, bothmenussharetheoptionpages) {
-    ASSERT_EQ(memum.size(), 6u);
-    ASSERT_EQ(menu.size(), 5u);
-    menupage *shared[] = {&options, &graphics, &sound, &controls};
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(memum[i + 1], shared[i]);
-        EXPECT_EQ(menu[i + 1], shared[i]);
-    }
-    expectpage(*memum[0], 0, {{'b', 120, 100, 110, 40, 0, "classic"},
-                              {'b', 20, 180, 190, 40, 1, "options"},
-                              {'b', 230, 180, 110, 40, 2, "exit"}});
-    expectpage(*memum[5], 0, {});
 }
 
 TEST(pages, pageactionswritethroughthepagepointer) {
@@ -200,14 +179,85 @@ TEST(pages, pageactionswritethroughthepagepointer) {
     changescene = false;
 }
 
+// Every button of every page, in both menus, lights up when the mouse rests
+// over the middle of its rectangle and only then; the option pages are the
+// same objects in both menus.
+TEST_F(menus, everybuttonlightsupunderthemouseinbothmenus) {
+    workdir dir;
+    start();
+    ASSERT_EQ(memum.size(), 6u);
+    ASSERT_EQ(menu.size(), 5u);
+    menupage *shared[] = {&options, &graphics, &sound, &controls};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(memum[i + 1], shared[i]);
+        EXPECT_EQ(menu[i + 1], shared[i]);
+    }
+    // Window pixels per menu pixel (the hit rectangles scale by the same).
+    const float scalex = (float)GetScreenWidth() / renderw, scaley = (float)GetScreenHeight() / renderh;
+    // Shows each page the menu holds (through its page number) and moves the
+    // mouse over it.
+    auto hover = [&](std::vector<menupage *> &pages, short &shown) {
+        for (const pagerow &pr : shownpages()) {
+            auto at = std::find(pages.begin(), pages.end(), pr.pg);
+            if (at == pages.end()) continue;
+            SCOPED_TRACE("page " + std::to_string(at - pages.begin()));
+            expectitems(pr);
+            shown = (short)(at - pages.begin());
+            pointer(0, (float)GetScreenHeight() - 1);  // below every button
+            for (menuitem *it : pr.pg->items) {
+                if (auto *b = dynamic_cast<menubutton *>(it)) {
+                    EXPECT_FALSE(b->hover || b->down) << b->text;
+                }
+            }
+            for (size_t i = 0; i < pr.items.size(); i++) {
+                const itemrow &r = pr.items[i];
+                if (r.kind != 'b') continue;
+                SCOPED_TRACE(r.text);
+                const int left = (int)(r.x * relresx), width = (int)(r.w * relresx);
+                const int top = (int)(r.y * relresy), height = (int)(r.h * relresy);
+                pointer((left + width / 2 + 0.5f) * scalex, (top + height / 2 + 0.5f) * scaley);
+                for (size_t j = 0; j < pr.pg->items.size(); j++) {
+                    if (auto *b = dynamic_cast<menubutton *>(pr.pg->items[j])) {
+                        EXPECT_EQ(b->hover, j == i) << b->text;
+                    }
+                }
+            }
+        }
+        shown = 0;
+    };
+    // The resolution shown is the first the game offers.
+    const char *names[] = {"360x240", "720x480", "1280x720", "1920x1080"};
+    const short sizes[][2] = {{360, 240}, {720, 480}, {1280, 720}, {1920, 1080}};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(resolutions[i].n, names[i]);
+        EXPECT_EQ(resolutions[i].w, sizes[i][0]);
+        EXPECT_EQ(resolutions[i].h, sizes[i][1]);
+    }
+    EXPECT_EQ(dynamic_cast<menutext *>(graphics.items.at(8))->text, resolutions[0].n);
+    // In the world, where the game starts, then in the main menu.
+    {
+        SCOPED_TRACE("in-game menu");
+        hover(menu, page);
+    }
+    page = -1;
+    runframe();
+    tomainmenu();
+    SCOPED_TRACE("main menu");
+    hover(memum, pagem);
+}
+
 // ------------------------------------------------------------------ toggles
 
 TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
     workdir dir;
     start();
-    step();
+    runframe();
     ASSERT_EQ(rndr.texture.width, 360);
     toingamegraphics();
+    // A swatch shows green when its setting is on, red when off.
+    EXPECT_EQ(str(TRUE), "(0,255,0,100)");
+    EXPECT_EQ(str(FALSE), "(255,0,0,100)");
+    EXPECT_EQ(swatch(0)->value, &TRUE);
 
     click(midx, 10);  // "internal res"
     EXPECT_FALSE(cfg.internalres);
@@ -224,16 +274,23 @@ TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
     EXPECT_EQ(page, 2);
 }
 
-TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
+// A monitor that reports no rate (0) gets the fallback of 60, said once per run.
+class vsyncrates : public menus, public ::testing::WithParamInterface<int> {};
+
+TEST_P(vsyncrates, vsynctogglesbetweenunlimitedandrefreshrate) {
     workdir dir;
+    reportedrate reported(GetParam());
+    stdcapture out;
     start();
-    const int refresh = GetMonitorRefreshRate(GetCurrentMonitor());
+    const int refresh = GetParam() ? GetParam() : 60;
     ASSERT_EQ(TestGetTargetFPS(), refresh);
     tomainmenu();
     click(100, 200);  // "options" on the title page
     ASSERT_EQ(pagem, 1);
     click(midx, 50);  // "graphics"
     ASSERT_EQ(pagem, 2);
+    EXPECT_TRUE(vsync);
+    EXPECT_EQ(swatch(1)->value, &TRUE);
 
     click(midx, 30);  // "vsync"
     EXPECT_FALSE(vsync);
@@ -244,23 +301,32 @@ TEST_F(menus, vsynctogglesbetweenunlimitedandrefreshrate) {
     EXPECT_TRUE(vsync);
     EXPECT_EQ(TestGetTargetFPS(), refresh);
     EXPECT_EQ(swatch(1)->value, &TRUE);
+    const std::string log = out.text();
+    EXPECT_EQ(countof(log, "the monitor reports no refresh rate"), GetParam() ? 0 : 1) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(reported, vsyncrates, ::testing::Values(0, 75));
 
 TEST_F(menus, fullscreenswatchfollowsthewindow) {
     workdir dir;
     start();
     toingamegraphics();
     ASSERT_FALSE(IsWindowFullscreen());
+    EXPECT_EQ(swatch(2)->value, &FALSE);
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
     EXPECT_EQ(swatch(2)->value, IsWindowFullscreen() ? &TRUE : &FALSE);
+    // Back to a window: the mode would outlive this window in the process.
+    click(midx, 50);
+    EXPECT_FALSE(IsWindowFullscreen());
+    EXPECT_EQ(swatch(2)->value, &FALSE);
 }
 
 TEST_F(menus, internalresfromfilestillshowstrueuntiltoggled) {
     workdir dir;
     dir.write("save.cfg", "gr.internalres=false\n");
     start();
-    step();
+    runframe();
     EXPECT_FALSE(cfg.internalres);
     EXPECT_EQ(rndr.texture.width, 380);
     EXPECT_EQ(swatch(0)->value, &TRUE);
@@ -321,13 +387,13 @@ TEST_F(menus, emptybuttonschangenothing) {
         const snapshot before = take();
         TestMouseMove(r.x, r.y);
         TestMouseButton(MOUSE_BUTTON_LEFT, true);
-        step();
+        runframe();
         TestMouseButton(MOUSE_BUTTON_LEFT, false);
-        step();
+        runframe();
         EXPECT_TRUE(b->down) << "the press did not land on the button";
-        step();
+        runframe();
         EXPECT_TRUE(b->hover);
-        steps(2);
+        runframes(2);
         EXPECT_TRUE(take() == before);
     }
 }
@@ -367,7 +433,7 @@ TEST_F(menus, exitbuttondrawsovercolumns242to357) {
     tomainmenu();
     pointer(300, 200);
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
-    steps(2);
+    runframes(2);
     ASSERT_TRUE(btn(*memum[0], 2)->down);
     pixels px(rndr.texture, true);
     const Color black = {0, 0, 0, 255};
@@ -397,7 +463,7 @@ TEST_F(menus, withinternalresoffthehitrectanglestartsat105) {
 
     // Drawn from design unit 100, which is window pixel 105.
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
-    steps(2);
+    runframes(2);
     ASSERT_TRUE(left->down);
     ASSERT_EQ(rndr.texture.width, 380);
     pixels px(rndr.texture, true);
@@ -421,7 +487,7 @@ TEST_F(menus, pressmoveoffreleasefiresnothing) {
     EXPECT_FALSE(g->hover);
     pointer(midx, 150);  // between "controls" and "back"
     button(false);
-    step();
+    runframe();
     EXPECT_EQ(page, 1);
     EXPECT_FALSE(g->down);
     EXPECT_FALSE(g->hover);
@@ -451,16 +517,16 @@ TEST_F(menus, releasethatswitchespageisnotpassedon) {
     menubutton *full = btn(graphics, 5);  // "fullscreen" lies under "graphics"
     TestMouseMove(midx, 50);
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
-    step();
+    runframe();
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
-    step();
+    runframe();
     ASSERT_TRUE(btn(options, 0)->down);
-    step();  // the release
+    runframe();  // the release
     EXPECT_EQ(page, 2);
     EXPECT_FALSE(full->hover);
     EXPECT_FALSE(full->down);
     EXPECT_FALSE(IsWindowFullscreen());
-    step();
+    runframe();
     EXPECT_TRUE(full->hover);
     EXPECT_FALSE(IsWindowFullscreen());
     EXPECT_EQ(swatch(2)->value, &FALSE);
@@ -481,7 +547,7 @@ TEST_F(menus, switchingpageleavestherestoftheoldpageuntested) {
     // walk ends there, so "back" (after it) keeps its flags.
     TestMouseMove(midx, 50);
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
-    steps(2);
+    runframes(2);
     EXPECT_EQ(page, 2);
     EXPECT_TRUE(back->down);
 }
@@ -489,7 +555,7 @@ TEST_F(menus, switchingpageleavestherestoftheoldpageuntested) {
 TEST_F(menus, escapeopensandclosesthemenuinworld) {
     workdir dir;
     start();
-    step();
+    runframe();
     EXPECT_EQ(page, -1);
     escape();
     EXPECT_EQ(page, 0);
@@ -599,7 +665,7 @@ TEST_F(menus, titlelabelsuse24andoptionlabels17) {
     tomainmenu();
     pointer(5, 5);  // over no button
 
-    auto t = traceframe(step);
+    auto t = traceframe(runframe);
     ASSERT_EQ(t.size(), 3u);
     expecttrace(t[0], 126 + (58 - 7 * 12 * sx), 108, 126, 100, 116, 40);  // classic
     expecttrace(t[1], 21 + (100 - 7 * 12 * sx), 188, 21, 180, 200, 40);   // options
@@ -619,7 +685,7 @@ TEST_F(menus, titlelabelsuse24andoptionlabels17) {
     click(100, 200);
     ASSERT_EQ(pagem, 1);
     pointer(5, 230);
-    t = traceframe(step);
+    t = traceframe(runframe);
     ASSERT_EQ(t.size(), 4u);
     expecttrace(t[0], 190 - 8 * 8.5f * sx, 40 + 10 - 7.5f, 0, 40, 380, 20);  // graphics
     Rectangle gbox = {0, 40, 360, 20};
@@ -790,7 +856,7 @@ TEST_F(menus, fourpicturesrunonetwothreezero) {
     testing::internal::CaptureStdout();
     std::vector<int> shown, drawn;
     for (int u = 1; u <= 25; u++) {
-        step();
+        runframe();
         shown.push_back(::frame);
         drawn.push_back(picture(four));
     }
@@ -810,7 +876,7 @@ TEST_F(menus, onepicturestillloggedeverysixupdates) {
     tomainmenu();
     testing::internal::CaptureStdout();
     for (int u = 1; u <= 12; u++) {
-        step();
+        runframe();
         ASSERT_EQ(::frame, 0);
         ASSERT_EQ(picture({four[1]}), 0);
     }
@@ -828,7 +894,7 @@ TEST_F(menus, missingbackgroundisnotread) {
     EXPECT_EQ(skybg.data, nullptr);
     tomainmenu();
     testing::internal::CaptureStdout();
-    steps(12);
+    runframes(12);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(::frame, 0);
     EXPECT_EQ(framelines(out, 0), 2);
@@ -841,14 +907,14 @@ TEST_F(menus, leavingandcomingbackkeepsthepicture) {
     workdir dir(workdir::own, solidgif(8, 4, four));
     start();
     tomainmenu();
-    steps(13);
+    runframes(13);
     ASSERT_EQ(::frame, 2);
     ASSERT_EQ(::counter, 1);
     click(midx, 120);  // "classic": three more updates, the last one leaves
     ASSERT_EQ(current, (scene *)&world);
     EXPECT_EQ(page, -1);
     EXPECT_EQ(::counter, 4);
-    steps(10);
+    runframes(10);
     EXPECT_EQ(::frame, 2);
     escape();
     click(midx, 190);  // in-game "exit"
@@ -856,9 +922,9 @@ TEST_F(menus, leavingandcomingbackkeepsthepicture) {
     EXPECT_EQ(pagem, 0);
     EXPECT_EQ(::frame, 2);
     EXPECT_EQ(picture(four), 2);
-    step();
+    runframe();
     EXPECT_EQ(::frame, 2);
-    step();
+    runframe();
     EXPECT_EQ(::frame, 3);
     EXPECT_EQ(picture(four), 3);
 }

@@ -629,7 +629,9 @@ TEST(clocks, adayphaselasts1001ticks) {
     for (int tick = 1; tick <= 1001; tick++) {
         texturesupdt = 60;
         world.update();
-        if (tick < 1001) ASSERT_EQ(daytime, 2) << tick;
+        if (tick < 1001) {
+            ASSERT_EQ(daytime, 2) << tick;
+        }
     }
     EXPECT_EQ(daytime, 3);
     EXPECT_EQ(hourcycle, 0.0f);
@@ -679,7 +681,9 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
         step();
         ASSERT_NEAR(world.player.y, c.to, 1e-3);
         EXPECT_EQ(tilesheet.width, c.width ? c.width : before.width);
-        if (c.width) EXPECT_TRUE(released(before.id, tilesheet.id));
+        if (c.width) {
+            EXPECT_TRUE(released(before.id, tilesheet.id));
+        }
         // The CPU copy is read back from the new texture.
         EXPECT_EQ(sheet.width, tilesheet.width);
         EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);

@@ -11,8 +11,10 @@
 #include "config.h"
 #include "game.h"
 #include "menus_support.h"
+#include "rlgl.h"
 #include "rtest.h"
 #include "scenes.h"
+#include "stdcapture.h"
 #include "term.h"
 #include "world.h"
 
@@ -131,6 +133,7 @@ protected:
     }
     void TearDown() override {
         if (!closed) close();
+        closed = false;  // the next case starts the program afresh
     }
     // world.render() alone into a cleared target of w x h.
     static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
@@ -172,21 +175,10 @@ int differingrows(const pixels &a, const pixels &b, int w, int h, int &first, in
     return n;
 }
 
-TEST_F(drawing, firstframeshowsskyandtexturedground) {
-    pixels px(rndr.texture, true);
-    const Color clear = clra;
-    // Top-left: the sky texel at the offsets.
-    Image sky = LoadImageFromTexture(skytexture);
-    ASSERT_GT(sky.width, 0);
-    const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
-    const unsigned char *t =
-        (const unsigned char *)sky.data + ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
-    EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
-    UnloadImage(sky);
-
-    // Above the toolbar: the ground, painted by the tile shader from the
-    // atlas cell of the tile under each pixel, lit by the daylight (the
-    // shader lights with clamp(1.5 x daylight, 0.1, 1)).
+// Above the toolbar: the ground, painted by the tile shader from the atlas
+// cell of the tile under each pixel, lit by the daylight (the shader lights
+// with clamp(1.5 x daylight, 0.1, 1)).
+void expectground(const pixels &px, Color clear) {
     Image atlas = LoadImageFromTexture(tilesheet);
     ASSERT_EQ(atlas.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     const int cell = atlas.width / 16;
@@ -198,6 +190,7 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
     float light[3];
     for (int i = 0; i < 3; i++) light[i] = std::clamp(daycol[i] * 1.5f, 0.1f, 1.0f);
     int matched = 0, checked = 0;
+    std::vector<int> ids;
     const int y = 240 - toolbar.height - 4;
     for (int x = 20; x < 360; x += 40) {
         // The ground point seen through the middle of pixel (x, y).
@@ -210,6 +203,7 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
         const unsigned char id = world.tiles[row * 1024 + col];
         if (id >= 246) continue;  // water and bridges are drawn by other rules
         checked++;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         const int tx = (int)((hit.x * 0.25f - (col - 512)) * cell);
         const int ty = (int)(((512 - row) - hit.z * 0.25f) * cell);
         const Color got = px.at(x, y);
@@ -219,9 +213,9 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
             for (int dx = -1; dx <= 1 && !found; dx++) {
                 const int ax = (id % 16) * cell + std::clamp(tx + dx, 0, cell - 1);
                 const int ay = (id / 16) * cell + std::clamp(ty + dy, 0, cell - 1);
-                const unsigned char *t = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
-                const Color want = {(unsigned char)(t[0] * light[0]), (unsigned char)(t[1] * light[1]),
-                                    (unsigned char)(t[2] * light[2]), 255};
+                const unsigned char *texel = (const unsigned char *)atlas.data + ((size_t)ay * atlas.width + ax) * 4;
+                const Color want = {(unsigned char)(texel[0] * light[0]), (unsigned char)(texel[1] * light[1]),
+                                    (unsigned char)(texel[2] * light[2]), 255};
                 found = near(got, want, 3);
             }
         EXPECT_TRUE(found) << "pixel " << x << "," << y << " " << str(got) << " tile " << (int)id;
@@ -230,7 +224,46 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
     }
     UnloadImage(atlas);
     EXPECT_GE(checked, 5);
+    // An unbound tile map reads id 0 everywhere: other ids must be among those checked.
+    EXPECT_TRUE(std::any_of(ids.begin(), ids.end(), [](int id) { return id != 0; }));
     EXPECT_EQ(matched, checked);
+}
+
+TEST_F(drawing, firstframeshowsskyandtexturedground) {
+    pixels px(rndr.texture, true);
+    // Top-left: the sky texel at the offsets.
+    Image sky = LoadImageFromTexture(skytexture);
+    ASSERT_GT(sky.width, 0);
+    const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
+    const unsigned char *t =
+        (const unsigned char *)sky.data + ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
+    EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
+    UnloadImage(sky);
+    expectground(px, clra);
+}
+
+// F11 reloads the tile shader and rebuilds the map (a new tile-map texture,
+// the old one deleted) inside the update of the frame that draws.
+TEST_F(drawing, shaderreloadframeshowsthesameground) {
+    const unsigned oldshader = tilemat.shader.id;
+    const unsigned oldmap = tilemapp.id;
+    TestKeyDown(KEY_F11);
+    render();  // the press arrives at the end of this frame
+    TestKeyUp(KEY_F11);
+    std::string log;
+    {
+        stdcapture out;
+        SetTraceLogLevel(LOG_INFO);  // the frame sets it back to errors
+        render();  // reloads and draws
+        log = out.text();
+    }
+    // The reload happened: the old program and map texture were deleted (GL
+    // may hand their names on to the new ones).
+    EXPECT_NE(log.find("SHADER: [ID " + std::to_string(oldshader) + "] Unloaded shader program data"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(oldmap) + "] Unloaded texture data"), std::string::npos);
+    pixels px(rndr.texture, true);
+    expectground(px, clra);
 }
 
 TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
@@ -283,49 +316,68 @@ TEST_F(drawing, tileuniformseveryframe) {
     daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;
     shot();
     const unsigned prog = tilemat.shader.id;
-    ASSERT_NE(fliploc, -1);
+    // The shipped tile shader takes all nine uniforms: none may go missing
+    // unnoticed (an upload to a missing one is silently dropped).
+    const struct {
+        const char *name;
+        int loc;
+    } nine[] = {{"flip", fliploc},  {"tilemap", tilemaploc}, {"tilesheet", sheetloc},
+                {"cols", colsloc},  {"size", sizeloc},       {"campos", camloc},
+                {"modelmat", modelloc}, {"fragColor", fragcolorloc}, {"mvp", MVPloc}};
+    for (const auto &u : nine) {
+        EXPECT_NE(u.loc, -1) << u.name;
+        EXPECT_EQ(u.loc, glGetUniformLocation(prog, u.name)) << u.name;
+    }
+    for (const auto &u : nine)
+        if (u.loc == -1) return;
     GLint iv[4] = {-1, -1, -1, -1};
     glGetUniformiv(prog, fliploc, iv);
     EXPECT_EQ(iv[0], 0);
     EXPECT_EQ(flip, 0);
-    if (colsloc != -1) {
-        glGetUniformiv(prog, colsloc, iv);
-        EXPECT_EQ(iv[0], 16);
-    }
-    if (sizeloc != -1) {
-        EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
-    }
-    ASSERT_NE(fragcolorloc, -1);
+    glGetUniformiv(prog, colsloc, iv);
+    EXPECT_EQ(iv[0], 16);
+    EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
     EXPECT_EQ(uniform(prog, fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
-    if (modelloc != -1) {
-        EXPECT_EQ(uniform(prog, modelloc, 16),
-                  (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-    }
+    EXPECT_EQ(uniform(prog, modelloc, 16), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
+// The bars start full (the world's stats and a fresh record hold 1 in every
+// field) and the shader is handed the stats as they stand, toolbar shown or not.
 TEST_F(drawing, toolbaruniformsevenwhilehidden) {
+    const playerstats saved = world.stats;
+    const bool shown = f1;
     f1 = false;
-    world.stats.health = 0.25f;
-    world.stats.xp = 3;
     TestSetTime(42.75);
-    shot();
-    const unsigned prog = toolbarshader.id;
     struct row {
         const char *name;
         int loc;
-        float value;
+        float start, changed;
     } rows[] = {
-        {"time", timeloc, 42.75f}, {"health", healthloc, 0.25f}, {"stamina", staminaloc, 1},
-        {"mana", manaloc, 1}, {"energy", energyloc, 1}, {"fatigue", fatigueloc, 1},
-        {"radioactivity", radioloc, 1}, {"xp", xploc, 3},
+        {"time", timeloc, 42.75f, 42.75f}, {"health", healthloc, 1, 0.25f}, {"stamina", staminaloc, 1, 1},
+        {"mana", manaloc, 1, 1}, {"energy", energyloc, 1, 1}, {"fatigue", fatigueloc, 1, 1},
+        {"radioactivity", radioloc, 1, 1}, {"xp", xploc, 1, 3},
     };
-    int declared = 0;
-    for (const row &r : rows) {
-        if (r.loc == -1) continue;
-        declared++;
-        EXPECT_EQ(uniform(prog, r.loc, 1)[0], r.value) << r.name;
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "a fresh record, health and xp changed" : "as the world starts");
+        if (changed) {
+            playerstats fresh;
+            EXPECT_EQ(fresh.path, "");
+            world.stats = fresh;
+            world.stats.health = 0.25f;
+            world.stats.xp = 3;
+        }
+        shot();
+        const unsigned prog = toolbarshader.id;
+        int declared = 0;
+        for (const row &r : rows) {
+            if (r.loc == -1) continue;
+            declared++;
+            EXPECT_EQ(uniform(prog, r.loc, 1)[0], changed ? r.changed : r.start) << r.name;
+        }
+        EXPECT_GT(declared, 0) << "the toolbar shader declares none of its uniforms";
     }
-    EXPECT_GT(declared, 0) << "the toolbar shader declares none of its uniforms";
+    world.stats = saved;
+    f1 = shown;
     ASSERT_NE(timeloc, -1);
 }
 
@@ -366,6 +418,43 @@ TEST_F(drawing, debugtextonlywithtoolbar) {
     EXPECT_EQ(differingrows(*hidden, *none, 360, 240, first, last, maxx), 0);
 }
 
+// Beyond the map everything is deep water and the player may swim on until a
+// step no longer changes a float position (beyond 2^21 units a swimming step
+// rounds away). Wherever that is, the sea runs on to the far clip plane: below
+// the horizon no pixel shows the sky, in any direction.
+TEST_F(drawing, theseareachesthehorizonwherevertheplayerswims) {
+    // A sky of one colour the sea never has.
+    const Color magenta = {255, 0, 255, 255};
+    Image saved = LoadImageFromTexture(skytexture);
+    const int bytes = skytexture.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4;
+    std::vector<unsigned char> flat((size_t)skytexture.width * skytexture.height * bytes, 255);
+    for (size_t i = 1; i < flat.size(); i += bytes) flat[i] = 0;
+    UpdateTexture(skytexture, flat.data());
+    struct spot {
+        float x, z;
+    } spots[] = {{3000, -100}, {6000, 200}, {0, 70000}, {-250000, 90000}, {2097152, -2097152}, {-4194304, 4194304}};
+    const Vector2 looks[] = {{1, 0}, {0, 1}, {-1, 0}, {0.6f, -0.8f}};
+    for (const spot &at : spots)
+        for (const Vector2 &look : looks) {
+            SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.z) + " looking " + std::to_string(look.x) +
+                         "," + std::to_string(look.y));
+            world.camera.position = {at.x, 0.8f, at.z};  // a swimmer's eyes
+            world.camera.target = {at.x + 8 * look.x, 0.8f, at.z + 8 * look.y};
+            world.camera.up = {0, 1, 0};
+            thirdperson = false;
+            auto px = shot();
+            int sky = 0;
+            // Below the horizon (row 120), above the toolbar's rows.
+            for (int y = 123; y < 200; y += 7)
+                for (int x = 0; x < 360; x += 9) sky += near(px->at(x, y), magenta, 2);
+            EXPECT_EQ(sky, 0);
+            // And above it the sky still shows.
+            EXPECT_TRUE(near(px->at(180, 40), magenta, 2)) << str(px->at(180, 40));
+        }
+    UpdateTexture(skytexture, saved.data);
+    UnloadImage(saved);
+}
+
 TEST_F(drawing, shortmodelandmissingspritearesafe) {
     const int meshes = worldmodel.meshCount;
     ASSERT_GE(meshes, 3);
@@ -384,6 +473,68 @@ TEST_F(drawing, shortmodelandmissingspritearesafe) {
     };
     EXPECT_EQ(count("res/models/world.obj has fewer than 3 meshes"), 1);
     EXPECT_EQ(count("the player's frame has no sprite"), 1);
+}
+
+// The tile shader's cost was cut without changing one pixel: frame after
+// frame of a scripted walk (texture ticks, turning, a high view over water and
+// shores, a larger target for far ground) the picture through the shipped
+// shader equals the one through the shader it replaced.
+TEST_F(drawing, tileshaderpictureunchangedframebyframe) {
+    const std::string before = std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/tile_before.fs";
+    const Shader shipped = tilemat.shader;
+    const Shader reference = LoadShader("res/shaders/tile.vs", before.c_str());
+    ASSERT_NE(reference.id, rlGetShaderIdDefault());
+    auto both = [&](int w, int h, const char *when) {
+        auto now = shot(w, h);
+        tilemat.shader = reference;
+        findtileuniforms();
+        auto then = shot(w, h);
+        tilemat.shader = shipped;
+        findtileuniforms();
+        int first, last, maxx;
+        EXPECT_EQ(differingrows(*now, *then, w, h, first, last, maxx), 0)
+            << when << ": rows " << first << " to " << last << " differ";
+        return now;
+    };
+    auto sameas = [](const pixels &a, const pixels &b) {
+        int first, last, maxx;
+        return differingrows(a, b, 360, 240, first, last, maxx) == 0;
+    };
+
+    // Scene updates straight (the shell's frame stays shut once an earlier
+    // case of this program has closed the game); the keys arrive at a poll.
+    auto poll = [] {
+        BeginDrawing();
+        EndDrawing();
+    };
+    auto start = both(360, 240, "first frame");
+    TestKeyDown(KEY_W);
+    TestKeyDown(KEY_RIGHT);
+    poll();
+    int ticks = 0;
+    for (int i = 1; i <= 130; i++) {
+        world.update();
+        ticks += texturesupdt == 0;
+        if (i % 13 == 0) both(360, 240, ("walking, frame " + std::to_string(i)).c_str());
+    }
+    TestKeyUp(KEY_RIGHT);
+    TestKeyUp(KEY_W);
+    poll();
+    EXPECT_GE(ticks, 2);
+    // The walk changed the picture, so the comparisons above compared something
+    EXPECT_FALSE(sameas(*start, *shot()));
+
+    // From high up, looking down over a wide stretch with water and shores,
+    // and at a larger size where far ground averages several texels
+    world.camera.position = {-300, 120, 260};
+    world.camera.target = {-200, 0, 140};
+    auto high = both(360, 240, "high view");
+    EXPECT_FALSE(sameas(*start, *high));
+    both(720, 480, "high view, 720 x 480");
+    world.camera.target = {200, 60, -400};
+    both(720, 480, "towards the horizon, 720 x 480");
+
+    UnloadShader(reference);
 }
 
 }  // namespace

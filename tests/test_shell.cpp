@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "rtest.h"
 #include "scenes.h"
 #include "scratchdir.h"
+#include "reportedrate.h"
 #include "stdcapture.h"
 #include "world.h"
 
@@ -63,6 +65,13 @@ protected:
     }
     void TearDown() override {
         if (!closed) close();
+        // The next case starts the program afresh, in the world.
+        closed = false;
+        changescene = false;
+        current = &world;
+        clra = {255, 0, 0, 255};
+        col = 1;
+        SetTraceLogLevel(LOG_INFO);
     }
     static void frames(int n) {
         for (int i = 0; i < n; i++) render();
@@ -97,7 +106,21 @@ protected:
 
 }  // namespace
 
+// Every speed counts per frame: without a reported refresh rate the game
+// paces itself at 60 rather than running uncapped, and says so once.
+TEST_F(shell, the_frame_rate_falls_back_to_60_where_the_monitor_reports_no_rate) {
+    reportedrate rate(0);
+    stdcapture out;
+    start();
+    EXPECT_EQ(TestGetTargetFPS(), 60);
+    EXPECT_EQ(refreshrate(), 60);
+    frames(2);
+    close();
+    EXPECT_EQ(countof(out.text(), "the monitor reports no refresh rate; the frame rate is capped at 60"), 1);
+}
+
 TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
+    reportedrate rate(75);
     start();
     EXPECT_TRUE(cfg.firstlaunch);
     EXPECT_EQ(GetScreenWidth(), 380);
@@ -111,7 +134,7 @@ TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
     EXPECT_EQ(renderh, 240);
     EXPECT_FLOAT_EQ(relresx, 380.0f / 360.0f);
     EXPECT_FLOAT_EQ(relresy, 1.0f);
-    EXPECT_EQ(TestGetTargetFPS(), GetMonitorRefreshRate(GetCurrentMonitor()));
+    EXPECT_EQ(TestGetTargetFPS(), 75);
     frames(3);
     EXPECT_GT(rndr.id, 0u);
     EXPECT_EQ(rndr.texture.width, 360);
@@ -351,6 +374,71 @@ TEST_F(shell, main_menu_exit_shuts_down_once) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 1);
+}
+
+// The whole life of the program in a process of its own: start in the world,
+// switch to the main menu through the in-game menu, quit with its "exit",
+// then the process exit with the global scenes' destructors, as a player sees
+// it. Prints how far it got; the log goes to standard error.
+namespace {
+
+[[noreturn]] void playwholelife() {
+    dup2(2, 1);
+    cfg = config();
+    TestSetScripted(true);
+    init();
+    auto frames = [](int n) {
+        for (int i = 0; i < n && !closed; i++) render();
+    };
+    auto click = [&](float px, float py) {
+        TestMouseMove(px, py);
+        frames(1);
+        TestMouseButton(MOUSE_BUTTON_LEFT, true);
+        frames(1);
+        TestMouseButton(MOUSE_BUTTON_LEFT, false);
+        frames(2);
+    };
+    frames(3);
+    TestKeyDown(KEY_ESCAPE);  // the in-game menu
+    frames(1);
+    TestKeyUp(KEY_ESCAPE);
+    frames(2);
+    // Its "exit": design 0..360 x 180..200, at 380/360 x 1.
+    click(190, 190);
+    const bool inmenu = current == static_cast<scene *>(&menum);
+    frames(3);
+    // The main menu's "exit": design 230..340 x 180..220.
+    click(315, 200);
+    const bool files = fs::exists("save.cfg") && fs::exists("tilemap.bmp");
+    printf("\nmain menu reached: %d, shut down: %d, files written: %d\n", inmenu, closed, files);
+    fflush(stdout);
+    std::exit(0);  // the global destructors run here
+}
+
+// Reached the end, and no GPU call came once the window was closed (raylib
+// has no GL left then and crashes; our layer reports such a call).
+class cleanlife : public testing::MatcherInterface<const std::string &> {
+public:
+    bool MatchAndExplain(const std::string &log, testing::MatchResultListener *) const override {
+        return log.find("main menu reached: 1, shut down: 1, files written: 1") != std::string::npos &&
+               log.find("without an OpenGL context") == std::string::npos;
+    }
+    void DescribeTo(std::ostream *os) const override {
+        *os << "reaches the main menu, shuts down, writes its files and makes no GPU call without a window";
+    }
+};
+
+}  // namespace
+
+TEST(lifetime, start_switch_and_quit_leave_no_gpu_work_after_the_window_closes) {
+    // A freshly started process (not a fork of this one, which may have run
+    // other cases and holds the graphics driver's threads).
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    scratchdir scratch(true);
+    EXPECT_EXIT(playwholelife(), testing::ExitedWithCode(0),
+                testing::Matcher<const std::string &>(testing::MakeMatcher(new cleanlife)));
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(shell, start_up_log) {

@@ -502,7 +502,8 @@ void checkskycall(const Image &before, const Image &after, int endx, int startz,
                 float idx = n.GetNoise(std::cos(theta) * cph, vy, std::sin(theta) * cph, y * 0.02f);
                 expect = skyshade(idx, sky1, sky3);
             } else if (z % 2 == 0) {
-                Color right = x < endx - 1 ? rgbat(before, x + 1, z) : BLACK_;
+                // Columns wrap: the last column's right neighbour is column 0.
+                Color right = x < endx - 1 ? rgbat(before, x + 1, z) : rgbat(after, 0, z);
                 expect = ColorLerp(rgbat(after, x - 1, z), right, 0.5f);
             } else {
                 Color above = z > 0 ? rgbat(after, x, z - 1) : BLACK_;
@@ -525,10 +526,15 @@ TEST_F(Textures, SkyWholeImageAndBand) {
         Image after = copyimage(skybox);
         checkskycall(before, after, w, 0, 90, stop(3, 0), stop(3, 1));
 
-        // An even width: the last column blends with black on every row.
+        // An even width: the last column lies between its left neighbour and
+        // column 0 (the sky is a ring), never half black: no seam.
         if (w % 2 == 0) {
-            Color last = rgbat(after, w - 1, 0);
-            EXPECT_TRUE(samecolor(last, ColorLerp(rgbat(after, w - 2, 0), BLACK_, 0.5f))) << str(last);
+            for (int z = 0; z < 90; z += 2) {
+                Color last = rgbat(after, w - 1, z);
+                EXPECT_TRUE(samecolor(last, ColorLerp(rgbat(after, w - 2, z), rgbat(after, 0, z), 0.5f)))
+                    << z << ": " << str(last);
+                EXPECT_FALSE(samecolor(last, ColorLerp(rgbat(after, w - 2, z), BLACK_, 0.5f))) << z;
+            }
         }
 
         // A band: rows 30..40 only; its last row is even, so nothing blends with black.
@@ -541,7 +547,8 @@ TEST_F(Textures, SkyWholeImageAndBand) {
         EXPECT_FALSE(sameimage(band, after));
 
         // A rectangle ending inside the image on an odd row and an odd column:
-        // its edges blend with black, not with the image's pixels beyond them.
+        // its lower edge blends with black and its columns wrap among
+        // themselves, never reaching the image's pixels beyond them.
         hourcycle = 0.0f;
         gensky(0, 0, 36, 30);
         Image part = copyimage(skybox);
@@ -775,6 +782,34 @@ TEST(texturesingame, startupandticks) {
     for (Image *i : {&gpu, &gpusky, &water0, &lava0, &grass0, &gpu1, &gpusky1, &water1, &lava1, &grass1}) UnloadImage(*i);
 }
 
+// Whatever row the sky shows (its vertical offset runs through every row),
+// it follows the time of day: the bands of eight ticks repaint every row of
+// the shipped panorama, none keeps the colours of start-up.
+TEST(texturesingame, everyskyrowfollowsthedaywithineightticks) {
+    scratchdir dir(true);
+    startgame();
+    ASSERT_EQ(skybox.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+    const unsigned char sentinel[3] = {1, 2, 3};
+    const int pixels = skybox.width * skybox.height;
+    for (int i = 0; i < pixels; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
+    for (int tick = 0; tick < 8; tick++) {
+        step();
+        steps(60);
+    }
+    std::vector<int> stale;
+    for (int z = 0; z < skybox.height; z++)
+        for (int x = 0; x < skybox.width; x++)
+            if (memcmp(at(skybox, x, z), sentinel, 3) == 0) {
+                stale.push_back(z);
+                break;
+            }
+    EXPECT_TRUE(stale.empty()) << stale.size() << " rows never repainted, the first " << stale[0];
+    // The panorama is drawn as it is repainted.
+    Image gpusky = LoadImageFromTexture(skytexture);
+    EXPECT_TRUE(sameimage(gpusky, skybox));
+    UnloadImage(gpusky);
+}
+
 // Assets the passes cannot paint: the game starts, ticks, and says which file once.
 struct badasset {
     const char *name;
@@ -816,6 +851,6 @@ const badasset badassets[] = {
     {"sheetmissing", "res/images/tilesheet.png", 0, 0, 0, "tile sheet res/images/tilesheet.png is missing"},
 };
 INSTANTIATE_TEST_SUITE_P(assets, texturesbadasset, ::testing::ValuesIn(badassets),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testinfo) { return std::string(testinfo.param.name); });
 
 }  // namespace

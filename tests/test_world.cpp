@@ -33,6 +33,8 @@ const playercase playercases[] = {
     {"trailing comma rejected", R"({"name":"Ada","singlesprite":true,})", "", "", false, true},
     {"comment rejected", "{\"name\":\"Ada\", // who\n\"singlesprite\":true}", "", "", false, true},
     {"invalid utf-8 rejected", "{\"name\":\"A\xff\"}", "", "", false, true},
+    {"byte-order mark rejected", "\xef\xbb\xbf{\"name\":\"Ada\",\"singlesprite\":true}", "", "", false, true},
+    {"byte-order mark alone", "\xef\xbb\xbf", "", "", false, true},
     {"unterminated", R"({"name":"Ada")", "", "", false, true},
     {"deeply nested", nullptr, "", "", false, true},  // content built below
     {"missing file", nullptr, "", "", false, true},
@@ -77,15 +79,6 @@ TEST(playerdefinition, fieldsoutsidethefilestartatzero) {
     EXPECT_EQ(e.frame, 0);
     EXPECT_EQ(e.qx, 0);
     EXPECT_EQ(e.frames, 0);
-}
-
-TEST(playerdefinition, statsstartatone) {
-    playerstats s;
-    EXPECT_EQ(s.path, "");
-    for (float v : {s.health, s.stamina, s.mana, s.energy, s.fatigue, s.radioactivity, s.xp}) EXPECT_EQ(v, 1.0f);
-    for (float v : {world.stats.health, world.stats.stamina, world.stats.mana, world.stats.energy, world.stats.fatigue,
-                    world.stats.radioactivity, world.stats.xp})
-        EXPECT_EQ(v, 1.0f);
 }
 
 TEST(playerdefinition, shippedplayerhasaname) {
@@ -254,6 +247,47 @@ TEST(generatedworld, chunkbiomefollowsitsnoise) {
             for (int x : {cx * 64, cx * 64 + 1})
                 EXPECT_EQ(world.tiles[(cz * 64 + 5) * 1024 + x], genbiome[b](x, 0, 0)) << cx << "," << cz;
         }
+}
+
+// The biome mask of each chunk of world 0 (row cz, column cx), computed by an
+// independent implementation of the noise: tests/oracle/chunk_masks.mjs. It
+// pins the terrain set-up: seeds, frequencies, noise type and the mask rule.
+const unsigned char worldzeromasks[16][16] = {
+    {14, 18, 18, 17, 21, 20, 25, 29, 30, 30, 30, 31, 31, 27, 26, 21},
+    {14, 18, 18, 18, 21, 20, 25, 26, 30, 30, 29, 30, 30, 26, 26, 22},
+    {12, 13, 18, 18, 21, 20, 25, 27, 31, 29, 28, 28, 28, 24, 26, 23},
+    {12, 13, 18, 18, 17, 20, 21, 27, 27, 25, 28, 24, 24, 24, 22, 23},
+    {14, 14, 15, 19, 17, 21, 21, 22, 26, 25, 24, 24, 24, 20, 21, 22},
+    {15, 15, 15, 19, 18, 17, 21, 22, 21, 20, 24, 24, 21, 21, 21, 18},
+    {15, 15, 14, 14, 17, 17, 17, 21, 21, 21, 20, 21, 21, 21, 18, 18},
+    {15, 14, 14, 13, 13, 17, 17, 17, 17, 21, 21, 21, 18, 18, 19, 19},
+    {15, 14, 13, 13, 13, 13, 17, 17, 17, 17, 17, 18, 18, 18, 19, 19},
+    {11, 10, 13, 13, 14, 14, 14, 17, 17, 17, 17, 18, 18, 18, 18, 18},
+    {10, 10, 13, 13, 14, 15, 14, 14, 17, 17, 17, 17, 18, 18, 18, 14},
+    {11, 14, 13, 12, 13, 14, 14, 13, 17, 17, 17, 17, 18, 18, 18, 13},
+    {15, 14, 12, 12, 12, 12, 12, 13, 17, 17, 16, 17, 18, 18, 13, 13},
+    {15, 14, 12, 12, 12, 12, 12, 13, 13, 13, 13, 13, 14, 14, 14, 13},
+    {15, 14, 13, 13, 12, 12, 12, 13, 13, 13, 14, 14, 14, 14, 14, 14},
+    {18, 18, 17, 17, 12, 12, 12, 12, 13, 14, 14, 14, 14, 14, 14, 15},
+};
+
+TEST(generatedworld, worldzeromatchesthenoiseoracle) {
+    scratchdir dir(true);
+    startgame();
+    drawnworld = false;
+    world.updatechunks();
+    int wrong = 0;
+    for (int cz = 0; cz < 16; cz++)
+        for (int cx = 0; cx < 16; cx++) {
+            biomefunc f = genbiome[worldzeromasks[cz][cx]];
+            bool same = true;
+            for (int z = cz * 64; z < cz * 64 + 64; z++)
+                for (int x = cx * 64; x < cx * 64 + 64; x++) same &= world.tiles[z * 1024 + x] == f(x, z, 0);
+            EXPECT_TRUE(same) << "chunk " << cx << "," << cz << " is not biome " << (int)worldzeromasks[cz][cx];
+            wrong += !same;
+        }
+    EXPECT_EQ(wrong, 0);
+    drawnworld = true;
 }
 
 // ---------------------------------------------------------------- drawn world

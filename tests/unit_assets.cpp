@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/font/dosfont_glyphs.h"
+#include "libs/raylib/dosfont_glyphs.h"
 
 namespace {
 
@@ -71,7 +71,9 @@ TEST(Tilesheets, AreRgba256WithRoadMarkersOnlyInRoadCellsAndNoStrayAlpha254) {
                 EXPECT_NE(p[3], 254) << "alpha 254 at " << x << "," << y;
                 if (ismarker(p)) markers[id]++;
                 // Markers sit where the base atlas has them, on every level.
-                if (isroad(id)) EXPECT_EQ(ismarker(p), ismarker(base.at(x, y))) << "road pixel " << x << "," << y;
+                if (isroad(id)) {
+                    EXPECT_EQ(ismarker(p), ismarker(base.at(x, y))) << "road pixel " << x << "," << y;
+                }
             }
         for (int id = 0; id < 256; id++) {
             if (isroad(id))
@@ -370,7 +372,9 @@ TEST(Shaders, DeclareTheUniformsTheGameUploads) {
         EXPECT_EQ(fs.rfind("#version 330", 0), 0u);
         auto found = uniforms(vs);
         for (auto &[name, type] : uniforms(fs)) {
-            if (found.count(name)) EXPECT_EQ(found[name], type) << name << " differs between stages";
+            if (found.count(name)) {
+                EXPECT_EQ(found[name], type) << name << " differs between stages";
+            }
             found[name] = type;
         }
         EXPECT_EQ(found, c.expect);

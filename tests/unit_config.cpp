@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,9 +12,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "config.h"
 #include "scratchdir.h"
+#include "stdcapture.h"
 
 namespace fs = std::filesystem;
 
@@ -266,4 +269,108 @@ TEST_F(configfile, failed_rename_leaves_no_temporary) {
     c.save();
     EXPECT_FALSE(fs::exists("save.cfg.tmp"));
     EXPECT_TRUE(fs::is_directory("save.cfg/inside"));
+}
+
+// A "save.cfg" that is a symbolic link (to a file elsewhere, through a second
+// link, or to a file not made yet) stays a link, and its target gets the save.
+TEST_F(configfile, a_linked_file_is_saved_through_its_links) {
+    fs::create_directories("elsewhere/deeper");
+    struct linkcase {
+        const char *what;
+        std::vector<std::pair<std::string, std::string>> links;  // link name, what it points at
+        std::string target;                                       // the file that gets the save
+    };
+    const linkcase cases[] = {
+        {"relative", {{"save.cfg", "elsewhere/real.cfg"}}, "elsewhere/real.cfg"},
+        {"absolute", {{"save.cfg", (dir / "elsewhere/real.cfg").string()}}, "elsewhere/real.cfg"},
+        {"two links", {{"save.cfg", "elsewhere/hop.cfg"}, {"elsewhere/hop.cfg", "deeper/real.cfg"}},
+         "elsewhere/deeper/real.cfg"},
+        {"target not made yet", {{"save.cfg", "elsewhere/new.cfg"}}, "elsewhere/new.cfg"},
+    };
+    for (const linkcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) != "target not made yet") write(c.target, "gr.fov=12\n");
+        for (auto &[name, to] : c.links) fs::create_symlink(to, name);
+        config cf;
+        cf.fov = 13;
+        cf.save();
+        for (auto &[name, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(name)) << name;
+            EXPECT_EQ(fs::read_symlink(name), to) << name;
+        }
+        std::string saved = read(c.target);
+        EXPECT_NE(saved.find("gr.fov=13\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.rfind("# health options\n", 0), 0u);
+        EXPECT_FALSE(fs::exists(c.target + ".tmp"));
+        EXPECT_FALSE(fs::exists("save.cfg.tmp"));
+        for (auto &[name, to] : c.links) fs::remove(name);
+        fs::remove(c.target);
+    }
+}
+
+// The saved file keeps the permissions the old one had; a new one gets the usual ones.
+TEST_F(configfile, the_saved_file_keeps_its_mode) {
+    for (mode_t mode : {0600, 0640, 0604, 0664}) {
+        SCOPED_TRACE(mode);
+        write("save.cfg", "gr.fov=12\n");
+        ASSERT_EQ(chmod("save.cfg", mode), 0);
+        config c;
+        c.save();
+        struct stat st;
+        ASSERT_EQ(stat("save.cfg", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(read("save.cfg"), defaultfile.substr(0, defaultfile.find("gr.fov=")) + "gr.fov=12\n" +
+                                        defaultfile.substr(defaultfile.find("gr.resolution=")));
+        fs::remove("save.cfg");
+    }
+    const mode_t mask = umask(022);
+    config c;
+    c.save();
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat("save.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A read-only "save.cfg" is left alone, as opening it for writing would be
+// refused: nothing written, a warning naming it. Root may write anything, so
+// as root the save runs in a child that has become an ordinary user.
+TEST_F(configfile, a_read_only_file_is_left_alone) {
+    const std::string old = "gr.fov=12\n";
+    write("save.cfg", old);
+    ASSERT_EQ(chmod("save.cfg", 0444), 0);
+    std::string log;
+    if (geteuid() != 0) {
+        stdcapture out;
+        config c;
+        c.fov = 13;
+        c.save();
+        log = out.text();
+    } else {
+        // The directory takes new files from anyone, as a user's own directory would.
+        ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            if (!freopen("child.log", "w", stdout)) _exit(3);
+            config c;
+            c.fov = 13;
+            c.save();
+            fflush(stdout);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        chmod(dir.c_str(), 0700);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        log = read("child.log");
+        fs::remove("child.log");
+    }
+    EXPECT_EQ(read("save.cfg"), old);
+    EXPECT_FALSE(fs::exists("save.cfg.tmp"));
+    EXPECT_NE(log.find("save.cfg is read-only: the settings are not saved"), std::string::npos) << log;
+    struct stat st;
+    ASSERT_EQ(stat("save.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 }

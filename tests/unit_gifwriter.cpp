@@ -68,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, GifRoundTrip,
                                            gifcase{"NoiseResetsTheTable", 180, 120, 2, 256, false},
                                            gifcase{"LongRuns", 300, 200, 2, 5, true},
                                            gifcase{"SixteenColours", 64, 64, 4, 16, false}),
-                         [](const ::testing::TestParamInfo<gifcase> &info) { return std::string(info.param.what); });
+                         [](const ::testing::TestParamInfo<gifcase> &testinfo) { return std::string(testinfo.param.what); });
 
 }  // namespace

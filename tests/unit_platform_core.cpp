@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "raylib.h"
+#include "raymath.h"
 #include "rlgl.h"
 #include "rtest.h"
 #include "rinternal.h"
 
+#include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -242,19 +245,32 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, FrameCallsWithoutAWindowAreHarmless)
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreReportedAndHarmless)
 {
-    // A program whose window failed to open still runs its frame code once
+    // A program whose window failed to open still runs its frame code once;
+    // raylib would crash in its first GL call, ours names each and goes on
     EXPECT_FALSE(IsWindowReady());
     EXPECT_TRUE(WindowShouldClose());
+    const unsigned long long frames = TestGetFrameCount();
+    testing::internal::CaptureStdout();
     BeginDrawing();
     ClearBackground(BLACK);
     DrawRectangle(0, 0, 10, 10, RED);
     BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
     EndMode3D();
     EndDrawing();
-    EXPECT_EQ(TestGetFrameCount(), 0u);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(TestGetFrameCount(), frames);
     EXPECT_TRUE(WindowShouldClose());
+    // (GetTime may add GLFW's own warning: it is not initialised)
+    std::string errors;
+    for (size_t at = out.find("ERROR: "); at != std::string::npos; at = out.find("ERROR: ", at + 1))
+        errors += out.substr(at, out.find('\n', at) + 1 - at);
+    std::string expected;
+    for (const char *function : { "ClearBackground", "DrawRectangle", "BeginMode3D", "EndMode3D", "EndDrawing" })
+        expected += std::string("ERROR: GL: ") + function +
+                    "() called without an OpenGL context (window closed or not yet open), nothing done\n";
+    EXPECT_EQ(errors, expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -730,7 +746,10 @@ TEST_F(Core, FrameTimeIsTheTimeBetweenFrameEnds)
         TestSetTime(ends[i]);
         EndDrawing();
         EXPECT_DOUBLE_EQ(GetTime(), ends[i]);
-        if (i > 0) EXPECT_NEAR(GetFrameTime(), ends[i] - ends[i - 1], 1e-6) << i;
+        if (i > 0)
+        {
+            EXPECT_NEAR(GetFrameTime(), ends[i] - ends[i - 1], 1e-6) << i;
+        }
     }
     TestSetTime(-1.0);
     EXPECT_LT(GetTime(), 1000.0);  // the real clock again
@@ -790,6 +809,74 @@ TEST(FramePacing, ErrorDoesNotAccumulateOverARun)
     double deadline = NextFrameDeadline(-1.0, 10.0, P);
     for (int i = 1; i <= 600; i++) deadline = NextFrameDeadline(deadline, deadline + 0.003, P);
     EXPECT_NEAR(deadline, 10.0 + 600*P, 1e-9);
+}
+
+TEST(FramePacing, SpinMarginFollowsTheRecentWakeUps)
+{
+    // Each case feeds wake-up lateness (seconds) into a fresh history.
+    struct Case { const char *what; std::vector<double> late; double want; };
+    auto times = [](int n, double late) { return std::vector<double>(n, late); };
+    auto join = [](std::vector<double> a, const std::vector<double> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        { "nothing measured yet: the whole old spin", {}, 0.002 },
+        { "three wakes are too few to learn from", times(3, 0.00001), 0.002 },
+        { "steady 80 us wakes: 80 us plus the guard", times(40, 0.00008), 0.00013 },
+        { "two late wakes in ten are passed over", join(times(8, 0.00008), times(2, 0.0015)), 0.00013 },
+        { "three in ten set the margin", join(times(7, 0.00008), times(3, 0.001)), 0.00105 },
+        { "preemptions past any spin do not count", join(times(9, 0.00008), times(3, 0.009)), 0.00013 },
+        { "nothing a spin could save: the whole old spin", times(5, 0.005), 0.002 },
+        { "late wakes just inside the longest spin count", times(5, 0.0019999), 0.002 },
+        { "punctual wakes still leave the floor", times(5, 0.0), 0.0001 },
+        { "early (negative) readings count as punctual", times(5, -0.001), 0.0001 },
+        { "late wakes roll out of the window", join(times(PACE_WAKES, 0.001), times(PACE_WAKES, 0.0001)), 0.00015 },
+    };
+    for (const Case &c : cases) {
+        PaceWakes w = {};
+        for (double late : c.late) PaceRecordWake(&w, late);
+        EXPECT_NEAR(PaceSpinMargin(&w), c.want, 1e-12) << c.what;
+        EXPECT_LE(w.count, PACE_WAKES) << c.what;
+    }
+}
+
+TEST(FramePacing, DeadlinesBecomeNormalisedTimespecs)
+{
+    struct Case { double seconds; long sec, nsec; };
+    const Case cases[] = {
+        { 0.0, 0, 0 },
+        { -1.5, 0, 0 },
+        { 12.25, 12, 250000000 },
+        { 3.0000000004, 3, 0 },
+        { 3.9999999996, 4, 0 },  // rounds up into the next second
+        { 7.123456789, 7, 123456789 },
+    };
+    for (const Case &c : cases) {
+        struct timespec ts = PaceTimespec(c.seconds);
+        EXPECT_EQ((long)ts.tv_sec, c.sec) << c.seconds;
+        EXPECT_EQ(ts.tv_nsec, c.nsec) << c.seconds;
+        EXPECT_GE(ts.tv_nsec, 0);
+        EXPECT_LT(ts.tv_nsec, 1000000000L);
+    }
+}
+
+TEST(FramePacing, WaitsNeverEndEarlyAndTheSlackIsGivenBack)
+{
+    int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    ASSERT_GT(before, 1000);
+    for (double wait : { 0.0, -0.01, 0.00005, 0.003 }) {
+        struct timespec a = {}, b = {};
+        clock_gettime(CLOCK_MONOTONIC, &a);
+        PaceWaitFor(wait);
+        clock_gettime(CLOCK_MONOTONIC, &b);
+        double took = (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec)*1e-9;
+        EXPECT_GE(took, wait) << wait;
+    }
+    // While pacing the kernel may not defer wake-ups by its default 50 us
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
+    PaceReset();
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
 
 TEST_F(Core, TargetFpsPacesRealFrames)
@@ -908,7 +995,10 @@ TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
     EXPECT_EQ(shot.width, WIN_W);
     EXPECT_EQ(shot.height, WIN_H);
     EXPECT_EQ(shot.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    if (shot.data) EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    if (shot.data)
+    {
+        EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    }
     UnloadImage(shot);
     TestSetScripted(false);
     CloseWindow();
@@ -917,22 +1007,108 @@ TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
     rmdir(dir);
 }
 
-TEST_F(Core, RegisteredTexturesCanBeBoundBeforeAnyFlush)
+// Real raylib has no GL once CloseWindow ran (nor before InitWindow): every
+// GPU call there crashes it. Ours names the call in an error line and does
+// nothing, so a game that unloads too late fails its tests instead.
+std::string contextError(const std::string &function)
 {
-    // What an immediate mesh draw relies on for the very first frame
-    Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
-    Texture2D t = { solidTexture(1, 2, 3, 4), 1, 1, 1, 7 };
-    SetShaderValueTexture(s, GetShaderLocation(s, "texture1"), t);
-    rlBindRegisteredTextures();
-    GLint bound = 0, active = 0;
-    glActiveTexture(GL_TEXTURE1);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glActiveTexture(GL_TEXTURE0);
-    EXPECT_EQ((unsigned int)bound, t.id);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    EXPECT_EQ(active, GL_TEXTURE0);
-    rlUnloadTexture(t.id);
-    UnloadShader(s);
+    return "ERROR: GL: " + function + "() called without an OpenGL context (window closed or not yet open), nothing done\n";
+}
+
+TEST(CoreContext, GpuCallsWithoutAWindowAreReportedAndDoNothing)
+{
+    Image cpu = GenImageColor(2, 2, RED);
+    {
+        LogCapture log;
+        Texture2D early = LoadTextureFromImage(cpu);
+        EXPECT_EQ(early.id, 0u);
+        EXPECT_EQ(log.take(), contextError("LoadTextureFromImage"));
+    }
+
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "context test");
+    ASSERT_TRUE(IsWindowReady());
+    Texture2D tex = LoadTextureFromImage(cpu);
+    Shader shader = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
+    ASSERT_NE(shader.id, rlGetShaderIdDefault());
+    int loc = GetShaderLocation(shader, "uf");
+    RenderTexture2D rt = LoadRenderTexture(4, 4);
+    Mesh mesh = {};
+    float corners[9] = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    mesh.vertexCount = 3;
+    mesh.triangleCount = 1;
+    mesh.vertices = corners;
+    UploadMesh(&mesh, false);
+    ASSERT_GT(mesh.vaoId, 0u);
+    Material material = LoadMaterialDefault();
+    material.shader = shader;
+    Model model = {};
+    Font font = GetFontDefault();
+    font.texture = tex;  // not the built-in font, so unloading it would reach the GPU
+    CloseWindow();
+    ASSERT_FALSE(IsWindowReady());
+
+    const float one = 1.0f;
+    const Camera3D camera = { { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45, CAMERA_PERSPECTIVE };
+    struct Call { const char *function; std::function<void()> call; };
+    const std::vector<Call> calls = {
+        { "UnloadTexture", [&] { UnloadTexture(tex); } },
+        { "UpdateTexture", [&] { UpdateTexture(tex, cpu.data); } },
+        { "LoadTexture", [] { EXPECT_EQ(LoadTexture("no/such.png").id, 0u); } },
+        { "LoadImageFromTexture", [&] { EXPECT_EQ(LoadImageFromTexture(tex).data, nullptr); } },
+        { "SetTextureFilter", [&] { SetTextureFilter(tex, TEXTURE_FILTER_BILINEAR); } },
+        { "SetTextureWrap", [&] { SetTextureWrap(tex, TEXTURE_WRAP_CLAMP); } },
+        { "UnloadShader", [&] { UnloadShader(shader); } },
+        { "LoadShader", [] { EXPECT_EQ(LoadShader(nullptr, nullptr).id, 0u); } },
+        { "LoadShaderFromMemory", [] { EXPECT_EQ(LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS).id, 0u); } },
+        { "GetShaderLocation", [&] { EXPECT_EQ(GetShaderLocation(shader, "uf"), -1); } },
+        { "SetShaderValue", [&] { SetShaderValue(shader, loc, &one, SHADER_UNIFORM_FLOAT); } },
+        { "SetShaderValueMatrix", [&] { SetShaderValueMatrix(shader, loc, MatrixIdentity()); } },
+        { "SetShaderValueTexture", [&] { SetShaderValueTexture(shader, loc, tex); } },
+        { "LoadRenderTexture", [] { EXPECT_EQ(LoadRenderTexture(4, 4).id, 0u); } },
+        { "UnloadRenderTexture", [&] { UnloadRenderTexture(rt); } },
+        { "UploadMesh", [&] { Mesh copy = mesh; copy.vaoId = 0; UploadMesh(&copy, false); EXPECT_EQ(copy.vaoId, 0u); } },
+        { "UnloadMesh", [&] { UnloadMesh(mesh); } },
+        { "DrawMesh", [&] { DrawMesh(mesh, material, MatrixIdentity()); } },
+        { "UnloadMaterial", [&] { UnloadMaterial(material); } },
+        { "LoadModel", [] { EXPECT_EQ(LoadModel("no/such.obj").meshCount, 0); } },
+        { "UnloadModel", [&] { UnloadModel(model); } },
+        { "UnloadFont", [&] { UnloadFont(font); } },
+        { "ClearBackground", [] { ClearBackground(BLACK); } },
+        { "EndDrawing", [] { EndDrawing(); } },
+        { "BeginTextureMode", [&] { BeginTextureMode(rt); } },
+        { "EndTextureMode", [] { EndTextureMode(); } },
+        { "BeginShaderMode", [&] { BeginShaderMode(shader); } },
+        { "EndShaderMode", [] { EndShaderMode(); } },
+        { "BeginMode3D", [&] { BeginMode3D(camera); } },
+        { "EndMode3D", [] { EndMode3D(); } },
+        { "DrawTexturePro", [&] { DrawTexturePro(tex, { 0, 0, 2, 2 }, { 0, 0, 2, 2 }, { 0, 0 }, 0, WHITE); } },
+        { "DrawRectangle", [] { DrawRectangle(0, 0, 2, 2, WHITE); } },
+        { "DrawTextEx", [&] { DrawTextEx(font, "a", { 0, 0 }, 10, 1, WHITE); } },
+        { "DrawCube", [] { DrawCube({ 0, 0, 0 }, 1, 1, 1, WHITE); } },
+        { "DrawBillboardRec", [&] { DrawBillboardRec(camera, tex, { 0, 0, 1, 1 }, { 0, 0, 0 }, { 1, 1 }, WHITE); } },
+        { "rlEnableColorBlend", [] { rlEnableColorBlend(); } },
+        { "rlDisableBackfaceCulling", [] { rlDisableBackfaceCulling(); } },
+    };
+    for (const Call &c : calls)
+    {
+        LogCapture log;
+        c.call();
+        EXPECT_EQ(log.take(), contextError(c.function));
+    }
+
+    // CPU-only work stays quiet, and zero handles never reach the GPU (as in
+    // raylib, which checks them first)
+    LogCapture log;
+    UnloadTexture(Texture2D{});
+    UnloadRenderTexture(RenderTexture2D{});
+    SetShaderValue(shader, -1, &one, SHADER_UNIFORM_FLOAT);
+    UnloadImage(cpu);
+    EXPECT_EQ(log.take(), "");
+    // The CPU halves the skipped unloads left behind
+    free(material.maps);
+    free(shader.locs);
+    free(mesh.vboId);
 }
 
 // ---------------------------------------------------------------------------

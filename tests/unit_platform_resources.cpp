@@ -1,5 +1,8 @@
 // Our raylib layer's resource half: maths, camera helpers, images, textures,
 // fonts and models. Fixtures are written by the tests themselves into a temp dir.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -167,7 +171,7 @@ TEST(Raymath, QuaternionFromAxisAngle)
 
 Camera3D LevelCamera()
 {
-    Camera3D c = { 0 };
+    Camera3D c = {};
     c.position = Vector3{ 0, 1, 0 };
     c.target = Vector3{ 0, 1, -1 };
     c.up = Vector3{ 0, 1, 0 };
@@ -458,6 +462,57 @@ TEST_F(ImageFiles, AnimOfOtherFilesAndFailures)
     }
 }
 
+// A header may declare a size no asset of ours comes near; such files are
+// refused with a warning before decoding, like a missing image.
+TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
+{
+    // One 1x1 frame per entry of `frames`, in a screen of the declared size.
+    auto gifOf = [](int width, int height, int frames) {
+        Bytes gif = fixtures::EncodeGif({ 1, 1, { { 9, 8, 7 } }, std::vector<Bytes>(frames, Bytes{ 0 }) });
+        gif[6] = (unsigned char)width, gif[7] = (unsigned char)(width >> 8);
+        gif[8] = (unsigned char)height, gif[9] = (unsigned char)(height >> 8);
+        return gif;
+    };
+    Bytes longChunk = fixtures::EncodePng({ 2, 1, 0, 8, { 10, 250 } });
+    const size_t idat = 8 + 25;  // the chunk after the signature and IHDR
+    ASSERT_EQ(std::string(longChunk.begin() + idat + 4, longChunk.begin() + idat + 8), "IDAT");
+    longChunk[idat] = 0x41, longChunk[idat + 1] = 0, longChunk[idat + 2] = 0, longChunk[idat + 3] = 0x12;
+    struct Case { const char *file; Bytes data; bool loads; int frames; };
+    const Case cases[] = {
+        // (a still image counts as one frame, loaded or not, as in raylib)
+        { "wide.png", fixtures::EncodePng({ 16385, 1, 0, 8, Bytes(16385, 9) }), false, 1 },
+        { "edge.png", fixtures::EncodePng({ 16384, 1, 0, 8, Bytes(16384, 9) }), true, 1 },
+        { "tall.png", fixtures::EncodePng({ 1, 16385, 0, 8, Bytes(16385, 9) }), false, 1 },
+        // 74 bytes asking for 21522 x 8993 pixels
+        { "bomb.gif", gifOf(21522, 8993, 1), false, 0 },
+        // 4096 x 4096 is a fair frame, nine of them are too many
+        { "many.gif", gifOf(4096, 4096, 9), false, 0 },
+        { "few.gif", gifOf(64, 64, 3), true, 3 },
+        // a chunk claiming a gigabyte in a file of a few dozen bytes
+        { "longchunk.png", longChunk, false, 1 },
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        fixtures::WriteFile(c.file, c.data);
+        const std::string warning = std::string("WARNING: IMAGE: [") + c.file + "] Declares ";
+        for (bool anim : { false, true })
+        {
+            int frames = -1;
+            testing::internal::CaptureStdout();
+            Image img = anim ? LoadImageAnim(c.file, &frames) : LoadImage(c.file);
+            std::string log = testing::internal::GetCapturedStdout();
+            // A still GIF is its first frame, which is always fair here.
+            const bool loads = c.loads || (!anim && std::string(c.file) == "many.gif");
+            EXPECT_EQ(img.data != nullptr, loads) << anim << log;
+            EXPECT_EQ(log.find(warning) != std::string::npos, !loads) << anim << log;
+            if (anim) EXPECT_EQ(frames, c.frames);
+            if (!loads) EXPECT_EQ(img.width, 0);
+            UnloadImage(img);
+        }
+    }
+}
+
 TEST_F(ImageFiles, GenImageColorAndExportRoundTrip)
 {
     Image img = GenImageColor(3, 2, Color{ 10, 20, 30, 40 });
@@ -477,7 +532,7 @@ TEST_F(ImageFiles, GenImageColorAndExportRoundTrip)
     UnloadImage(back);
     UnloadImage(img);
 
-    EXPECT_FALSE(ExportImage(Image{ 0 }, "none.png"));
+    EXPECT_FALSE(ExportImage(Image{}, "none.png"));
 }
 
 // ---- On a real GL context ----
@@ -1169,8 +1224,14 @@ TEST_F(Gl, ObjTruncatedOrGarbageNeverCrashes)
         std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(model.materialCount, 1);
         ASSERT_NE(model.materials, nullptr);
-        if (c.meshes >= 0) EXPECT_EQ(model.meshCount, c.meshes);
-        if (model.meshCount == 0) EXPECT_NE(log.find(std::string("WARNING: MESH: [") + c.file + "]"), std::string::npos) << log;
+        if (c.meshes >= 0)
+        {
+            EXPECT_EQ(model.meshCount, c.meshes);
+        }
+        if (model.meshCount == 0)
+        {
+            EXPECT_NE(log.find(std::string("WARNING: MESH: [") + c.file + "]"), std::string::npos) << log;
+        }
         for (int i = 0; i < model.meshCount; i++)
             for (int v = 0; v < model.meshes[i].vertexCount*3; v++) EXPECT_TRUE(std::isfinite(model.meshes[i].vertices[v]));
         UnloadModel(model);
@@ -1230,7 +1291,29 @@ const char *SAMPLE_FS =
     "in vec2 uv; uniform sampler2D extra; out vec4 color;\n"
     "void main() { color = texture(extra, uv); }\n";
 
-TEST_F(Gl, DrawMeshSamplesRegisteredTextureOnFirstFrame)
+unsigned int BoundOnUnit(int unit)
+{
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    return (unsigned int)bound;
+}
+
+// The mesh drawn alone into a cleared target, in a frame of its own
+void DrawMeshFrame(const RenderTexture2D &rt, const Mesh &mesh, const Material &material,
+                   const std::function<void()> &before = [] {})
+{
+    BeginDrawing();
+    BeginTextureMode(rt);
+    ClearBackground(BLACK);
+    before();
+    DrawMesh(mesh, material, MatrixIdentity());
+    EndTextureMode();
+    EndDrawing();
+}
+
+TEST_F(Gl, DrawMeshBindsMaterialMapsAndNotTheShaderTextureRegistry)
 {
     Mesh mesh = PixelQuad();
     Texture2D green = TextureFromPixels(1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 0, 255, 0, 255 });
@@ -1241,21 +1324,46 @@ TEST_F(Gl, DrawMeshSamplesRegisteredTextureOnFirstFrame)
     Material material = LoadMaterialDefault();
     material.shader = shader;
     RenderTexture2D rt = LoadRenderTexture(4, 4);
-
     rlDisableBackfaceCulling();
-    BeginDrawing();
-    BeginTextureMode(rt);
-    ClearBackground(BLACK);
-    SetShaderValueTexture(shader, loc, green);
-    DrawMesh(mesh, material, MatrixIdentity());
-    EndTextureMode();
-    EndDrawing();
 
+    // First frame of a fresh context: the registered texture waits for a
+    // batch flush, so the sampler reads an empty unit
+    DrawMeshFrame(rt, mesh, material, [&] { SetShaderValueTexture(shader, loc, green); });
+    EXPECT_EQ(PixelAt(rt, 1, 1), BLACK_PX);
+    EXPECT_EQ(BoundOnUnit(1), 0u);
+
+    // A flush with vertices binds it and leaves it bound: a later mesh draw
+    // reads it only by that accident
+    DrawMeshFrame(rt, mesh, material, [&] {
+        SetShaderValueTexture(shader, loc, green);
+        DrawRectangle(0, 0, 1, 1, BLACK);
+        EndTextureMode();
+        BeginTextureMode(rt);
+        ClearBackground(BLACK);
+        SetShaderValueTexture(shader, loc, green);
+    });
+    EXPECT_EQ(PixelAt(rt, 1, 1), GREEN_PX);
+    EXPECT_EQ(BoundOnUnit(1), green.id);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // As material map i, with the shader's map location i pointing at the
+    // sampler: bound on unit i for the draw, the sampler set to i, unbound after
+    material.maps[MATERIAL_MAP_NORMAL].texture = green;
+    shader.locs[SHADER_LOC_MAP_NORMAL] = loc;
+    DrawMeshFrame(rt, mesh, material);
     EXPECT_EQ(PixelAt(rt, 1, 1), GREEN_PX);
     EXPECT_EQ(PixelAt(rt, 3, 2), GREEN_PX);
+    GLint sampler = -1;
+    glGetUniformiv(shader.id, loc, &sampler);
+    EXPECT_EQ(sampler, MATERIAL_MAP_NORMAL);
+    EXPECT_EQ(BoundOnUnit(MATERIAL_MAP_NORMAL), 0u);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
 
-    material.shader = Shader{ rlGetShaderIdDefault(), rlGetShaderLocsDefault() };
-    UnloadMaterial(material);
+    free(material.maps);
     UnloadShader(shader);
     UnloadRenderTexture(rt);
     UnloadTexture(green);

@@ -27,16 +27,27 @@ const linekind kinds[] = {
     {"fatal", fatal, "\x1b[1m\x1b[37m\x1b[41m", "\x1b[0m\n"},
 };
 
+// The level the program started with, before any case changed it.
+const int startlevel = level.value;
+
 std::string printed(linefn fn, const char *text) {
     stdcapture cap;
     fn("%s", text);
     return cap.text();
 }
 
+// Every case may change the level; it gets back the one it found.
+class term : public ::testing::Test {
+protected:
+    void SetUp() override { saved = level.value; }
+    void TearDown() override { level.value = saved; }
+    int saved = 0;
+};
+
 }  // namespace
 
 // At level 4 every function prints; each line is prefix + text + suffix, byte for byte.
-TEST(term, exact_bytes_of_each_line) {
+TEST_F(term, exact_bytes_of_each_line) {
     level.value = 4;
     for (const linekind &k : kinds) {
         SCOPED_TRACE(k.name);
@@ -44,8 +55,10 @@ TEST(term, exact_bytes_of_each_line) {
     }
 }
 
-// Which functions print at the levels the game can be built with.
-TEST(term, level_table) {
+// Which functions print at the levels the game can be built with; the game
+// runs at level 1 (the first row).
+TEST_F(term, level_table) {
+    EXPECT_EQ(startlevel, 1);
     struct row {
         int level;
         bool shown[6];  // echo, warning, error, success, message, fatal
@@ -72,12 +85,8 @@ TEST(term, level_table) {
     }
 }
 
-TEST(term, runtime_level_is_one) {
-    EXPECT_EQ(level.value, 1);
-}
-
 // The caller's text is a real format: conversions take the following arguments.
-TEST(term, conversions_in_the_format) {
+TEST_F(term, conversions_in_the_format) {
     level.value = 1;
     stdcapture cap;
     warning("frame %i", 7);
@@ -92,7 +101,7 @@ TEST(term, conversions_in_the_format) {
 }
 
 // A filtered line never formats: a bogus pointer for %s would crash if it did.
-TEST(term, filtered_lines_do_not_format) {
+TEST_F(term, filtered_lines_do_not_format) {
     level.value = 1;
     const char *bogus = reinterpret_cast<const char *>(uintptr_t(16));
     stdcapture cap;
@@ -103,7 +112,7 @@ TEST(term, filtered_lines_do_not_format) {
 }
 
 // fatal only prints: the program carries on and later lines still appear.
-TEST(term, fatal_returns) {
+TEST_F(term, fatal_returns) {
     level.value = 1;
     stdcapture cap;
     fatal("f1 %i", 1);
@@ -115,7 +124,7 @@ TEST(term, fatal_returns) {
               "\x1b[1m\x1b[37m\x1b[41m" "f3 0" "\x1b[0m\n");
 }
 
-TEST(term, banner_at_runtime_level) {
+TEST_F(term, banner_at_runtime_level) {
     level.value = 1;
     stdcapture cap;
     startup("quarnvale", "0.03g");
@@ -124,7 +133,7 @@ TEST(term, banner_at_runtime_level) {
               "\x1b[1m\x1b[31m" "ERRORS MIGHT OCCUR!!!" "\x1b[0m\n");
 }
 
-TEST(term, banner_in_full) {
+TEST_F(term, banner_in_full) {
     level.value = 4;
     stdcapture cap;
     startup("quarn%vale", "0.03g");  // the name is an argument, not a format

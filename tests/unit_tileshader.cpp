@@ -204,7 +204,9 @@ protected:
             }
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(drawn, 0);
-        if (upper) EXPECT_GT(dropped, 0) << "the test map has liquid cells here";
+        if (upper) {
+            EXPECT_GT(dropped, 0) << "the test map has liquid cells here";
+        }
     }
 };
 

@@ -25,19 +25,13 @@
 #include "term.h"
 #include "world.h"
 
-inline int countof(const std::string &text, const std::string &needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
-    return n;
-}
-
 // Writes a file below the working directory, making its directories; a link
 // in its place is replaced, never written through.
 inline void writefile(const std::string &file, const std::string &bytes) {
-    std::filesystem::path p(file);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::filesystem::remove(p);
-    std::ofstream(p, std::ios::binary) << bytes;
+    std::filesystem::path path(file);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A res/ of links to the game's assets, file by file, so that a test can
@@ -93,7 +87,7 @@ inline void filltiles(unsigned char id) {
     std::fill(world.tiles, world.tiles + (size_t)world.size * world.size, id);
 }
 
-inline void settile(int column, int row, unsigned char id) { world.tiles[(size_t)row * world.size + column] = id; }
+inline void settile(int column, int maprow, unsigned char id) { world.tiles[(size_t)maprow * world.size + column] = id; }
 
 // Puts the player's feet at (x, feet, z), looking level along (lookx, lookz),
 // as if the last update had left them there, with no vertical speed.

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Regenerates every file under res/ from the generators in tools/.
-#   usage: tools/genassets.sh <build-dir> [out-dir]
+# Regenerates every file under res/ (and the desktop icons under packaging/)
+# from the generators in tools/.
+#   usage: tools/genassets.sh <build-dir> [out-dir [packaging-dir]]
 # The build dir holds the generator programs (every tools/*.cpp is one);
-# out-dir defaults to the repository's res/. The output is byte-identical
-# from run to run.
+# out-dir defaults to the repository's res/, packaging-dir to its packaging/
+# (given an out-dir alone, the icons are not written). The output is
+# byte-identical from run to run.
 set -euo pipefail
 build=$(cd "${1:?usage: genassets.sh <build-dir> [out-dir]}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 out=${2:-$(dirname "$here")/res}
+pkg=${3:-}
+[ $# -lt 2 ] && pkg=$(dirname "$here")/packaging
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -29,4 +33,9 @@ for d in fonts images models shaders defaultplayer; do
     rm -rf "${out:?}/$d"
     cp -r "$stage/$d" "$out/$d"
 done
-echo "genassets: wrote $(find "$stage" -type f | wc -l) files to $out"
+if [ -n "$pkg" ]; then
+    mkdir -p "$pkg"
+    rm -rf "${pkg:?}/icons"
+    cp -r "$stage/icons" "$pkg/icons"
+fi
+echo "genassets: wrote $(find "$stage" -type f | wc -l) files to $out${pkg:+ and $pkg/icons}"

@@ -1,7 +1,7 @@
 // Writes the menu/HUD bitmap font: res/fonts/dos.fnt (text descriptor) and
 // res/fonts/dos.png (one-channel glyph page, white ink as coverage).
 #include "assetkit.h"
-#include "dosfont_glyphs.h"
+#include "libs/raylib/dosfont_glyphs.h"
 
 int main(int argc, char **argv) {
     const std::string dir = kit::outdir(argc, argv) + "fonts/";

@@ -3,8 +3,10 @@
 //   ground: y = 1, the map's extent (x, z in [-2048, 2048]); feet stand at 1.01.
 //   water:  y = 0, the same extent; liquids show here, below floating feet
 //           at -0.8 + 1.6 = 0.8 eye height, and shores show as banks.
-//   sea:    y = 0, a ring from the map's edge out to 4096 so the ocean runs
-//           on to the horizon.
+//   sea:    y = 0, a square of 2 x 65536 around the origin. The tile shader
+//           moves vertices beyond twice the map's reach (4096) with the camera
+//           and drops the sea over the map, so wherever the player swims it
+//           reaches past the far clip plane (1000) at any sane field of view.
 #include "assetkit.h"
 
 #include <array>
@@ -41,19 +43,16 @@ struct objwriter {
 
 int main(int argc, char **argv) {
     const std::string dir = kit::outdir(argc, argv) + "models/";
-    const double map = 2048, far = 4096;
+    const double map = 2048, sea = 65536;
     objwriter obj;
     obj.text = "# quarnvale ground: upper ground layer, lower water layer, outer sea\n";
     // Counter-clockwise from above (+y): (-x, +z) -> (+x, +z) -> (+x, -z) -> (-x, -z).
     obj.object("ground");
-    obj.quad({{{-map, map}, {map, map}, {map, -map}, {-map, -map}}}, 1.0, far);
+    obj.quad({{{-map, map}, {map, map}, {map, -map}, {-map, -map}}}, 1.0, map);
     obj.object("water");
-    obj.quad({{{-map, map}, {map, map}, {map, -map}, {-map, -map}}}, 0.0, far);
+    obj.quad({{{-map, map}, {map, map}, {map, -map}, {-map, -map}}}, 0.0, map);
     obj.object("sea");
-    obj.quad({{{-far, far}, {far, far}, {far, map}, {-far, map}}}, 0.0, far);      // north
-    obj.quad({{{-far, -map}, {far, -map}, {far, -far}, {-far, -far}}}, 0.0, far);  // south
-    obj.quad({{{-far, map}, {-map, map}, {-map, -map}, {-far, -map}}}, 0.0, far);  // west
-    obj.quad({{{map, map}, {far, map}, {far, -map}, {map, -map}}}, 0.0, far);      // east
+    obj.quad({{{-sea, sea}, {sea, sea}, {sea, -sea}, {-sea, -sea}}}, 0.0, sea);
     kit::savetext(dir + "world.obj", obj.text);
     return 0;
 }

@@ -5,6 +5,7 @@
 // bridges, where standing feet rest) and a lower layer at y = 0 (liquids);
 // each layer drops what belongs to the other.
 in vec3 worldpos;
+flat in int sea;  // the travelling sea around the camera
 
 uniform int flip;
 uniform sampler2D tilemap;
@@ -30,11 +31,21 @@ int cellrow(float z, int mid)
     return mid - int(trunc(z * 0.25)) - (z > 0.0 ? 1 : 0);
 }
 
-vec4 atlastexel(int id, vec2 rel)
+// a / b for a >= 0 and b >= 1. The software rasteriser has no vector integer
+// division and does it lane by lane; a float quotient corrected by one either
+// way gives the same integer at a fraction of the cost.
+int quotient(int a, int b)
 {
-    int ncols = max(cols, 1);
-    int cell = textureSize(tilesheet, 0).x / ncols;
-    ivec2 origin = ivec2(id % ncols, id / ncols) * cell;
+    int q = int((float(a) + 0.5) / float(b));
+    if (q * b > a) q -= 1;
+    if ((q + 1) * b <= a) q += 1;
+    return q;
+}
+
+// The texel at rel (0 to 1 each way) inside the atlas cell whose top-left
+// texel is origin; cell is the cell's size in texels.
+vec4 atlastexel(ivec2 origin, int cell, vec2 rel)
+{
     ivec2 t = clamp(ivec2(floor(rel * float(cell))), ivec2(0), ivec2(cell - 1));
     return texelFetch(tilesheet, origin + t, 0);
 }
@@ -47,12 +58,16 @@ void main()
     int column = cellcolumn(worldpos.x, mid);
     int row = cellrow(worldpos.z, mid);
 
+    bool onmap = column >= 0 && row >= 0 && column < cells.x && row < cells.y;
     int id = DEEPWATER;
-    if (column >= 0 && row >= 0 && column < cells.x && row < cells.y)
+    if (onmap)
         id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
 
     // Derivatives before any discard.
     vec2 span = fwidth(worldpos.xz) * 0.25;
+
+    // Over the map the sea gives way to the two layers.
+    if (sea == 1 && onmap) discard;
 
     bool upper = worldpos.y > 0.5;
     bool liquid = id >= 251;
@@ -69,19 +84,24 @@ void main()
     if (flip != 0) rel.y = 1.0 - rel.y;
     rel = clamp(rel, vec2(0.0), vec2(0.99999));
 
+    // The tile's atlas cell: column id mod cols, row id div cols.
+    int ncols = max(cols, 1);
+    int cell = quotient(textureSize(tilesheet, 0).x, ncols);
+    int atlasrow = quotient(id, ncols);
+    ivec2 origin = ivec2(id - atlasrow * ncols, atlasrow) * cell;
+
     // Far away a screen pixel spans several texels: average four of them to
     // keep the pixel art from shimmering.
-    int cell = textureSize(tilesheet, 0).x / max(cols, 1);
     vec2 footprint = span * float(cell);
     vec4 texel;
     if (max(footprint.x, footprint.y) > 1.5) {
         vec2 d = clamp(span, vec2(0.0), vec2(0.5)) * 0.35;
-        texel = 0.25 * (atlastexel(id, clamp(rel + vec2(d.x, d.y * 0.3), 0.0, 0.99999))
-                      + atlastexel(id, clamp(rel - vec2(d.x, d.y * 0.3), 0.0, 0.99999))
-                      + atlastexel(id, clamp(rel + vec2(-d.x * 0.3, d.y), 0.0, 0.99999))
-                      + atlastexel(id, clamp(rel + vec2(d.x * 0.3, -d.y), 0.0, 0.99999)));
+        texel = 0.25 * (atlastexel(origin, cell, clamp(rel + vec2(d.x, d.y * 0.3), 0.0, 0.99999))
+                      + atlastexel(origin, cell, clamp(rel - vec2(d.x, d.y * 0.3), 0.0, 0.99999))
+                      + atlastexel(origin, cell, clamp(rel + vec2(-d.x * 0.3, d.y), 0.0, 0.99999))
+                      + atlastexel(origin, cell, clamp(rel + vec2(d.x * 0.3, -d.y), 0.0, 0.99999)));
     } else {
-        texel = atlastexel(id, rel);
+        texel = atlastexel(origin, cell, rel);
     }
 
     // Daylight: the tint runs about 0.05 at night to 0.75 by day.

@@ -22,6 +22,19 @@ bool closed = false;
 // The setting rndr was last made for.
 static bool rndrinternal;
 
+// Whether this run has said that the monitor reports no refresh rate.
+static bool ratefallbacklogged = false;
+
+int refreshrate() {
+    int hz = GetMonitorRefreshRate(GetCurrentMonitor());
+    if (hz > 0) return hz;
+    if (!ratefallbacklogged) {
+        warning("the monitor reports no refresh rate; the frame rate is capped at %i", fallbackrate);
+        ratefallbacklogged = true;
+    }
+    return fallbackrate;
+}
+
 // With internal resolution the scenes draw at 360 x 240 and the picture is
 // stretched; without it they draw at window size. Records the size it saw.
 static void createrndr() {
@@ -44,7 +57,8 @@ void init() {
 
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     InitWindow(380, 240, NAME.c_str());
-    SetTargetFPS(GetMonitorRefreshRate(GetCurrentMonitor()));
+    ratefallbacklogged = false;
+    SetTargetFPS(refreshrate());
     winwidth = GetScreenWidth();
     winheight = GetScreenHeight();
 

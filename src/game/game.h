@@ -28,6 +28,12 @@ extern Font menufont;
 // True once the shutdown sequence has run; nothing is updated or drawn after it.
 extern bool closed;
 
+// Every speed and clock counts per frame, so the frame rate needs a cap: the
+// monitor's refresh rate, or fallbackrate where the monitor reports none
+// (virtual displays, remote desktops), said once per run.
+constexpr int fallbackrate = 60;
+int refreshrate();
+
 void init();
 void render();
 void close();

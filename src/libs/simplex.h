@@ -387,8 +387,8 @@ private:
 
     FNL_INLINE static float CubicLerp(float a, float b, float c, float d, float t)
     {
-        float p = (d - c) - (a - b);
-        return t * t * t * p + t * t * ((a - b) - p) + t * (c - a) + b;
+        float k = (d - c) - (a - b);
+        return t * t * t * k + t * t * ((a - b) - k) + t * (c - a) + b;
     }
 
     FNL_INLINE static float PingPong(float t)

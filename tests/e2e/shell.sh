@@ -70,6 +70,9 @@ banner="${ESC}[33mbe warned that${ESC}[0m
 ${ESC}[1m${ESC}[31mERRORS MIGHT OCCUR!!!${ESC}[0m"
 check "stdout starts with the two banner lines" [ "$(head -n 2 out.txt)" = "$banner" ]
 check "gl version 3 in bold red" grep -qF "${ESC}[1m${ESC}[31mgl version: 3${ESC}[0m" out.txt
+# Our platform layer reports any GPU call made once the window is gone
+# (raylib itself crashes on one, typically an unload from a destructor at exit).
+check "no GPU call after the window closed" bash -c '! grep -q "without an OpenGL context" out.txt'
 check "save.cfg holds the eleven default lines" [ "$(cat save.cfg 2>/dev/null)" = "$defaults" ]
 check "save.cfg ends with a line end" [ "$(tail -c 1 save.cfg | od -An -c | tr -d ' ')" = '\n' ]
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <rapidjson/document.h>
@@ -72,6 +73,14 @@ entity::entity() {
     fclose(in);
     if (got != (size_t)size) {
         warning("player definition %s could not be read completely", path.c_str());
+        free(buffer);
+        return;
+    }
+
+    // JSON text has no byte-order mark; RapidJSON would skip one silently.
+    if (size >= 3 && memcmp(buffer, "\xef\xbb\xbf", 3) == 0) {
+        warning("player definition %s starts with a byte-order mark, which JSON does not allow; using defaults",
+                path.c_str());
         free(buffer);
         return;
     }

@@ -114,11 +114,24 @@ void mainmenu::update() {
     menumouse(memum, pagem);
 }
 
-void mainmenu::close() {}
+namespace {
+
+void releasebackground() {
+    if (skytx.id > 0) UnloadTexture(skytx);
+    skytx = Texture2D{};
+}
+
+}  // namespace
+
+// The background texture goes before the window closes: afterwards the
+// graphics library has no GL left to release it with.
+void mainmenu::close() { releasebackground(); }
 
 mainmenu::~mainmenu() {
-    UnloadTexture(skytx);
+    // The texture only if close() never ran and the window is still open.
+    if (IsWindowReady()) releasebackground();
     UnloadImage(skybg);
+    skybg = Image{};
 }
 
 void rendermenum() {

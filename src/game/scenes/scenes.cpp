@@ -4,17 +4,18 @@
 #include "config.h"
 #include "game.h"
 
-menuitem::menuitem(int x, int y, int w, int h, char ID) : x(x), y(y), w(w), h(h), ID(ID) {}
+menuitem::menuitem(int left, int top, int width, int height, char id)
+    : x(left), y(top), w(width), h(height), ID(id) {}
 menuitem::~menuitem() = default;
 
-menutext::menutext(int x, int y, int w, int h, char ID, std::string text)
-    : menuitem(x, y, w, h, ID), text(std::move(text)) {}
+menutext::menutext(int left, int top, int width, int height, char id, std::string label)
+    : menuitem(left, top, width, height, id), text(std::move(label)) {}
 
-menubutton::menubutton(int x, int y, int w, int h, char ID, std::string text, void (*process)())
-    : menutext(x, y, w, h, ID, std::move(text)), process(process) {}
+menubutton::menubutton(int left, int top, int width, int height, char id, std::string label, void (*action)())
+    : menutext(left, top, width, height, id, std::move(label)), process(action) {}
 
-menucolor::menucolor(int x, int y, int w, int h, char ID, Color *value)
-    : menuitem(x, y, w, h, ID), value(value) {}
+menucolor::menucolor(int left, int top, int width, int height, char id, Color *shown)
+    : menuitem(left, top, width, height, id), value(shown) {}
 
 Color TRUE = {0, 255, 0, 100};
 Color FALSE = {255, 0, 0, 100};
@@ -86,7 +87,7 @@ void internalres() {
 
 void togglevsync() {
     vsync = !vsync;
-    SetTargetFPS(vsync ? GetMonitorRefreshRate(GetCurrentMonitor()) : 100000);
+    SetTargetFPS(vsync ? refreshrate() : 100000);
     swatches[1].value = swatchfor(vsync);
 }
 

@@ -10,6 +10,9 @@ public:
     virtual void init() = 0;
     virtual void render() = 0;
     virtual void update() = 0;
+    // At shutdown, before the window closes: finishes what needs the
+    // graphics context and releases the scene's GPU objects (once the window
+    // is gone the graphics library can no longer release them).
     virtual void close() = 0;
 };
 
@@ -52,14 +55,14 @@ class menuitem {
 public:
     int x, y, w, h;
     char ID;
-    menuitem(int x, int y, int w, int h, char ID);
+    menuitem(int left, int top, int width, int height, char id);
     virtual ~menuitem();
 };
 
 class menutext : public menuitem {
 public:
     std::string text;
-    menutext(int x, int y, int w, int h, char ID, std::string text);
+    menutext(int left, int top, int width, int height, char id, std::string label);
 };
 
 class menubutton : public menutext {
@@ -67,13 +70,13 @@ public:
     bool hover = false;
     bool down = false;
     void (*process)();
-    menubutton(int x, int y, int w, int h, char ID, std::string text, void (*process)());
+    menubutton(int left, int top, int width, int height, char id, std::string label, void (*action)());
 };
 
 class menucolor : public menuitem {
 public:
     Color *value;
-    menucolor(int x, int y, int w, int h, char ID, Color *value);
+    menucolor(int left, int top, int width, int height, char id, Color *shown);
 };
 
 class menupage {
@@ -94,6 +97,17 @@ extern bool vsync;
 extern short *p;
 extern res resolutions[4];
 extern menupage options, graphics, sound, controls;
+
+// The main menu's animated background: every picture of the GIF stacked in
+// one image, the texture showing the current one, and the clock that moves to
+// the next picture every `delay` updates.
+extern Image skybg;
+extern Texture2D skytx;
+extern int frames;                        // pictures in skybg
+extern int frame;                         // the one shown
+extern unsigned int nextFrameDataOffset;  // its first byte in skybg.data
+extern int delay;
+extern int counter;                       // updates since the last change
 
 extern short pagem;              // main menu page
 extern short page;               // in-game menu page, -1 = closed

@@ -400,6 +400,8 @@ extern "C" {
 
 // Window and frame
 RLAPI void InitWindow(int width, int height, const char *title);
+// After it no GL is left: any GPU call (loads, unloads, draws) is reported
+// as an ERROR line naming the function and ignored (raylib would crash).
 RLAPI void CloseWindow(void);
 RLAPI bool WindowShouldClose(void);
 RLAPI bool IsWindowReady(void);
@@ -440,6 +442,8 @@ RLAPI int GetShaderLocationAttrib(Shader shader, const char *attribName);
 RLAPI void SetShaderValue(Shader shader, int locIndex, const void *value, int uniformType);
 RLAPI void SetShaderValueV(Shader shader, int locIndex, const void *value, int uniformType, int count);
 RLAPI void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat);
+// For the batch only: bound on unit 1..4 at the next flush that has vertices;
+// every flush forgets it. Mesh draws never see it (use material maps).
 RLAPI void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture);
 RLAPI void UnloadShader(Shader shader);
 
@@ -537,6 +541,8 @@ RLAPI bool IsModelValid(Model model);
 RLAPI void UnloadModel(Model model);
 RLAPI void UploadMesh(Mesh *mesh, bool dynamic);
 RLAPI void UnloadMesh(Mesh mesh);
+// Binds only the material's maps: map i on unit i, its sampler (the shader's
+// locs[SHADER_LOC_MAP_DIFFUSE + i]) set to i; unbound again afterwards.
 RLAPI void DrawMesh(Mesh mesh, Material material, Matrix transform);
 RLAPI Material LoadMaterialDefault(void);
 RLAPI bool IsMaterialValid(Material material);

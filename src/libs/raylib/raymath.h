@@ -86,9 +86,9 @@ RMAPI float Vector2Distance(Vector2 v1, Vector2 v2)
     return sqrtf((v1.x - v2.x)*(v1.x - v2.x) + (v1.y - v2.y)*(v1.y - v2.y));
 }
 
-RMAPI Vector2 Vector2Scale(Vector2 v, float scale)
+RMAPI Vector2 Vector2Scale(Vector2 v, float scalar)
 {
-    Vector2 result = { v.x*scale, v.y*scale };
+    Vector2 result = { v.x*scalar, v.y*scalar };
     return result;
 }
 

@@ -80,6 +80,7 @@ struct ScriptEvent {
 struct Script {
     bool enabled = false;
     double time = -1.0;
+    int refreshRate = -1;  // >= 0: what every monitor reports
     std::vector<ScriptEvent> queue;
 };
 Script T;
@@ -226,23 +227,6 @@ void pollInputEvents()
     C.shouldClose = glfwWindowShouldClose(C.handle);
     glfwSetWindowShouldClose(C.handle, GLFW_FALSE);
 }
-
-#if !defined(PLATFORM_WEB)
-// Sleeps until shortly before the deadline, then spins to it: the sleep may
-// wake late, the spin does not.
-void waitUntil(double deadline)
-{
-    constexpr double SPIN = 0.002;
-    double left = deadline - GetTime() - SPIN;
-    if (left > 0) {
-        struct timespec req = {};
-        req.tv_sec = (time_t)left;
-        req.tv_nsec = (long)((left - (double)req.tv_sec)*1e9);
-        while (nanosleep(&req, &req) == -1) {}
-    }
-    while (GetTime() < deadline) {}
-}
-#endif
 
 GLFWmonitor *monitorAt(int monitor)
 {
@@ -575,6 +559,7 @@ void CloseWindow(void)
     if (!C.ready) return;
     UnloadFontDefault();
     rlglClose();
+    PaceReset();
     glfwDestroyWindow(C.handle);
     glfwTerminate();
     C.handle = nullptr;
@@ -696,6 +681,7 @@ int GetMonitorHeight(int monitor)
 
 int GetMonitorRefreshRate(int monitor)
 {
+    if (T.refreshRate >= 0) return T.refreshRate;
     GLFWmonitor *m = monitorAt(monitor);
     const GLFWvidmode *mode = videoMode(m);
     return mode ? mode->refreshRate : 0;
@@ -706,6 +692,7 @@ int GetMonitorRefreshRate(int monitor)
 
 void ClearBackground(Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     rlClearColor(color.r, color.g, color.b, color.a);
     rlClearScreenBuffers();
 }
@@ -720,7 +707,7 @@ void BeginDrawing(void)
 
 void EndDrawing(void)
 {
-    if (!C.ready) return;
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     glfwSwapBuffers(C.handle);
 
@@ -743,7 +730,7 @@ void EndDrawing(void)
     if (T.enabled || C.target <= 0) C.deadline = -1;
     else {
         C.deadline = NextFrameDeadline(C.deadline, C.current, C.target);
-        waitUntil(C.deadline);
+        PaceWaitFor(C.deadline - GetTime());
         C.current = GetTime();
         double waited = C.current - C.previous;
         C.previous = C.current;
@@ -818,7 +805,7 @@ int GetFPS(void)
 
 void TakeScreenshot(const char *fileName)
 {
-    if (!C.ready) return;
+    if (!rlCheckContext(__func__)) return;
     if (strchr(fileName, '\'') != nullptr) {
         TraceLog(LOG_WARNING, "SYSTEM: Provided fileName could be potentially malicious, avoid [\\'] character");
         return;
@@ -845,6 +832,7 @@ void TakeScreenshot(const char *fileName)
 
 void BeginMode3D(Camera3D camera)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlMatrixMode(RL_PROJECTION);
     rlPushMatrix();
@@ -868,6 +856,7 @@ void BeginMode3D(Camera3D camera)
 
 void EndMode3D(void)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlMatrixMode(RL_PROJECTION);
     rlPopMatrix();
@@ -878,6 +867,7 @@ void EndMode3D(void)
 
 void BeginTextureMode(RenderTexture2D target)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlEnableFramebuffer(target.id);
     rlViewport(0, 0, target.texture.width, target.texture.height);
@@ -893,6 +883,7 @@ void BeginTextureMode(RenderTexture2D target)
 
 void EndTextureMode(void)
 {
+    if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
     rlDisableFramebuffer();
     setupViewport(C.render.width, C.render.height);
@@ -901,16 +892,17 @@ void EndTextureMode(void)
     C.currentFbo = C.render;
 }
 
-void BeginShaderMode(Shader shader) { rlSetShader(shader.id, shader.locs); }
-void EndShaderMode(void) { rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault()); }
-void BeginBlendMode(int mode) { rlSetBlendMode(mode); }
-void EndBlendMode(void) { rlSetBlendMode(BLEND_ALPHA); }
+void BeginShaderMode(Shader shader) { if (rlCheckContext(__func__)) rlSetShader(shader.id, shader.locs); }
+void EndShaderMode(void) { if (rlCheckContext(__func__)) rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault()); }
+void BeginBlendMode(int mode) { if (rlCheckContext(__func__)) rlSetBlendMode(mode); }
+void EndBlendMode(void) { if (rlCheckContext(__func__)) rlSetBlendMode(BLEND_ALPHA); }
 
 // ---------------------------------------------------------------------------
 // Render textures
 
 RenderTexture2D LoadRenderTexture(int width, int height)
 {
+    if (!rlCheckContext(__func__)) return RenderTexture2D{};
     RenderTexture2D target = {};
     target.id = rlLoadFramebuffer();
     if (target.id == 0) {
@@ -944,6 +936,7 @@ bool IsRenderTextureValid(RenderTexture2D target)
 void UnloadRenderTexture(RenderTexture2D target)
 {
     if (target.id == 0) return;
+    if (!rlCheckContext(__func__)) return;
     if (target.texture.id > 0) rlUnloadTexture(target.texture.id);
     rlUnloadFramebuffer(target.id);
 }
@@ -953,6 +946,7 @@ void UnloadRenderTexture(RenderTexture2D target)
 
 Shader LoadShader(const char *vsFileName, const char *fsFileName)
 {
+    if (!rlCheckContext(__func__)) return Shader{};
     char *vs = vsFileName ? LoadFileText(vsFileName) : nullptr;
     char *fs = fsFileName ? LoadFileText(fsFileName) : nullptr;
     Shader shader = LoadShaderFromMemory(vs, fs);
@@ -966,6 +960,7 @@ Shader LoadShader(const char *vsFileName, const char *fsFileName)
 
 Shader LoadShaderFromMemory(const char *vsCode, const char *fsCode)
 {
+    if (!rlCheckContext(__func__)) return Shader{};
     Shader shader = {};
     shader.id = rlLoadShaderCode(vsCode, fsCode);
     if (shader.id == rlGetShaderIdDefault()) {
@@ -1003,6 +998,7 @@ bool IsShaderValid(Shader shader) { return shader.id > 0 && shader.locs != nullp
 
 int GetShaderLocation(Shader shader, const char *uniformName)
 {
+    if (!rlCheckContext(__func__)) return -1;
     int loc = rlGetLocationUniform(shader.id, uniformName);
     if (loc == -1) TraceLog(LOG_WARNING, "SHADER: [ID %i] Failed to find shader uniform: %s", shader.id, uniformName);
     return loc;
@@ -1010,17 +1006,21 @@ int GetShaderLocation(Shader shader, const char *uniformName)
 
 int GetShaderLocationAttrib(Shader shader, const char *attribName)
 {
+    if (!rlCheckContext(__func__)) return -1;
     return rlGetLocationAttrib(shader.id, attribName);
 }
 
 void SetShaderValue(Shader shader, int locIndex, const void *value, int uniformType)
 {
+    if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     SetShaderValueV(shader, locIndex, value, uniformType, 1);
 }
 
 void SetShaderValueV(Shader shader, int locIndex, const void *value, int uniformType, int count)
 {
     if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     rlEnableShader(shader.id);
     // The type goes through unchanged: raylib's SAMPLER2D is rlgl's UINT
     rlSetUniform(locIndex, value, uniformType, count);
@@ -1029,6 +1029,7 @@ void SetShaderValueV(Shader shader, int locIndex, const void *value, int uniform
 void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat)
 {
     if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     rlEnableShader(shader.id);
     rlSetUniformMatrix(locIndex, MatrixToFloatV(mat).v);
 }
@@ -1036,12 +1037,14 @@ void SetShaderValueMatrix(Shader shader, int locIndex, Matrix mat)
 void SetShaderValueTexture(Shader shader, int locIndex, Texture2D texture)
 {
     if (locIndex < 0) return;
+    if (!rlCheckContext(__func__)) return;
     rlEnableShader(shader.id);
     rlSetUniformSampler(locIndex, texture.id);
 }
 
 void UnloadShader(Shader shader)
 {
+    if (!rlCheckContext(__func__)) return;
     if (shader.id == rlGetShaderIdDefault()) return;
     rlUnloadShaderProgram(shader.id);
     free(shader.locs);
@@ -1104,6 +1107,7 @@ void TestMouseButton(int button, bool down)
 }
 void TestRequestClose(void) { T.queue.push_back(ScriptEvent{ ScriptEvent::CLOSE, 0, false, 0, 0 }); }
 void TestSetTime(double seconds) { T.time = seconds; }
+void TestSetMonitorRefreshRate(int hz) { T.refreshRate = hz < 0 ? -1 : hz; }
 int TestGetTargetFPS(void) { return C.targetFPS; }
 unsigned long long TestGetFrameCount(void) { return C.frameCounter; }
 

@@ -44,6 +44,7 @@ struct Batch {
 };
 
 struct State {
+    bool ready = false;  // between rlglInit and rlglClose: GL may be called
     Batch *batch = nullptr;
 
     Matrix modelview = MatrixIdentity(), projection = MatrixIdentity(), transform = MatrixIdentity();
@@ -572,14 +573,14 @@ void rlEnableShader(unsigned int id) { glUseProgram(id); }
 void rlDisableShader(void) { glUseProgram(0); }
 void rlEnableFramebuffer(unsigned int id) { glBindFramebuffer(GL_FRAMEBUFFER, id); }
 void rlDisableFramebuffer(void) { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
-void rlEnableColorBlend(void) { glEnable(GL_BLEND); }
-void rlDisableColorBlend(void) { glDisable(GL_BLEND); }
-void rlEnableDepthTest(void) { glEnable(GL_DEPTH_TEST); }
-void rlDisableDepthTest(void) { glDisable(GL_DEPTH_TEST); }
+void rlEnableColorBlend(void) { if (rlCheckContext(__func__)) glEnable(GL_BLEND); }
+void rlDisableColorBlend(void) { if (rlCheckContext(__func__)) glDisable(GL_BLEND); }
+void rlEnableDepthTest(void) { if (rlCheckContext(__func__)) glEnable(GL_DEPTH_TEST); }
+void rlDisableDepthTest(void) { if (rlCheckContext(__func__)) glDisable(GL_DEPTH_TEST); }
 void rlEnableDepthMask(void) { glDepthMask(GL_TRUE); }
 void rlDisableDepthMask(void) { glDepthMask(GL_FALSE); }
-void rlEnableBackfaceCulling(void) { glEnable(GL_CULL_FACE); }
-void rlDisableBackfaceCulling(void) { glDisable(GL_CULL_FACE); }
+void rlEnableBackfaceCulling(void) { if (rlCheckContext(__func__)) glEnable(GL_CULL_FACE); }
+void rlDisableBackfaceCulling(void) { if (rlCheckContext(__func__)) glDisable(GL_CULL_FACE); }
 
 void rlSetBlendMode(int mode)
 {
@@ -652,6 +653,7 @@ void rlLoadExtensions(void *loader)
 void rlglInit(int width, int height)
 {
     S = State();
+    S.ready = true;
     S.modelview = S.projection = S.transform = MatrixIdentity();
     for (Matrix &m : S.stack) m = MatrixIdentity();
     S.current = &S.modelview;
@@ -702,6 +704,14 @@ void rlglClose(void)
         TraceLog(LOG_INFO, "TEXTURE: [ID %i] Default texture unloaded successfully", S.defaultTextureId);
         S.defaultTextureId = 0;
     }
+    S.ready = false;
+}
+
+bool rlCheckContext(const char *function)
+{
+    if (S.ready) return true;
+    TraceLog(LOG_ERROR, "GL: %s() called without an OpenGL context (window closed or not yet open), nothing done", function);
+    return false;
 }
 
 #if defined(PLATFORM_WEB)
@@ -720,7 +730,12 @@ int *rlGetShaderLocsDefault(void) { return S.defaultShaderLocs; }
 // ---------------------------------------------------------------------------
 // Batch
 
-void rlBindRegisteredTextures(void)
+} // extern "C"
+
+namespace {
+
+// The textures registered with SetShaderValueTexture, each on its unit 1..4
+void bindRegisteredTextures()
 {
     for (int i = 0; i < RL_DEFAULT_BATCH_MAX_TEXTURE_UNITS; i++) {
         if (S.activeTextureId[i] > 0) {
@@ -730,6 +745,10 @@ void rlBindRegisteredTextures(void)
     }
     glActiveTexture(GL_TEXTURE0);
 }
+
+} // namespace
+
+extern "C" {
 
 void rlDrawRenderBatchActive(void)
 {
@@ -760,7 +779,7 @@ void rlDrawRenderBatchActive(void)
         }
 
         glBindVertexArray(b.vao);
-        rlBindRegisteredTextures();
+        bindRegisteredTextures();
 
         int offset = 0;
         for (int i = 0; i < b.drawCounter; i++) {

@@ -44,6 +44,7 @@ bool IsMaterialValid(Material material)
 
 void UnloadMaterial(Material material)
 {
+    if (!rlCheckContext(__func__)) return;
     if (material.shader.id != rlGetShaderIdDefault()) UnloadShader(material.shader);
     if (material.maps != NULL)
         for (int i = 0; i < MAX_MATERIAL_MAPS; i++)
@@ -78,6 +79,7 @@ static void DefaultAttribute(int location, const float *value, int attribType, i
 
 void UploadMesh(Mesh *mesh, bool dynamic)
 {
+    if (!rlCheckContext(__func__)) return;
     if (mesh->vaoId > 0)
     {
         TraceLog(LOG_WARNING, "VAO: [ID %i] Trying to re-load an already loaded mesh", mesh->vaoId);
@@ -146,6 +148,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
 
 void UnloadMesh(Mesh mesh)
 {
+    if (!rlCheckContext(__func__)) return;
     if (mesh.vaoId > 0) rlUnloadVertexArray(mesh.vaoId);
     if (mesh.vboId != NULL)
         for (int i = 0; i < MAX_MESH_VERTEX_BUFFERS; i++)
@@ -178,11 +181,13 @@ static void SetColorUniform(int loc, Color c)
     rlSetUniform(loc, values, RL_SHADER_UNIFORM_VEC4, 1);
 }
 
-// Drawn at once with the material's shader (not through the batch). Textures
-// registered with SetShaderValueTexture are bound too, so their samplers read
-// them even before any batch flush has bound them.
+// Drawn at once with the material's shader (not through the batch). Only the
+// material's maps are bound: textures registered with SetShaderValueTexture
+// belong to the batch, so a sampler set that way reads whatever its unit
+// still holds from the last flush (nothing on the first frame).
 void DrawMesh(Mesh mesh, Material material, Matrix transform)
 {
+    if (!rlCheckContext(__func__)) return;
     if (mesh.vaoId == 0) return;
 
     Shader shader = material.shader;
@@ -210,8 +215,6 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     SetMatrixUniform(locs[SHADER_LOC_MATRIX_PROJECTION], matProjection);
     SetMatrixUniform(locs[SHADER_LOC_MATRIX_MODEL], matModel);
     SetMatrixUniform(locs[SHADER_LOC_MATRIX_NORMAL], MatrixTranspose(MatrixInvert(matModel)));
-
-    rlBindRegisteredTextures();
 
     // Material map i on unit i (cube-map slots are not supported and skipped)
     bool bound[MAX_MATERIAL_MAPS] = {};
@@ -434,6 +437,7 @@ static Model LoadOBJ(const char *fileName)
 
 Model LoadModel(const char *fileName)
 {
+    if (!rlCheckContext(__func__)) return Model{};
     Model model = {};
 
     if (IsFileExtension(fileName, ".obj")) model = LoadOBJ(fileName);
@@ -472,6 +476,7 @@ bool IsModelValid(Model model)
 // Frees the meshes and the material map arrays; shaders and textures stay
 void UnloadModel(Model model)
 {
+    if (!rlCheckContext(__func__)) return;
     for (int i = 0; i < model.meshCount && model.meshes != NULL; i++) UnloadMesh(model.meshes[i]);
     for (int i = 0; i < model.materialCount && model.materials != NULL; i++) free(model.materials[i].maps);
     free(model.meshes);
@@ -487,6 +492,7 @@ void UnloadModel(Model model)
 // 12 counter-clockwise triangles with face normals, centred on position
 void DrawCube(Vector3 position, float width, float height, float length, Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     struct Face { Vector3 normal, u, v; };  // u x v = normal
     const Face faces[6] = {
         { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } },
@@ -520,6 +526,7 @@ void DrawCube(Vector3 position, float width, float height, float length, Color c
 
 void DrawBillboardRec(Camera camera, Texture2D texture, Rectangle source, Vector3 position, Vector2 size, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     Vector2 origin = Vector2Scale(size, 0.5f);
     DrawBillboardPro(camera, texture, source, position, Vector3{ 0.0f, 1.0f, 0.0f }, size, origin, 0.0f, tint);
 }
@@ -529,6 +536,7 @@ void DrawBillboardRec(Camera camera, Texture2D texture, Rectangle source, Vector
 void DrawBillboardPro(Camera camera, Texture2D texture, Rectangle source, Vector3 position, Vector3 up, Vector2 size,
                       Vector2 origin, float rotation, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     Matrix matView = MatrixLookAt(camera.position, camera.target, camera.up);
     Vector3 right = { matView.m0, matView.m4, matView.m8 };
     right = Vector3Scale(right, size.x);

@@ -1,12 +1,14 @@
 // Filled rectangles: batched quads on the default white texture, so they
 // take the vertex colour and blend like any other batched 2D drawing.
 #include "raylib.h"
+#include "rinternal.h"
 #include "rlgl.h"
 
 extern "C" {
 
 void DrawRectangleRec(Rectangle rec, Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     float left = rec.x, top = rec.y, right = rec.x + rec.width, bottom = rec.y + rec.height;
     rlSetTexture(rlGetTextureIdDefault());
     rlBegin(RL_QUADS);
@@ -27,11 +29,13 @@ void DrawRectangleRec(Rectangle rec, Color color)
 
 void DrawRectangleV(Vector2 position, Vector2 size, Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     DrawRectangleRec(Rectangle{ position.x, position.y, size.x, size.y }, color);
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     DrawRectangleRec(Rectangle{ (float)posX, (float)posY, (float)width, (float)height }, color);
 }
 

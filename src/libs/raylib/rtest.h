@@ -26,6 +26,8 @@ void TestRequestClose(void);
 
 // Sets the value GetTime() returns while scripted (< 0: the real clock again).
 void TestSetTime(double seconds);
+// Sets the refresh rate every monitor reports (< 0: the real one again).
+void TestSetMonitorRefreshRate(int hz);
 // The last value given to SetTargetFPS and the frames completed by EndDrawing.
 int TestGetTargetFPS(void);
 unsigned long long TestGetFrameCount(void);

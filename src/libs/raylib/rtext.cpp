@@ -171,32 +171,34 @@ static std::string PagePath(const char *fntFile, const char *pageFile)
     return std::string(GetDirectoryPath(fntFile)) + "/" + pageFile;
 }
 
-static Font LoadBMFont(const char *fileName)
-{
-    Font font = {};
-
-    char *text = LoadFileText(fileName);
-    if (text == NULL) return font;
-
-    LineReader reader = { text };
-    std::string line;
+// The "common" line's figures
+struct BMFontCommon {
     int lineHeight = 0, base = 0, scaleW = 0, scaleH = 0, pageCount = 1;
+};
 
+// Skips the info line and reads the common line; false when the font cannot be used
+static bool ReadBMFontCommon(LineReader &reader, const char *fileName, BMFontCommon *common)
+{
+    std::string line;
     reader.Next(line);  // info line
     bool ok = reader.Next(line);
-    const char *common = ok ? strstr(line.c_str(), "lineHeight") : NULL;
-    int read = common ? sscanf(common, "lineHeight=%i base=%i scaleW=%i scaleH=%i pages=%i",
-                               &lineHeight, &base, &scaleW, &scaleH, &pageCount) : 0;
-    if (read < 4 || scaleW <= 0 || scaleH <= 0)
+    const char *at = ok ? strstr(line.c_str(), "lineHeight") : NULL;
+    int read = at ? sscanf(at, "lineHeight=%i base=%i scaleW=%i scaleH=%i pages=%i",
+                           &common->lineHeight, &common->base, &common->scaleW, &common->scaleH, &common->pageCount) : 0;
+    if (read < 4 || common->scaleW <= 0 || common->scaleH <= 0)
     {
         TraceLog(LOG_WARNING, "FONT: [%s] Font data could not be read (common line)", fileName);
-        UnloadFileText(text);
-        return font;
+        return false;
     }
-    if (pageCount < 1) pageCount = 1;
-    if (pageCount > BMFONT_MAX_PAGES) pageCount = BMFONT_MAX_PAGES;
+    if (common->pageCount < 1) common->pageCount = 1;
+    if (common->pageCount > BMFONT_MAX_PAGES) common->pageCount = BMFONT_MAX_PAGES;
+    return true;
+}
 
-    std::string pageFiles[BMFONT_MAX_PAGES];
+// One "page" line per page: its image file name ("" where there is none)
+static void ReadPageFiles(LineReader &reader, int pageCount, std::string *pageFiles)
+{
+    std::string line;
     for (int i = 0; i < pageCount; i++)
     {
         char name[257] = { 0 };
@@ -204,15 +206,20 @@ static Font LoadBMFont(const char *fileName)
         if (file != NULL) sscanf(file, "file=\"%256[^\"]\"", name);
         pageFiles[i] = name;
     }
+}
 
+// The "chars" line and the "char" lines it announces; pages stack downwards
+// in the atlas, so a glyph's y grows by scaleH per page
+static void ReadGlyphs(LineReader &reader, const char *fileName, int scaleH,
+                       std::vector<Rectangle> &recs, std::vector<GlyphInfo> &glyphs)
+{
+    std::string line;
     int glyphCount = 0;
     const char *count = reader.Next(line) ? strstr(line.c_str(), "count") : NULL;
     if (count != NULL) sscanf(count, "count=%i", &glyphCount);
     if (glyphCount < 0) glyphCount = 0;
 
     // The declared count is only an upper bound: never more entries than lines left
-    std::vector<Rectangle> recs;
-    std::vector<GlyphInfo> glyphs;
     bool reportedBadLine = false;
     for (int i = 0; i < glyphCount && reader.Next(line); i++)
     {
@@ -233,30 +240,81 @@ static Font LoadBMFont(const char *fileName)
         g.advanceX = xadv;
         glyphs.push_back(g);
     }
-    UnloadFileText(text);
+}
 
-    // Page images, relative to the .fnt file
-    Image pages[BMFONT_MAX_PAGES] = {};
-    bool pagesLoaded = true;
-    for (int i = 0; i < pageCount && pagesLoaded; i++)
+// Page images, relative to the .fnt file; false (and the rest left unloaded)
+// at the first that cannot be loaded
+static bool LoadPages(const char *fileName, const std::string *pageFiles, const BMFontCommon &common, Image *pages)
+{
+    for (int i = 0; i < common.pageCount; i++)
     {
         std::string pagePath = PagePath(fileName, pageFiles[i].c_str());
         pages[i] = pageFiles[i].empty() ? Image{} : LoadImage(pagePath.c_str());
-        if (pages[i].data == NULL) pagesLoaded = false;
-        else if (pages[i].width != scaleW || pages[i].height != scaleH)
+        if (pages[i].data == NULL) return false;
+        else if (pages[i].width != common.scaleW || pages[i].height != common.scaleH)
             TraceLog(LOG_WARNING, "FONT: [%s] Page image is %ix%i, the font expects %ix%i: glyphs may show blank or cut",
-                     pagePath.c_str(), pages[i].width, pages[i].height, scaleW, scaleH);
+                     pagePath.c_str(), pages[i].width, pages[i].height, common.scaleW, common.scaleH);
         else if (pages[i].format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) GrayToGrayAlpha(&pages[i]);
     }
+    return true;
+}
 
-    if (pagesLoaded)
+// One texture of all pages (stacked when there are several)
+static Texture2D LoadPagesTexture(const Image *pages, const BMFontCommon &common)
+{
+    Image atlas = pages[0];
+    if (common.pageCount > 1) atlas = StackPages(pages, common.pageCount, common.scaleW, common.scaleH);
+    Texture2D texture = LoadTextureFromImage(atlas);
+    if (common.pageCount > 1) UnloadImage(atlas);
+    return texture;
+}
+
+// The font's own copies of the glyph tables; none when memory runs out
+static void CopyGlyphTables(Font *font, const std::vector<Rectangle> &recs, const std::vector<GlyphInfo> &glyphs)
+{
+    font->glyphCount = (int)glyphs.size();
+    if (font->glyphCount <= 0) return;
+    font->recs = (Rectangle *)malloc(recs.size()*sizeof(Rectangle));
+    font->glyphs = (GlyphInfo *)malloc(glyphs.size()*sizeof(GlyphInfo));
+    if (font->recs == NULL || font->glyphs == NULL)
     {
-        Image atlas = pages[0];
-        if (pageCount > 1) atlas = StackPages(pages, pageCount, scaleW, scaleH);
-        font.texture = LoadTextureFromImage(atlas);
-        if (pageCount > 1) UnloadImage(atlas);
+        free(font->recs);
+        free(font->glyphs);
+        font->recs = NULL;
+        font->glyphs = NULL;
+        font->glyphCount = 0;
     }
-    for (int i = 0; i < pageCount; i++) UnloadImage(pages[i]);
+    else
+    {
+        memcpy(font->recs, recs.data(), recs.size()*sizeof(Rectangle));
+        memcpy(font->glyphs, glyphs.data(), glyphs.size()*sizeof(GlyphInfo));
+    }
+}
+
+static Font LoadBMFont(const char *fileName)
+{
+    Font font = {};
+
+    char *text = LoadFileText(fileName);
+    if (text == NULL) return font;
+
+    LineReader reader = { text };
+    BMFontCommon common;
+    if (!ReadBMFontCommon(reader, fileName, &common))
+    {
+        UnloadFileText(text);
+        return font;
+    }
+    std::string pageFiles[BMFONT_MAX_PAGES];
+    ReadPageFiles(reader, common.pageCount, pageFiles);
+    std::vector<Rectangle> recs;
+    std::vector<GlyphInfo> glyphs;
+    ReadGlyphs(reader, fileName, common.scaleH, recs, glyphs);
+    UnloadFileText(text);
+
+    Image pages[BMFONT_MAX_PAGES] = {};
+    if (LoadPages(fileName, pageFiles, common, pages)) font.texture = LoadPagesTexture(pages, common);
+    for (int i = 0; i < common.pageCount; i++) UnloadImage(pages[i]);
 
     if (font.texture.id == 0)
     {
@@ -264,27 +322,9 @@ static Font LoadBMFont(const char *fileName)
         return GetFontDefault();
     }
 
-    font.baseSize = lineHeight;
+    font.baseSize = common.lineHeight;
     font.glyphPadding = 0;
-    font.glyphCount = (int)glyphs.size();
-    if (font.glyphCount > 0)
-    {
-        font.recs = (Rectangle *)malloc(recs.size()*sizeof(Rectangle));
-        font.glyphs = (GlyphInfo *)malloc(glyphs.size()*sizeof(GlyphInfo));
-        if (font.recs == NULL || font.glyphs == NULL)
-        {
-            free(font.recs);
-            free(font.glyphs);
-            font.recs = NULL;
-            font.glyphs = NULL;
-            font.glyphCount = 0;
-        }
-        else
-        {
-            memcpy(font.recs, recs.data(), recs.size()*sizeof(Rectangle));
-            memcpy(font.glyphs, glyphs.data(), glyphs.size()*sizeof(GlyphInfo));
-        }
-    }
+    CopyGlyphTables(&font, recs, glyphs);
 
     TraceLog(LOG_INFO, "FONT: [%s] Font loaded successfully (%i glyphs)", fileName, font.glyphCount);
     return font;
@@ -292,6 +332,7 @@ static Font LoadBMFont(const char *fileName)
 
 Font LoadFont(const char *fileName)
 {
+    if (!rlCheckContext(__func__)) return Font{};
     Font font = {};
 
     if (IsFileExtension(fileName, ".fnt")) font = LoadBMFont(fileName);
@@ -317,6 +358,7 @@ bool IsFontValid(Font font)
 // The built-in font (and copies of it) share its texture and tables
 void UnloadFont(Font font)
 {
+    if (!rlCheckContext(__func__)) return;
     if (font.texture.id == defaultFont.texture.id) return;
     for (int i = 0; i < font.glyphCount && font.glyphs != NULL; i++) UnloadImage(font.glyphs[i].image);
     UnloadTexture(font.texture);
@@ -379,6 +421,7 @@ static void DrawGlyph(Font font, int index, Vector2 position, float fontSize, Co
 
 void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, float spacing, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     if (font.texture.id == 0) font = GetFontDefault();
     if (text == NULL || font.baseSize <= 0) return;
 
@@ -455,6 +498,7 @@ Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing
 
 void DrawText(const char *text, int posX, int posY, int fontSize, Color color)
 {
+    if (!rlCheckContext(__func__)) return;
     if (defaultFont.texture.id == 0) return;
     if (fontSize < DRAWTEXT_MIN_SIZE) fontSize = DRAWTEXT_MIN_SIZE;
     int spacing = fontSize/DRAWTEXT_MIN_SIZE;

@@ -33,6 +33,92 @@ static int FormatFromChannels(int channels)
     }
 }
 
+// A file may declare any size in a few bytes; nothing this large is a
+// picture we could use, so such files are refused before anything is decoded.
+static const int kMaxImageSide = 16384;
+static const long long kMaxFramePixels = 1LL << 26;  // 256 MiB as RGBA
+static const long long kMaxAnimPixels = 1LL << 27;   // all frames of an animation together
+
+// Image descriptors in a GIF's block stream (0 when the stream is cut or
+// broken: the decoder then reports the fault itself).
+static int CountGifFrames(const unsigned char *data, int size)
+{
+    if (size < 13) return 0;
+    int at = 13;
+    if (data[10] & 0x80) at += 3*(2 << (data[10] & 7));  // global colour table
+    // Sub-blocks: length bytes, each followed by that many bytes, up to a 0.
+    auto skipBlocks = [&](int pos) {
+        while (pos < size && data[pos] != 0) pos += data[pos] + 1;
+        return pos + 1;
+    };
+    int frames = 0;
+    while (at < size)
+    {
+        if (data[at] == 0x3B) return frames;  // trailer
+        if (data[at] == 0x21)  // extension: label, then sub-blocks
+        {
+            at = skipBlocks(at + 2);
+        }
+        else if (data[at] == 0x2C)  // image: descriptor, local table, code size, sub-blocks
+        {
+            if (at + 10 > size) return frames;
+            int flags = data[at + 9];
+            at += 10;
+            if (flags & 0x80) at += 3*(2 << (flags & 7));
+            at = skipBlocks(at + 1);
+            frames++;
+        }
+        else return frames;
+    }
+    return frames;
+}
+
+// False (with a warning naming the file) when the declared size is beyond
+// what the game could ever use; `frames` counts the pictures stored.
+static bool SaneImageSize(const char *fileName, int width, int height, long long frames)
+{
+    long long pixels = (long long)width*height;
+    if (width <= kMaxImageSide && height <= kMaxImageSide && pixels <= kMaxFramePixels &&
+        pixels*frames <= kMaxAnimPixels) return true;
+    char count[48] = "";
+    if (frames > 1) snprintf(count, sizeof count, " in %lli frames", frames);
+    TraceLog(LOG_WARNING, "IMAGE: [%s] Declares %ix%i pixels%s, beyond the limits (%i on a side, %lli pixels a frame, "
+             "%lli in all); not loaded", fileName, width, height, count, kMaxImageSide, kMaxFramePixels, kMaxAnimPixels);
+    return false;
+}
+
+// A PNG chunk that claims more bytes than the file holds would have the
+// decoder reserve that much (up to gigabytes) before it finds the file short.
+static bool SanePngChunks(const char *fileName, const unsigned char *data, int size)
+{
+    static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (size < 8 || memcmp(data, signature, 8) != 0) return true;
+    for (long long at = 8; at + 8 <= size;)
+    {
+        unsigned int length = (unsigned int)data[at] << 24 | (unsigned int)data[at + 1] << 16 |
+                              (unsigned int)data[at + 2] << 8 | data[at + 3];
+        if (at + 12 + (long long)length > size)
+        {
+            TraceLog(LOG_WARNING, "IMAGE: [%s] Declares a PNG chunk of %u bytes, beyond the file's end; not loaded",
+                     fileName, length);
+            return false;
+        }
+        if (memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + (long long)length;
+    }
+    return true;
+}
+
+// The size stb_image reads from the header, checked before any decoding.
+static bool SaneImageHeader(const char *fileName, const unsigned char *fileData, int dataSize, bool animation)
+{
+    if (!SanePngChunks(fileName, fileData, dataSize)) return false;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(fileData, dataSize, &width, &height, &channels)) return true;  // the decoder reports it
+    long long frames = animation ? CountGifFrames(fileData, dataSize) : 1;
+    return SaneImageSize(fileName, width, height, frames < 1 ? 1 : frames);
+}
+
 // 8 bits per channel, as many channels as the file has (palette files come out
 // as RGB, or RGBA when they carry transparency); 16-bit channels keep their high byte.
 static Image DecodeImage(const char *fileName, const unsigned char *fileData, int dataSize)
@@ -44,6 +130,8 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
         TraceLog(LOG_WARNING, "IMAGE: [%s] Data format not supported", fileName);
         return image;
     }
+
+    if (!SaneImageHeader(fileName, fileData, dataSize, false)) return image;
 
     int width = 0, height = 0, channels = 0;
     unsigned char *pixels = stbi_load_from_memory(fileData, dataSize, &width, &height, &channels, 0);
@@ -89,7 +177,11 @@ Image LoadImageAnim(const char *fileName, int *frames)
     {
         int dataSize = 0;
         unsigned char *fileData = LoadFileData(fileName, &dataSize);
-        if (fileData != NULL)
+        if (fileData != NULL && !SaneImageHeader(fileName, fileData, dataSize, true))
+        {
+            UnloadFileData(fileData);
+        }
+        else if (fileData != NULL)
         {
             int width = 0, height = 0, layers = 0, comp = 0;
             int *delays = NULL;
@@ -128,6 +220,7 @@ Image LoadImageAnim(const char *fileName, int *frames)
 
 Image LoadImageFromTexture(Texture2D texture)
 {
+    if (!rlCheckContext(__func__)) return Image{};
     Image image = {};
 
     if (texture.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB)
@@ -244,6 +337,7 @@ bool ExportImage(Image image, const char *fileName)
 
 Texture2D LoadTexture(const char *fileName)
 {
+    if (!rlCheckContext(__func__)) return Texture2D{};
     Texture2D texture = {};
 
     Image image = LoadImage(fileName);
@@ -258,6 +352,7 @@ Texture2D LoadTexture(const char *fileName)
 // Uploads the first width x height pixels (the first frame of an animation)
 Texture2D LoadTextureFromImage(Image image)
 {
+    if (!rlCheckContext(__func__)) return Texture2D{};
     Texture2D texture = {};
 
     if (image.width != 0 && image.height != 0)
@@ -280,6 +375,7 @@ void UnloadTexture(Texture2D texture)
 {
     if (texture.id > 0)
     {
+        if (!rlCheckContext(__func__)) return;
         rlUnloadTexture(texture.id);
         TraceLog(LOG_INFO, "TEXTURE: [ID %i] Unloaded texture data from VRAM (GPU)", texture.id);
     }
@@ -287,11 +383,13 @@ void UnloadTexture(Texture2D texture)
 
 void UpdateTexture(Texture2D texture, const void *pixels)
 {
+    if (!rlCheckContext(__func__)) return;
     rlUpdateTexture(texture.id, 0, 0, texture.width, texture.height, texture.format, pixels);
 }
 
 void SetTextureFilter(Texture2D texture, int filter)
 {
+    if (!rlCheckContext(__func__)) return;
     bool mipmapped = texture.mipmaps > 1;
     switch (filter)
     {
@@ -318,6 +416,7 @@ void SetTextureFilter(Texture2D texture, int filter)
 
 void SetTextureWrap(Texture2D texture, int wrap)
 {
+    if (!rlCheckContext(__func__)) return;
     int mode = RL_TEXTURE_WRAP_REPEAT;
     switch (wrap)
     {
@@ -334,6 +433,7 @@ void SetTextureWrap(Texture2D texture, int wrap)
 
 void DrawTexture(Texture2D texture, int posX, int posY, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     Rectangle source = { 0.0f, 0.0f, (float)texture.width, (float)texture.height };
     Rectangle dest = { (float)posX, (float)posY, (float)texture.width, (float)texture.height };
     DrawTexturePro(texture, source, dest, Vector2{ 0.0f, 0.0f }, 0.0f, tint);
@@ -341,6 +441,7 @@ void DrawTexture(Texture2D texture, int posX, int posY, Color tint)
 
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint)
 {
+    if (!rlCheckContext(__func__)) return;
     Rectangle dest = { position.x, position.y, fabsf(source.width), fabsf(source.height) };
     DrawTexturePro(texture, source, dest, Vector2{ 0.0f, 0.0f }, 0.0f, tint);
 }
@@ -350,6 +451,7 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation, Color tint)
 {
     if (texture.id == 0) return;
+    if (!rlCheckContext(__func__)) return;
 
     float width = (float)texture.width;
     float height = (float)texture.height;

@@ -20,28 +20,28 @@ skyoffset skyoffsets(float rotx, float roty, float w, float h) {
     return off;
 }
 
-Rectangle skysource(skyoffset off, float w, float h, short renderw) {
-    const float q = (float)(renderw / 100);
+Rectangle skysource(skyoffset off, float w, float h, short targetw) {
+    const float q = (float)(targetw / 100);
     return {off.x, off.y, w / q, h * 0.5f};
 }
 
-Rectangle skydest(bool internalres, short renderw, short renderh, float relresx, float relresy,
+Rectangle skydest(bool internalres, short targetw, short targeth, float stretchx, float stretchy,
                   int screenw, int screenh) {
-    if (internalres) return {0, 0, renderw * relresx, renderh * relresy};
+    if (internalres) return {0, 0, targetw * stretchx, targeth * stretchy};
     return {0, 0, (float)screenw, (float)screenh};
 }
 
-Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short renderh) {
+Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short targeth) {
     if (internalres) return {0, (float)(240 - th), 360, (float)th};
-    const int k = screenh / renderh;
+    const int k = screenh / targeth;
     return {0, (float)(screenh - 50 * k), (float)screenw, (float)(50 * k)};
 }
 
-std::string debugtext(int fps, const std::string &version, float x, float y, float z,
+std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz,
                       unsigned char tile, short tilex, short tilez, float speed) {
     return std::to_string(fps) + " version:" + version +
-           "\nX:" + std::to_string((int)x) + " Y:" + std::to_string((int)y) +
-           " Z:" + std::to_string((int)z) +
+           "\nX:" + std::to_string((int)posx) + " Y:" + std::to_string((int)posy) +
+           " Z:" + std::to_string((int)posz) +
            "\ntile:" + std::to_string((int)tile) + " worldx:" + std::to_string(tilex) +
            " worldz:" + std::to_string(tilez) +
            "\nspeed:" + std::to_string((int)(speed * 60)) + "m/s";
@@ -72,8 +72,12 @@ void drawsky() {
 void uploadtileuniforms(const float campos[3], const int &cols) {
     const Shader sh = tilemat.shader;
     SetShaderValue(sh, fliploc, &flip, SHADER_UNIFORM_INT);
-    SetShaderValueTexture(sh, tilemaploc, tilemapp);
-    SetShaderValueTexture(sh, sheetloc, tilesheet);
+    // Material maps, not SetShaderValueTexture: that one only reaches the
+    // batch, and the ground is drawn with DrawMesh.
+    if (tilemat.maps != nullptr) {
+        tilemat.maps[tilemapslot].texture = tilemapp;
+        tilemat.maps[sheetslot].texture = tilesheet;
+    }
     SetShaderValue(sh, colsloc, &cols, SHADER_UNIFORM_INT);
     SetShaderValue(sh, sizeloc, worldSizeV, SHADER_UNIFORM_VEC2);
     SetShaderValue(sh, camloc, campos, SHADER_UNIFORM_VEC3);

@@ -14,13 +14,13 @@ struct skyoffset {
 skyoffset skyoffsets(float rotx, float roty, float w, float h);
 
 // Part of the panorama shown and where it goes.
-Rectangle skysource(skyoffset off, float w, float h, short renderw);
-Rectangle skydest(bool internalres, short renderw, short renderh, float relresx, float relresy,
+Rectangle skysource(skyoffset off, float w, float h, short targetw);
+Rectangle skydest(bool internalres, short targetw, short targeth, float stretchx, float stretchy,
                   int screenw, int screenh);
 
 // Where the toolbar image (th pixels high) is stretched to.
-Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short renderh);
+Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short targeth);
 
 // The four lines of the debug text.
-std::string debugtext(int fps, const std::string &version, float x, float y, float z,
+std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz,
                       unsigned char tile, short tilex, short tilez, float speed);

@@ -3,13 +3,10 @@
 // objects every texture pass and the terrain share.
 #include <cmath>
 #include <cstring>
-#include <chrono>
 #include <iterator>
 #include <vector>
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
 #include "world.h"
+#include "cyclestamp.h"
 #include "io.h"
 #include "term.h"
 
@@ -55,16 +52,6 @@ const char *sheetfile = "res/images/tilesheet.png";
 const char *skyfile = "res/images/sky.png";
 
 static void paintsky(int startx, int startz, int width, int height, int passes);
-
-// The time-stamp counter's low 32 bits, as a signed value, for the timing
-// lines. (WebAssembly has no such counter: the steady clock's ticks stand in.)
-int cycles() {
-#if defined(__x86_64__) || defined(__i386__)
-    return (int)(unsigned)__rdtsc();
-#else
-    return (int)(unsigned)std::chrono::steady_clock::now().time_since_epoch().count();
-#endif
-}
 
 namespace {
 
@@ -288,8 +275,8 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
     const int w = skybox.width;
     auto pixel = [&](int x, int z) { return data + 3 * ((size_t)z * w + x); };
     auto get = [&](int x, int z) {
-        unsigned char *p = pixel(x, z);
-        return Color{p[0], p[1], p[2], 255};
+        const unsigned char *px = pixel(x, z);
+        return Color{px[0], px[1], px[2], 255};
     };
 
     std::vector<Color> samples(passes > 1 ? (size_t)w * height : 0);
@@ -314,8 +301,10 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
                         c = samples[(size_t)z * w + x];
                     }
                 } else if (flipflopz) {
-                    Color left = x > 0 ? get(x - 1, z) : black;
-                    Color right = x < width - 1 ? get(x + 1, z) : black;
+                    // The sky is a ring around the viewer: the first and the
+                    // last column are neighbours, or a dark seam would show.
+                    Color left = get(x > startx ? x - 1 : width - 1, z);
+                    Color right = get(x < width - 1 ? x + 1 : startx, z);
                     c = ColorLerp(left, right, 0.5f);
                 } else {
                     Color above = z > 0 ? get(x, z - 1) : black;
@@ -333,7 +322,7 @@ void gensky(int startx, int startz, int width, int height) { paintsky(startx, st
 void updatetextures() {
     dragx += 0.5f;
     dragz += 1.5f;
-    int start = cycles();
+    int start = cyclestamp();
 
     int size = sheetcells();
     grasspass(size);
@@ -341,9 +330,9 @@ void updatetextures() {
     lavapass(size);
     refreshsky();
 
-    int end = cycles();
+    int end = cyclestamp();
     static char buf[32];
-    format_number((int)((unsigned)end - (unsigned)start), buf);
+    format_number(cyclespan(start, end), buf);
     success("cycles: %s", buf);
 
     upload(tilesheet, sheet);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cyclestamp.h"
 #include "game.h"
 #include "io.h"
 #include "raymath.h"
@@ -11,9 +12,6 @@
 #include "world.h"
 
 namespace {
-
-// Difference of two stamps in wrapping 32-bit arithmetic.
-long long cyclespan(int from, int to) { return (int)((unsigned)to - (unsigned)from); }
 
 const char *const drawnworldfile = "res/images/coolworld.png";
 
@@ -65,18 +63,9 @@ const char *atlasfor(float height, int prevy) {
     return nullptr;
 }
 
-void swapatlas(const char *file) {
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    tilesheet = LoadTexture(file);
-    sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = file;  // so a bad level atlas is reported under its own name
-    updatetextures();
-}
-
 }  // namespace
 
-void configureterrain(short world) {
+void configureterrain(short worldnumber) {
     struct field {
         FastNoiseLite *noise;
         int seed;
@@ -84,9 +73,9 @@ void configureterrain(short world) {
         int octaves;
     };
     const field fields[] = {
-        {&heatnoise, world * 3 + 2, 0.1f, 1},
-        {&humiditynoise, world * 3 + 1, 0.4f, 3},
-        {&populationnoise, world * 3, 0.1f, 1},
+        {&heatnoise, worldnumber * 3 + 2, 0.1f, 1},
+        {&humiditynoise, worldnumber * 3 + 1, 0.4f, 3},
+        {&populationnoise, worldnumber * 3, 0.1f, 1},
     };
     for (const field &f : fields) {
         *f.noise = FastNoiseLite(f.seed);
@@ -113,14 +102,14 @@ int cellcolumn(float x) { return (int)(512 + truncated(x * 0.25f) - (x < 0 ? 1 :
 
 int cellrow(float z) { return (int)(512 - truncated(z * 0.25) - (z > 0 ? 1 : 0)); }
 
-unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row) {
-    if (column < 0 || column >= size || row < 0 || row >= size) return 255;
-    return tiles[(size_t)row * size + column];
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int maprow) {
+    if (column < 0 || column >= size || maprow < 0 || maprow >= size) return 255;
+    return tiles[(size_t)maprow * size + column];
 }
 
 void map::updatechunks() {
-    int start = cycles();
-    int genstart = cycles();
+    int start = cyclestamp();
+    int genstart = cyclestamp();
 
     if (!drawnworld && size >= 64) {
         unsigned char *pixels = (unsigned char *)tilemaptx.data;
@@ -143,10 +132,10 @@ void map::updatechunks() {
         }
     }
 
-    int genend = cycles();
-    int setstart = cycles();
-    int setend = cycles();
-    int end = cycles();
+    int genend = cyclestamp();
+    int setstart = cyclestamp();
+    int setend = cyclestamp();
+    int end = cyclestamp();
 
     size_t cells = (size_t)size * size;
     if (drawnworld) {
@@ -186,19 +175,18 @@ void map::updatechunks() {
     success("terrain gen cycles: %s\nset cycles: %s", gen, set);
 }
 
-void map::update() {
-    // Shader reload; the map is rebuilt with it.
-    if (IsKeyPressed(KEY_F11)) {
-        mustupdate = true;
-        UnloadShader(tilemat.shader);
-        tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
-        findtileuniforms();
-    }
-    if (mustupdate) {
-        updatechunks();
-        mustupdate = false;
-    }
+namespace {
 
+// F11 reloads the tile shader; the map is rebuilt with it.
+void shaderreloadkey(map &w) {
+    if (!IsKeyPressed(KEY_F11)) return;
+    w.mustupdate = true;
+    UnloadShader(tilemat.shader);
+    loadtileshader();
+}
+
+// F1 and F3 show or hide the toolbar and the debug line (traced on release).
+void hudkeys() {
     if (IsKeyReleased(KEY_F1)) {
         fatal("f1 %i", f1);
         f1 = !f1;
@@ -207,29 +195,59 @@ void map::update() {
         fatal("f3 %i", f3);
         f3 = !f3;
     }
+}
 
+// Escape opens or closes the in-game menu; an open page takes the mouse.
+void menukeys() {
     if (IsKeyPressed(KEY_ESCAPE)) page = page != -1 ? -1 : 0;
     if (page != -1) menumouse(menu, page);
+}
 
-    // The tile under the player, from where the last update left it.
-    int column = cellcolumn(player.x);
-    int row = cellrow(player.z);
+// The tile under the player, from where the last update left them.
+void locateplayer(map &w) {
+    int column = cellcolumn(w.player.x);
+    int maprow = cellrow(w.player.z);
     ptx = toshort(column);
-    ptz = toshort(row);
-    currenttile = tileofcell(tiles, size, column, row);
+    ptz = toshort(maprow);
+    currenttile = tileofcell(w.tiles, w.size, column, maprow);
+}
 
-    bool sprinting = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
-    bool jumping = IsKeyDown(KEY_SPACE);
-    int forwardkey = IsKeyDown(KEY_W), backkey = IsKeyDown(KEY_S);
-    int rightkey = IsKeyDown(KEY_D), leftkey = IsKeyDown(KEY_A);
-    int turnright = IsKeyDown(KEY_RIGHT), turnleft = IsKeyDown(KEY_LEFT);
-    int pitchdown = IsKeyDown(KEY_DOWN), pitchup = IsKeyDown(KEY_UP);
+// The movement keys held this frame.
+struct movekeys {
+    bool sprinting, jumping;
+    int forward, back, right, left;
+    int turnright, turnleft, pitchdown, pitchup;
+};
 
-    float movespeed = sprinting ? 0.11f : 0.01f;
+movekeys readmovekeys() {
+    movekeys k;
+    k.sprinting = IsKeyDown(KEY_LEFT_SHIFT) || IsKeyDown(KEY_RIGHT_SHIFT);
+    k.jumping = IsKeyDown(KEY_SPACE);
+    k.forward = IsKeyDown(KEY_W);
+    k.back = IsKeyDown(KEY_S);
+    k.right = IsKeyDown(KEY_D);
+    k.left = IsKeyDown(KEY_A);
+    k.turnright = IsKeyDown(KEY_RIGHT);
+    k.turnleft = IsKeyDown(KEY_LEFT);
+    k.pitchdown = IsKeyDown(KEY_DOWN);
+    k.pitchup = IsKeyDown(KEY_UP);
+    return k;
+}
+
+// This frame's step along the view (forward) and across it (right).
+struct walkstep {
+    float forward, right;
+};
+
+// The step the keys ask for, with gravity (or buoyancy) applied to yaccel,
+// the drag of deep liquid, and the speed the HUD shows.
+walkstep walk(map &w, const movekeys &k) {
+    float movespeed = k.sprinting ? 0.11f : 0.01f;
     if (yaccel != 0) movespeed *= 3;  // airborne
-    float mf = (forwardkey - backkey) * movespeed;
-    float mr = (rightkey - leftkey) * movespeed;
+    float mf = (k.forward - k.back) * movespeed;
+    float mr = (k.right - k.left) * movespeed;
 
+    const entity &player = w.player;
     bool liquid = currenttile >= 251 || (currenttile >= 246 && currenttile <= 250 && player.y < 1.0);
     bool onground = liquid ? (double)player.y <= -0.8 : player.y <= 1.0;
 
@@ -246,47 +264,73 @@ void map::update() {
         mr = (float)(mr * drag);
     }
 
-    sped = (float)((double)sqrtf(mf * mf + mr * mr) * (sprinting ? 0.5 : 1.0));
+    sped = (float)((double)sqrtf(mf * mf + mr * mr) * (k.sprinting ? 0.5 : 1.0));
+    return {mf, mr};
+}
 
-    // The tile one unit beyond this step.
+// The tile one unit beyond the step decides: stepping onto land from above
+// stops the fall at ground level, and climbing out of liquid is refused (a
+// swimmer rises to the bank, under a bridge one just stops).
+void meetterrain(const map &w, walkstep &step) {
+    float &mf = step.forward, &mr = step.right;
+    const entity &player = w.player;
     float tsin = sinf(player.yaw), tcos = cosf(player.yaw);
     float vf = mf + sign(mf), vr = mr + sign(mr);
     float targetx = tcos * vf - tsin * vr + player.x;
     float targetz = tcos * vr + player.z + tsin * vf;
-    unsigned char targettile = tileofcell(tiles, size, cellcolumn(targetx), cellrow(targetz));
+    unsigned char targettile = tileofcell(w.tiles, w.size, cellcolumn(targetx), cellrow(targetz));
 
     if (currenttile != targettile) echo("currenttile %i targettile %i", currenttile, targettile);
     if (targettile <= 250 && (double)player.y >= 1.01 && (double)(player.y + yaccel) < 1.01)
         yaccel = (float)(1.01 - (double)player.y);
     if (currenttile != targettile) echo("currenttile %i targettile %i", currenttile, targettile);
 
-    // Climbing out: a swimmer rises to the bank, under a bridge one just stops.
     if (targettile <= 249 && currenttile >= 246 && player.y < 1.0) {
         yaccel = currenttile >= 251 ? 0.05f : 0.0f;
         mf = mr = 0;
     }
+}
 
-    float camx = (turnright - turnleft) * 1.9f;
-    float camy = (pitchdown - pitchup) * 1.9f;
+// Degrees to turn (x) and pitch (y) this frame.
+Vector2 turnkeys(const movekeys &k) {
+    return {(k.turnright - k.turnleft) * 1.9f, (k.pitchdown - k.pitchup) * 1.9f};
+}
 
-    if (currenttile <= 250 && 1.0 <= player.y && (double)player.y <= 1.02) yaccel = jumping ? 0.1f : 0.0f;
+// Standing on land: Space jumps, otherwise the vertical speed stops.
+void jump(const map &w, const movekeys &k) {
+    if (currenttile <= 250 && 1.0 <= w.player.y && (double)w.player.y <= 1.02) yaccel = k.jumping ? 0.1f : 0.0f;
+}
 
-    UpdateCameraPro(&camera, {mf, mr, yaccel}, {camx, camy, 0}, 0);
+// Moves and turns the camera; the pitch indicator stays within its range.
+void movecamera(map &w, walkstep step, Vector2 turn) {
+    UpdateCameraPro(&w.camera, {step.forward, step.right, yaccel}, {turn.x, turn.y, 0}, 0);
 
-    playerrotx += camx;
-    if ((playerroty > 179 && camy > 0) || (playerroty < 101 && camy < 0)) camy = 0;
-    playerroty += camy * 0.5f;
+    playerrotx += turn.x;
+    if ((playerroty > 179 && turn.y > 0) || (playerroty < 101 && turn.y < 0)) turn.y = 0;
+    playerroty += turn.y * 0.5f;
+}
 
-    int prevy = (int)truncated(player.y);
-    player.x = camera.position.x;
-    player.y = (float)((double)camera.position.y - 1.6);
-    player.z = camera.position.z;
-    Vector3 forward = Vector3Normalize(Vector3Subtract(camera.target, camera.position));
-    player.yaw = atan2f(forward.z, forward.x);
+// The player follows the camera, feet 1.6 below the eyes; returns the view
+// direction.
+Vector3 followcamera(map &w) {
+    w.player.x = w.camera.position.x;
+    w.player.y = (float)((double)w.camera.position.y - 1.6);
+    w.player.z = w.camera.position.z;
+    Vector3 forward = Vector3Normalize(Vector3Subtract(w.camera.target, w.camera.position));
+    w.player.yaw = atan2f(forward.z, forward.x);
+    return forward;
+}
 
-    if (const char *atlas = atlasfor(player.y, prevy)) swapatlas(atlas);
+// Crossing a height band swaps the atlas.
+void swapatlasband(const map &w, int prevy) {
+    if (const char *atlas = atlasfor(w.player.y, prevy)) {
+        loadatlas(atlas);
+        updatetextures();
+    }
+}
 
-    // Texture tick (the first update, then every 61st) drives the day clock.
+// Texture tick (the first update, then every 61st) drives the day clock.
+void tickclocks() {
     if (texturesupdt++ >= 60) {
         texturesupdt = 0;
         y = (float)((double)y + 0.1);
@@ -297,10 +341,39 @@ void map::update() {
             daytime = daytime == 5 ? 0 : daytime + 1;
         }
     }
+}
 
+// The third-person camera: six units behind the eyes, one up, same target.
+void placethirdcamera(map &w, Vector3 forward) {
     Vector3 behind = Vector3Scale(Vector3Normalize(forward), -6);
-    third.position = Vector3Add(Vector3Add(camera.position, behind), {0, 1, 0});
-    third.target = camera.target;
+    w.third.position = Vector3Add(Vector3Add(w.camera.position, behind), {0, 1, 0});
+    w.third.target = w.camera.target;
+}
+
+}  // namespace
+
+void map::update() {
+    shaderreloadkey(*this);
+    if (mustupdate) {
+        updatechunks();
+        mustupdate = false;
+    }
+    hudkeys();
+    menukeys();
+    locateplayer(*this);
+
+    const movekeys keys = readmovekeys();
+    walkstep step = walk(*this, keys);
+    meetterrain(*this, step);
+    const Vector2 turn = turnkeys(keys);
+    jump(*this, keys);
+    movecamera(*this, step, turn);
+
+    int prevy = (int)truncated(player.y);
+    const Vector3 forward = followcamera(*this);
+    swapatlasband(*this, prevy);
+    tickclocks();
+    placethirdcamera(*this, forward);
 
     if (IsKeyPressed(KEY_F5)) thirdperson = !thirdperson;
 }

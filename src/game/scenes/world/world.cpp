@@ -129,10 +129,37 @@ void lookup(Shader s, std::initializer_list<uniform> uniforms) {
 
 }  // namespace
 
+namespace {
+
+// The locs array is the shader's own; a tile shader that did not build left
+// the default shader in tilemat, whose locs the whole batch shares: untouched.
+void pointtilesamplers() {
+    Shader &sh = tilemat.shader;
+    if (sh.locs == nullptr || sh.id == rlGetShaderIdDefault()) return;
+    sh.locs[SHADER_LOC_MAP_DIFFUSE + tilemapslot] = tilemaploc;
+    sh.locs[SHADER_LOC_MAP_DIFFUSE + sheetslot] = sheetloc;
+}
+
+}  // namespace
+
 void findtileuniforms() {
     lookup(tilemat.shader, {{&tilemaploc, "tilemap"}, {&sheetloc, "tilesheet"}, {&MVPloc, "mvp"},
                             {&modelloc, "modelmat"}, {&sizeloc, "size"}, {&fragcolorloc, "fragColor"},
                             {&camloc, "campos"}, {&colsloc, "cols"}, {&fliploc, "flip"}});
+    pointtilesamplers();
+}
+
+void loadtileshader() {
+    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+    findtileuniforms();
+}
+
+void loadatlas(const char *file) {
+    UnloadTexture(tilesheet);
+    UnloadImage(sheet);
+    tilesheet = LoadTexture(file);
+    sheet = LoadImageFromTexture(tilesheet);
+    sheetfile = file;  // so a bad atlas is reported under its own name
 }
 
 void map::init() {
@@ -162,9 +189,7 @@ void map::init() {
     toolbar = LoadTexture("res/images/menubar.png");
     rlSetClipPlanes(0.2, 1000.0);
     tilesheet = LoadTexture(sheetfile);
-    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
-
-    findtileuniforms();
+    loadtileshader();
     lookup(toolbarshader, {{&timeloc, "time"}, {&healthloc, "health"}, {&staminaloc, "stamina"},
                            {&manaloc, "mana"}, {&energyloc, "energy"}, {&fatigueloc, "fatigue"},
                            {&radioloc, "radioactivity"}, {&xploc, "xp"}});
@@ -187,11 +212,7 @@ void map::close() {
 
     // The level-4 atlas doubles as the export palette: pixel t is tile t's colour.
     const char *palettefile = "res/images/tilesheetl4.png";
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    tilesheet = LoadTexture(palettefile);
-    sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = palettefile;
+    loadatlas(palettefile);
 
     Image palette = sheet;
     if (palette.data == nullptr || palette.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
@@ -206,25 +227,49 @@ void map::close() {
 
     savebmp("tilemap.bmp", out, tilemaptx.width, tilemaptx.height);
     free(out);
+
+    // The window closes right after this: GPU objects must go now, as the
+    // graphics library has no GL left afterwards.
+    releaseworldgpu();
+}
+
+namespace {
+
+void release(Texture2D &t) {
+    if (t.id > 0) UnloadTexture(t);
+    t = Texture2D{};
+}
+
+}  // namespace
+
+void releaseworldgpu() {
+    if (worldmodel.meshes != nullptr || worldmodel.materials != nullptr) UnloadModel(worldmodel);
+    worldmodel = Model{};
+    release(tilesheet);
+    release(tilemapp);
+    release(skytexture);
+    release(toolbar);
+    // tilemat's maps only borrow the textures above; its shader is its own.
+    if (tilemat.maps != nullptr) {
+        tilemat.maps[tilemapslot].texture = Texture2D{};
+        tilemat.maps[sheetslot].texture = Texture2D{};
+    }
+    // UnloadShader leaves the default shader (a failed load's stand-in) alone.
+    if (tilemat.shader.id > 0) UnloadShader(tilemat.shader);
+    tilemat.shader = Shader{};
+    if (toolbarshader.id > 0) UnloadShader(toolbarshader);
+    toolbarshader = Shader{};
+    if (menufont.texture.id > 0 || menufont.recs != nullptr || menufont.glyphs != nullptr) UnloadFont(menufont);
+    menufont = Font{};
 }
 
 map::~map() {
-    // Runs at process exit, normally after the window (and its GL context)
-    // is gone; GPU objects died with the context then, only CPU memory is freed.
-    bool gpu = IsWindowReady();
-    if (gpu) {
-        UnloadModel(worldmodel);
-        UnloadTexture(tilesheet);
-        UnloadTexture(tilemapp);
-        UnloadTexture(skytexture);
-        UnloadTexture(toolbar);
-    }
+    // Normally close() has released the GPU objects before the window closed;
+    // if it never ran, they are released only while a window (and so a GL
+    // context) still exists; after that they died with the context.
+    if (IsWindowReady()) releaseworldgpu();
     UnloadImage(sheet);
     UnloadImage(skybox);
     UnloadImage(tilemaptx);
-    if (gpu) {
-        UnloadShader(toolbarshader);
-        UnloadFont(menufont);
-    }
     sheet.data = skybox.data = tilemaptx.data = nullptr;
 }

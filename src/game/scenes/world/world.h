@@ -43,8 +43,24 @@ extern bool f1, f3;
 extern float sped;
 extern bool thirdperson;
 
-// Looks up the nine tile-shader locations in tilemat.shader (start-up and F11).
+// Looks up the nine tile-shader locations in tilemat.shader (start-up and F11)
+// and points the shader's map samplers at the two textures' uniforms.
 void findtileuniforms();
+// Loads the tile shader into tilemat and looks up its nine locations
+// (start-up and F11).
+void loadtileshader();
+// Replaces the tile atlas, texture and CPU copy, with the one in file.
+void loadatlas(const char *file);
+
+// The tile map and the atlas reach the tile shader as maps of tilemat: a mesh
+// draw binds its material's maps (map i on texture unit i, its sampler set
+// through the shader's locs[SHADER_LOC_MAP_DIFFUSE + i]) and no other texture.
+// Map 0 keeps the default material's white texture for a shader without them.
+constexpr int tilemapslot = MATERIAL_MAP_METALNESS;
+constexpr int sheetslot = MATERIAL_MAP_NORMAL;
+
+// Releases the world's GPU objects (safe to repeat; each is cleared once gone).
+void releaseworldgpu();
 
 // Terrain (biome)
 typedef unsigned char (*biomefunc)(int x, int z, unsigned char population);
@@ -83,8 +99,8 @@ unsigned char moltenruins(int x, int z, unsigned char population);
 unsigned char ruins(int x, int z, unsigned char population);
 unsigned char mist(int x, int z, unsigned char population);
 
-// Resets the three terrain noise fields for world number `world` (start-up).
-void configureterrain(short world);
+// Resets the three terrain noise fields for world number `worldnumber` (start-up).
+void configureterrain(short worldnumber);
 // Index into genbiome of a chunk's heat and humidity (kept inside the table).
 unsigned char biomemask(float heat, float humidity);
 // The population a chunk passes to its biome function.
@@ -94,7 +110,7 @@ unsigned char populationbyte(float population);
 // map's edge are deep water, as the tile shader draws them.
 int cellcolumn(float x);
 int cellrow(float z);
-unsigned char tileofcell(const unsigned char *tiles, int size, int column, int row);
+unsigned char tileofcell(const unsigned char *tiles, int size, int column, int maprow);
 
 // Procedural textures and sky (_texturegen)
 extern FastNoiseLite texturenoise;
@@ -106,8 +122,6 @@ extern char row;
 extern bool first;
 void updatetextures();
 void gensky(int startx, int startz, int width, int height);
-// The cycle counter the timing lines report.
-int cycles();
 // Colour of v on a ramp: the stops enclosing v blended, clamped to the end stops.
 Color rampcolor(const std::map<float, Color> &ramp, float v);
 // Sky colour of a noise sample: sky1 from 0.8 up, sky3 below 0.4, blended between.

@@ -1,0 +1,98 @@
+// Linked into every test_* program: the game's shared state (the shell's
+// globals, the world scene's module state, the menus, the settings, the log
+// level) is noted when a case starts and put back when it ends, and a window
+// a case left open is closed (windowed again first). So each case starts as the first one in a
+// process does, and a program passes run whole as well as case by case.
+// Resources (images, textures, models) are not put back: the next start-up
+// loads its own, and a handle put back could name memory already freed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "config.h"
+#include "entity.h"
+#include "game.h"
+#include "raylib.h"
+#include "rtest.h"
+#include "scenes.h"
+#include "term.h"
+#include "world.h"
+
+// The main menu's background animation (module state of mainmenu.cpp).
+extern int frames, frame, counter;
+extern unsigned int nextFrameDataOffset;
+
+namespace {
+
+class gamestate : public ::testing::EmptyTestEventListener {
+    std::vector<std::function<void()>> undo;
+
+    template <class T>
+    void keep(T &v) {
+        undo.push_back([&v, saved = v] { v = saved; });
+    }
+
+    // The tile map as the case found it: the cells and a copy of the image
+    // (the one left behind stays allocated; the case may have freed the old).
+    void keepmap() {
+        const size_t cells = (size_t)world.size * world.size;
+        std::vector<unsigned char> tiles(world.tiles, world.tiles + cells);
+        Image img = tilemaptx;
+        const int bytes = img.data ? GetPixelDataSize(img.width, img.height, img.format) : 0;
+        std::vector<unsigned char> pixels((unsigned char *)img.data, (unsigned char *)img.data + bytes);
+        undo.push_back([tiles, img, pixels]() mutable {
+            std::copy(tiles.begin(), tiles.end(), world.tiles);
+            img.data = pixels.empty() ? nullptr : malloc(pixels.size());
+            if (img.data) memcpy(img.data, pixels.data(), pixels.size());
+            tilemaptx = img;
+        });
+    }
+
+    void OnTestStart(const ::testing::TestInfo &) override {
+        undo.clear();
+        // The shell
+        keep(winwidth), keep(winheight), keep(prevresx), keep(prevresy), keep(scale), keep(renderw),
+            keep(renderh), keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col),
+            keep(closed), keep(current);
+        // Menus and settings
+        keep(p), keep(page), keep(pagem), keep(vsync), keep(cfg), keep(level.value);
+        // The world scene
+        keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
+            keep(world.world), keep(world.paused);
+        for (float &c : daycol) keep(c);
+        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(yaccel),
+            keep(ptx), keep(ptz), keep(currenttile), keep(flip), keep(playerrotx), keep(playerroty), keep(f1),
+            keep(f3), keep(sped), keep(thirdperson);
+        keep(texturenoise), keep(heatnoise), keep(humiditynoise), keep(populationnoise), keep(dragx), keep(dragz),
+            keep(row), keep(first), keep(sheetfile), keep(skyfile), keep(singletex);
+        keepmap();
+        // The main menu
+        keep(frames), keep(frame), keep(counter), keep(nextFrameDataOffset);
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        if (IsWindowReady()) {
+            // The mode would carry over into the next window (it is a window flag).
+            if (IsWindowFullscreen()) ToggleFullscreen();
+            CloseWindow();
+        }
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+        undo.clear();
+        TestSetScripted(false);
+        TestSetTime(-1);
+        TestSetMonitorRefreshRate(-1);
+        SetTraceLogLevel(LOG_INFO);  // raylib's level at start
+    }
+};
+
+// Registered before main runs; gtest owns the listener from then on.
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new gamestate);
+    return true;
+}();
+
+}  // namespace
