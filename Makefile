@@ -78,7 +78,8 @@ sanitize: setup
 	cmake --build build-asan -j2
 	@# The end-to-end scripts stay with `make test`: they wait for windows and
 	@# screenshots with time limits that the sanitizer slowdown throws off.
-	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^e2e_"
+	@# The browser tests play the WebAssembly build, which these flags do not touch.
+	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web)_"
 
 # Every asset under res/ damaged in every way, one run of the game each
 sweep: build
