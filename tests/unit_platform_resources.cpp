@@ -506,8 +506,12 @@ TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
             const bool loads = c.loads || (!anim && std::string(c.file) == "many.gif");
             EXPECT_EQ(img.data != nullptr, loads) << anim << log;
             EXPECT_EQ(log.find(warning) != std::string::npos, !loads) << anim << log;
-            if (anim) EXPECT_EQ(frames, c.frames);
-            if (!loads) EXPECT_EQ(img.width, 0);
+            if (anim) {
+                EXPECT_EQ(frames, c.frames);
+            }
+            if (!loads) {
+                EXPECT_EQ(img.width, 0);
+            }
             UnloadImage(img);
         }
     }
