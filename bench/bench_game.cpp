@@ -22,7 +22,7 @@
 #include "game/scenes/world/world.h"
 #include "raylib.h"
 #include "rtest.h"
-#include "simplex.h"
+#include "libs/simplex.h"
 
 namespace {
 

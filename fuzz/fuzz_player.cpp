@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdint>
-#include "entity.h"
+#include "game/scenes/entity.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     mkdir("res", 0755);

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "config.h"
-#include "entity.h"
-#include "game.h"
+#include "game/scenes/entity.h"
+#include "game/game.h"
 #include "raylib.h"
 #include "rtest.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "term.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 // The main menu's background animation (module state of mainmenu.cpp).
 extern int frames, frame, counter;

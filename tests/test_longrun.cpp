@@ -13,13 +13,13 @@
 #include <string>
 
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "raylib.h"
 #include "rtest.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "scratchdir.h"
 #include "stdcapture.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "menus_support.h"
 #include "rtest.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "reportedrate.h"
 #include "stdcapture.h"
 #include "term.h"

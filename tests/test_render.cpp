@@ -7,16 +7,16 @@
 #include <cmath>
 #include <cstring>
 #include "raymath.h"
-#include "_render.h"
+#include "game/scenes/world/_render.h"
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "menus_support.h"
 #include "rlgl.h"
 #include "rtest.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "stdcapture.h"
 #include "term.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "raylib.h"
 #include "rtest.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "scratchdir.h"
 #include "reportedrate.h"
 #include "stdcapture.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config.h"
-#include "entity.h"
+#include "game/scenes/entity.h"
 #include "raylib.h"
 #include "scratchdir.h"
 

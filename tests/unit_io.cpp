@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "io.h"
+#include "game/io.h"
 #include "scratchdir.h"
 
 namespace fs = std::filesystem;

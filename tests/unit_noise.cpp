@@ -1,7 +1,7 @@
 // FastNoiseLite: 2D and 3D values against the fastnoise-lite npm package
 // (run through node as an oracle), and the 4D Perlin extension against a
 // plain reference written here.
-#include "simplex.h"
+#include "libs/simplex.h"
 
 #include <gtest/gtest.h>
 

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "raylib.h"
 #include "rtest.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "scratchdir.h"
 #include "stdcapture.h"
 #include "term.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 // Writes a file below the working directory, making its directories; a link
 // in its place is replaced, never written through.

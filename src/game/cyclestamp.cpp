@@ -1,4 +1,4 @@
-#include "cyclestamp.h"
+#include "game/cyclestamp.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>

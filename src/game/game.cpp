@@ -1,9 +1,9 @@
 // The application shell: start-up, one frame, scene switching and shutdown.
-#include "game.h"
+#include "game/game.h"
 
 #include "config.h"
 #include "rlgl.h"
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "term.h"
 
 float winwidth = 0, winheight = 0;

@@ -1,5 +1,5 @@
 // Uncompressed 24-bit BMP export and apostrophe-grouped numbers.
-#include "io.h"
+#include "game/io.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The player record: its definition file, its sprite and its statistics.
-#include "entity.h"
+#include "game/scenes/entity.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The main menu scene with its animated sky, and the drawing of both menus.
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "term.h"
 
 Image skybg{};

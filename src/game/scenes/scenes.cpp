@@ -1,8 +1,8 @@
 // Menu widgets, the option pages both menus share, and the mouse handling of
 // a shown page.
-#include "scenes.h"
+#include "game/scenes/scenes.h"
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 
 menuitem::menuitem(int left, int top, int width, int height, char id)
     : x(left), y(top), w(width), h(height), ID(id) {}

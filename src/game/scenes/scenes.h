@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "raylib.h"
-#include "entity.h"
+#include "game/scenes/entity.h"
 
 class scene {
 public:

@@ -1,12 +1,12 @@
 // Drawing the world: the sky, the ground through the tile shader, the origin
 // cube and the player sprite, then the toolbar, the debug text and the menu.
 #include <cmath>
-#include "_render.h"
+#include "game/scenes/world/_render.h"
 #include "config.h"
-#include "game.h"
+#include "game/game.h"
 #include "rlgl.h"
 #include "term.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 skyoffset skyoffsets(float rotx, float roty, float w, float h) {
     skyoffset off;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iterator>
 #include <vector>
-#include "world.h"
-#include "cyclestamp.h"
-#include "io.h"
+#include "game/scenes/world/world.h"
+#include "game/cyclestamp.h"
+#include "game/io.h"
 #include "term.h"
 
 FastNoiseLite texturenoise, heatnoise, humiditynoise, populationnoise;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cyclestamp.h"
-#include "game.h"
-#include "io.h"
+#include "game/cyclestamp.h"
+#include "game/game.h"
+#include "game/io.h"
 #include "raymath.h"
 #include "term.h"
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 namespace {
 

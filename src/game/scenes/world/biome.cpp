@@ -1,6 +1,6 @@
 // The biomes of the generated world: one function per biome giving the tile
 // id of a cell, and the table the generator indexes by heat and humidity.
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 // Some biomes mix two grounds in one-cell stripes by the column's parity.
 unsigned char colddesert(int, int, unsigned char) { return 8; }

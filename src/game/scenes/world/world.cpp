@@ -1,14 +1,14 @@
 // The world scene: its resources, their loading and release, the tile-map
 // export at shutdown and the in-game menu's own page.
-#include "world.h"
+#include "game/scenes/world/world.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "config.h"
-#include "game.h"
-#include "io.h"
+#include "game/game.h"
+#include "game/io.h"
 #include "rlgl.h"
 #include "term.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 #include "raylib.h"
-#include "simplex.h"
-#include "../scenes.h"
+#include "libs/simplex.h"
+#include "game/scenes/scenes.h"
 
 // Resources
 extern Model worldmodel;
