@@ -1,0 +1,506 @@
+// The platform core on a real GL 3.3 context (a hidden window under Xvfb):
+// input edges through the test seam, the one-shot close request, frame
+// timing, the window and its monitor, screenshots, the log lines and files.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+#include "rtest.h"
+
+#include "platform_fixture.h"
+
+#include <unistd.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Input
+
+struct InputDevice {
+    const char *name;
+    std::function<void(bool)> set;  // scripted press (true) or release (false)
+    std::function<bool()> pressed, down, released, up;
+};
+
+std::vector<InputDevice> devices()
+{
+    return {
+        { "key W", [](bool d) { d ? TestKeyDown(KEY_W) : TestKeyUp(KEY_W); },
+          [] { return IsKeyPressed(KEY_W); }, [] { return IsKeyDown(KEY_W); },
+          [] { return IsKeyReleased(KEY_W); }, [] { return IsKeyUp(KEY_W); } },
+        { "left button", [](bool d) { TestMouseButton(MOUSE_BUTTON_LEFT, d); },
+          [] { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }, [] { return IsMouseButtonDown(MOUSE_BUTTON_LEFT); },
+          [] { return IsMouseButtonReleased(MOUSE_BUTTON_LEFT); }, [] { return IsMouseButtonUp(MOUSE_BUTTON_LEFT); } },
+    };
+}
+
+struct EdgeStep {
+    std::vector<bool> events;  // scripted before this frame's poll
+    bool pressed, down, released, up;
+};
+
+TEST_F(Core, InputEdgesFlipOnlyAtThePoll)
+{
+    const std::vector<EdgeStep> steps = {
+        { {}, false, false, false, true },
+        { { true }, true, true, false, false },        // pressed for one frame
+        { {}, false, true, false, false },             // then held
+        { { false }, false, false, true, true },       // released for one frame
+        { {}, false, false, false, true },
+        { { true, false }, false, false, false, true },  // press and release between polls: invisible
+        { { true }, true, true, false, false },
+        { { false, true }, false, true, false, false },  // release and press again: still held
+    };
+    for (const InputDevice &dev : devices()) {
+        for (size_t i = 0; i < steps.size(); i++) {
+            for (bool e : steps[i].events) dev.set(e);
+            // Nothing changes before the poll in EndDrawing
+            if (i > 0) {
+                EXPECT_EQ(dev.pressed(), steps[i - 1].pressed) << dev.name << " step " << i << " before poll";
+                EXPECT_EQ(dev.down(), steps[i - 1].down) << dev.name << " step " << i << " before poll";
+            }
+            frame();
+            SCOPED_TRACE(std::string(dev.name) + " step " + std::to_string(i));
+            EXPECT_EQ(dev.pressed(), steps[i].pressed);
+            EXPECT_EQ(dev.down(), steps[i].down);
+            EXPECT_EQ(dev.released(), steps[i].released);
+            EXPECT_EQ(dev.up(), steps[i].up);
+        }
+        dev.set(false);
+        frame();
+    }
+}
+
+TEST_F(Core, KeyPressedQueueRecordsPressesBetweenPolls)
+{
+    TestKeyDown(KEY_A);
+    TestKeyUp(KEY_A);
+    TestKeyDown(KEY_D);
+    frame();
+    EXPECT_FALSE(IsKeyPressed(KEY_A));
+    EXPECT_EQ(GetKeyPressed(), KEY_A);
+    EXPECT_EQ(GetKeyPressed(), KEY_D);
+    EXPECT_EQ(GetKeyPressed(), 0);
+    // The queue empties at every poll
+    TestKeyDown(KEY_S);
+    frame();
+    frame();
+    EXPECT_EQ(GetKeyPressed(), 0);
+}
+
+TEST_F(Core, KeyCodesOutOfRangeReadAsNotPressed)
+{
+    for (int key : { 0, -1, 512, 1000 }) {
+        TestKeyDown(key);
+        frame();
+        EXPECT_FALSE(IsKeyDown(key)) << key;
+        EXPECT_FALSE(IsKeyPressed(key)) << key;
+    }
+}
+
+TEST_F(Core, MousePositionIsTheLastMoveTruncated)
+{
+    EXPECT_EQ(GetMouseX(), 0);
+    EXPECT_EQ(GetMouseY(), 0);
+    TestMouseMove(10.0f, 10.0f);
+    TestMouseMove(12.75f, 30.5f);
+    EXPECT_EQ(GetMouseX(), 0);  // not before the poll
+    frame();
+    EXPECT_EQ(GetMouseX(), 12);
+    EXPECT_EQ(GetMouseY(), 30);
+    EXPECT_FLOAT_EQ(GetMousePosition().x, 12.75f);
+    EXPECT_FLOAT_EQ(GetMousePosition().y, 30.5f);
+    // Not clamped to the window
+    TestMouseMove(-5.5f, 900.0f);
+    frame();
+    EXPECT_EQ(GetMouseX(), -5);
+    EXPECT_EQ(GetMouseY(), 900);
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+TEST_F(Core, CloseRequestIsSeenForOneFrame)
+{
+    frame();
+    EXPECT_FALSE(WindowShouldClose());
+    TestRequestClose();
+    EXPECT_FALSE(WindowShouldClose());
+    frame();
+    EXPECT_TRUE(WindowShouldClose());
+    frame();
+    EXPECT_FALSE(WindowShouldClose());
+}
+
+TEST_F(Core, ExitKeyClosesUnlessDisabled)
+{
+    TestKeyDown(KEY_ESCAPE);
+    frame();
+    EXPECT_TRUE(WindowShouldClose());
+    EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
+    frame();  // held: no new press
+    EXPECT_FALSE(WindowShouldClose());
+    TestKeyUp(KEY_ESCAPE);
+    frame();
+
+    SetExitKey(KEY_NULL);
+    TestKeyDown(KEY_ESCAPE);
+    frame();
+    EXPECT_FALSE(WindowShouldClose());
+    EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
+}
+
+TEST(CoreNoWindow, FrameCallsWithoutAWindowAreReportedAndHarmless)
+{
+    // A program whose window failed to open still runs its frame code once;
+    // raylib would crash in its first GL call, ours names each and goes on
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    const unsigned long long frames = TestGetFrameCount();
+    testing::internal::CaptureStdout();
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawRectangle(0, 0, 10, 10, RED);
+    BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
+    EndMode3D();
+    EndDrawing();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(TestGetFrameCount(), frames);
+    EXPECT_TRUE(WindowShouldClose());
+    // (GetTime may add GLFW's own warning: it is not initialised)
+    std::string errors;
+    for (size_t at = out.find("ERROR: "); at != std::string::npos; at = out.find("ERROR: ", at + 1))
+        errors += out.substr(at, out.find('\n', at) + 1 - at);
+    std::string expected;
+    for (const char *function : { "ClearBackground", "DrawRectangle", "BeginMode3D", "EndMode3D", "EndDrawing" })
+        expected += std::string("ERROR: GL: ") + function +
+                    "() called without an OpenGL context (window closed or not yet open), nothing done\n";
+    EXPECT_EQ(errors, expected);
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+
+TEST_F(Core, FrameTimeIsTheTimeBetweenFrameEnds)
+{
+    const double ends[] = { 1.0, 1.5, 1.75, 1.76, 3.0 };
+    for (size_t i = 0; i < sizeof(ends)/sizeof(ends[0]); i++) {
+        TestSetTime(ends[i] - 0.004);
+        BeginDrawing();
+        TestSetTime(ends[i]);
+        EndDrawing();
+        EXPECT_DOUBLE_EQ(GetTime(), ends[i]);
+        if (i > 0)
+        {
+            EXPECT_NEAR(GetFrameTime(), ends[i] - ends[i - 1], 1e-6) << i;
+        }
+    }
+    TestSetTime(-1.0);
+    EXPECT_LT(GetTime(), 1000.0);  // the real clock again
+}
+
+TEST_F(Core, FpsAveragesThirtySamples)
+{
+    // 50 frames per second; the average fills up over 30 samples
+    double t = 10.0;
+    TestSetTime(t);
+    frame();  // the first frame runs from start-up: not sampled
+    std::vector<int> fps;
+    for (int i = 0; i < 40; i++) {
+        TestSetTime(t);
+        BeginDrawing();
+        t += 0.02;
+        TestSetTime(t);
+        EndDrawing();
+        fps.push_back(GetFPS());
+    }
+    EXPECT_EQ(fps[0], 1500);  // one slot of thirty filled
+    EXPECT_EQ(fps[1], 750);
+    EXPECT_EQ(fps.back(), 50);
+}
+
+TEST_F(Core, ScriptedFramesNeverWait)
+{
+    // With the clock frozen any wait for the frame target would never end
+    SetTargetFPS(1);
+    EXPECT_EQ(TestGetTargetFPS(), 1);
+    TestSetTime(5.0);
+    unsigned long long before = TestGetFrameCount();
+    for (int i = 0; i < 3; i++) frame();
+    EXPECT_EQ(TestGetFrameCount(), before + 3);
+    EXPECT_EQ(GetFrameTime(), 0.0f);
+}
+
+TEST_F(Core, TargetFpsPacesRealFrames)
+{
+    TestSetScripted(false);
+    SetTargetFPS(60);
+    frame();
+    double start = GetTime();
+    // A frame that wakes late is made up by a shorter next one, so only the
+    // run as a whole is bound to the target.
+    double frames = 0;
+    for (int i = 0; i < 5; i++) {
+        frame();
+        EXPECT_GT(GetFrameTime(), 0.0f);
+        frames += GetFrameTime();
+    }
+    EXPECT_GE(frames, 5.0/60 - 1e-4);
+    EXPECT_GE(GetTime() - start, 5.0/60 - 1e-3);
+    RecordProperty("seconds_for_5_frames_at_60", std::to_string(GetTime() - start));
+}
+
+// ---------------------------------------------------------------------------
+// Window
+
+TEST_F(Core, ResizeUpdatesSizesForOneFrame)
+{
+    SetWindowSize(400, 300);
+    bool seen = false;
+    for (int i = 0; i < 500 && !seen; i++) {
+        frame();
+        seen = IsWindowResized();
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(GetScreenWidth(), 400);
+    EXPECT_EQ(GetScreenHeight(), 300);
+    EXPECT_EQ(GetRenderWidth(), 400);
+    GLint vp[4] = {};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[2], 400);
+    EXPECT_EQ(vp[3], 300);
+    frame();
+    EXPECT_FALSE(IsWindowResized());
+}
+
+TEST_F(Core, MonitorQueriesAnswerWhatGlfwSays)
+{
+    EXPECT_GE(GetMonitorCount(), 1);
+    EXPECT_EQ(GetCurrentMonitor(), 0);
+    EXPECT_GT(GetMonitorWidth(0), 0);
+    EXPECT_GE(GetMonitorRefreshRate(0), 0);
+    LogCapture log;
+    EXPECT_EQ(GetMonitorRefreshRate(7), 0);
+    EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
+}
+
+TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
+{
+    EXPECT_FALSE(IsWindowFullscreen());
+    ToggleFullscreen();
+    EXPECT_TRUE(IsWindowFullscreen());
+    frame();
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    EXPECT_EQ(GetScreenHeight(), WIN_H);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    frame();
+}
+
+TEST(CoreFlags, FullscreenFlagOpensFullscreen)
+{
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_FULLSCREEN_MODE);
+    InitWindow(WIN_W, WIN_H, "fullscreen test");
+    ASSERT_TRUE(IsWindowReady());
+    EXPECT_TRUE(IsWindowFullscreen());
+    EXPECT_EQ(GetScreenWidth(), WIN_W);
+    ToggleFullscreen();
+    EXPECT_FALSE(IsWindowFullscreen());
+    CloseWindow();
+}
+
+TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
+{
+    char dir[] = "/tmp/coreshotXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char back[4096];
+    ASSERT_NE(getcwd(back, sizeof(back)), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "screenshot test");
+    ASSERT_EQ(chdir(back), 0);  // the start-up directory counts, not the current one
+    TestSetScripted(true);
+
+    std::string first = std::string(dir) + "/screenshot000.png";
+    std::string second = std::string(dir) + "/screenshot001.png";
+    LogCapture log;
+    TestKeyDown(KEY_F12);
+    frame();
+    EXPECT_TRUE(IsKeyPressed(KEY_F12));  // the game sees the same press
+    frame();  // held: no second shot
+    TestKeyUp(KEY_F12);
+    frame();
+    TestKeyDown(KEY_LEFT_CONTROL);
+    TestKeyDown(KEY_F12);
+    frame();  // Ctrl+F12 is not a screenshot
+    TestKeyUp(KEY_LEFT_CONTROL);
+    TestKeyUp(KEY_F12);
+    frame();
+    TestKeyDown(KEY_F12);
+    frame();
+    std::string out = log.take();
+
+    EXPECT_NE(out.find("INFO: SYSTEM: [" + first + "] Screenshot taken successfully\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("INFO: SYSTEM: [" + second + "] Screenshot taken successfully\n"), std::string::npos) << out;
+    EXPECT_FALSE(FileExists((std::string(dir) + "/screenshot002.png").c_str()));
+    Image shot = LoadImage(first.c_str());
+    EXPECT_EQ(shot.width, WIN_W);
+    EXPECT_EQ(shot.height, WIN_H);
+    EXPECT_EQ(shot.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    if (shot.data)
+    {
+        EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
+    }
+    UnloadImage(shot);
+    TestSetScripted(false);
+    CloseWindow();
+    remove(first.c_str());
+    remove(second.c_str());
+    rmdir(dir);
+}
+
+// ---------------------------------------------------------------------------
+// Log lines
+
+TEST(CoreLog, InitAndCloseLines)
+{
+    LogCapture log;
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "log test");
+    SetTargetFPS(60);
+    CloseWindow();
+    std::string out = log.take();
+    const char *expected[] = {
+        "INFO: Platform backend: DESKTOP (GLFW)\n",
+        "INFO: DISPLAY: Device initialized successfully\n",
+        "INFO:     > Screen size:  320 x 200\n",
+        "INFO:     > Render size:  320 x 200\n",
+        "INFO: GL: OpenGL device information:\n",
+        "INFO: PLATFORM: DESKTOP (GLFW - X11): Initialized successfully\n",
+        "INFO: TEXTURE: [ID 1] Texture loaded successfully (1x1 | R8G8B8A8 | 1 mipmaps)\n",
+        "INFO: TEXTURE: [ID 1] Default texture loaded successfully\n",
+        "Vertex shader compiled successfully\n",
+        "Default shader loaded successfully\n",
+        "INFO: RLGL: Render batch vertex buffers loaded successfully in VRAM (GPU)\n",
+        "INFO: RLGL: Default OpenGL state initialized successfully\n",
+        "INFO: FONT: Default font loaded successfully (224 glyphs)\n",
+        "INFO: SYSTEM: Working Directory: ",
+        "INFO: TIMER: Target time per frame: 16.667 milliseconds\n",
+        "INFO: Window closed successfully\n",
+    };
+    size_t at = 0;
+    for (const char *line : expected) {
+        size_t found = out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
+        if (found != std::string::npos) at = found;
+    }
+    std::string cwd = std::string("INFO: SYSTEM: Working Directory: ") + GetWorkingDirectory() + "\n";
+    EXPECT_NE(out.find(cwd), std::string::npos);
+    EXPECT_EQ(out.find("raylib"), std::string::npos);
+    EXPECT_EQ(out.find("5.5"), std::string::npos);
+}
+
+TEST(CoreLog, LevelsFilterAndPrefix)
+{
+    struct Case { int level; const char *prefix; } cases[] = {
+        { LOG_TRACE, "TRACE: " }, { LOG_DEBUG, "DEBUG: " }, { LOG_INFO, "INFO: " },
+        { LOG_WARNING, "WARNING: " }, { LOG_ERROR, "ERROR: " },
+    };
+    for (int threshold : { LOG_ALL, LOG_INFO, LOG_ERROR, LOG_NONE }) {
+        SetTraceLogLevel(threshold);
+        for (const Case &c : cases) {
+            LogCapture log;
+            TraceLog(c.level, "value %i", 42);
+            std::string want = c.level >= threshold ? std::string(c.prefix) + "value 42\n" : "";
+            EXPECT_EQ(log.take(), want) << "threshold " << threshold << " level " << c.level;
+        }
+    }
+    SetTraceLogLevel(LOG_INFO);
+}
+
+TEST(CoreLog, TargetFpsLine)
+{
+    struct Case { int fps; const char *line; } cases[] = {
+        { 60, "INFO: TIMER: Target time per frame: 16.667 milliseconds\n" },
+        { 144, "INFO: TIMER: Target time per frame: 6.944 milliseconds\n" },
+        { 0, "INFO: TIMER: Target time per frame: 0.000 milliseconds\n" },
+        { -5, "INFO: TIMER: Target time per frame: 0.000 milliseconds\n" },
+    };
+    for (const Case &c : cases) {
+        LogCapture log;
+        SetTargetFPS(c.fps);
+        EXPECT_EQ(log.take(), c.line);
+        EXPECT_EQ(TestGetTargetFPS(), c.fps);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+TEST(CoreFiles, PathHelpers)
+{
+    struct Dir { const char *path, *dir; } dirs[] = {
+        { "res/fonts/dos.fnt", "./res/fonts" }, { "dos.fnt", "./" }, { "/a.txt", "/" },
+        { "/usr/share/x.png", "/usr/share" }, { "", "./" }, { "a", "./" },
+    };
+    for (const Dir &d : dirs) EXPECT_STREQ(GetDirectoryPath(d.path), d.dir) << d.path;
+
+    struct Ext { const char *file, *ext; bool match; } exts[] = {
+        { "sky.GIF", ".gif", true }, { "sky.gif", ".png;.gif", true }, { "a.png", ".gif", false },
+        { "noext", ".gif", false }, { "a.fnt", ".fn", false }, { ".hidden", ".hidden", false },
+    };
+    for (const Ext &e : exts) EXPECT_EQ(IsFileExtension(e.file, e.ext), e.match) << e.file << " " << e.ext;
+    EXPECT_STREQ(GetFileExtension("x/y.tar.gz"), ".gz");
+    EXPECT_EQ(GetFileExtension("plain"), nullptr);
+}
+
+TEST(CoreFiles, LoadFileDataAndText)
+{
+    char dir[] = "/tmp/corefilesXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string path = std::string(dir) + "/f.txt";
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("hello\nworld", f);
+    fclose(f);
+
+    LogCapture log;
+    int size = 0;
+    unsigned char *data = LoadFileData(path.c_str(), &size);
+    char *text = LoadFileText(path.c_str());
+    int missingSize = 7;
+    unsigned char *missing = LoadFileData((std::string(dir) + "/none").c_str(), &missingSize);
+    char *missingText = LoadFileText((std::string(dir) + "/none").c_str());
+    char *dirText = LoadFileText(dir);
+    std::string out = log.take();
+
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 11);
+    EXPECT_EQ(memcmp(data, "hello\nworld", 11), 0);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "hello\nworld");
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(missingSize, 0);
+    EXPECT_EQ(missingText, nullptr);
+    EXPECT_EQ(dirText, nullptr);
+    EXPECT_NE(out.find("INFO: FILEIO: [" + path + "] File loaded successfully\n"), std::string::npos);
+    EXPECT_NE(out.find("INFO: FILEIO: [" + path + "] Text file loaded successfully\n"), std::string::npos);
+    EXPECT_NE(out.find("WARNING: FILEIO: [" + std::string(dir) + "/none] Failed to open file\n"), std::string::npos);
+    EXPECT_NE(out.find("WARNING: FILEIO: [" + std::string(dir) + "/none] Failed to open text file\n"), std::string::npos);
+    EXPECT_TRUE(FileExists(path.c_str()));
+    EXPECT_FALSE(FileExists((std::string(dir) + "/none").c_str()));
+    UnloadFileData(data);
+    UnloadFileText(text);
+    remove(path.c_str());
+    rmdir(dir);
+}
+
+}  // namespace
