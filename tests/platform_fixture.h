@@ -1,5 +1,5 @@
 // The platform tests' shared ground: a hidden window with a real GL 3.3
-// context under Xvfb (`Core` for the 320x200 resizable window, `Gl` for a
+// context under Xvfb (`core` for the 320x200 resizable window, `gl` for a
 // 64x64 one working in a throw-away directory), one frame, log capture and
 // reading pixels back from a render texture in picture order.
 #pragma once
@@ -35,7 +35,7 @@ struct LogCapture {
     std::string take() { return testing::internal::GetCapturedStdout(); }
 };
 
-class Core : public ::testing::Test {
+class core : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-class Gl : public ::testing::Test {
+class gl : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -26,9 +26,9 @@ struct damagecase {
 
 void PrintTo(const damagecase &c, std::ostream *os) { *os << c.damage << " " << c.file; }
 
-class damagedatlas : public ::testing::TestWithParam<damagecase> {};
+class damaged_atlas : public ::testing::TestWithParam<damagecase> {};
 
-TEST_P(damagedatlas, climbing_into_its_band_warns_by_name_and_carries_on) {
+TEST_P(damaged_atlas, climbing_into_its_band_warns_by_name_and_carries_on) {
     const damagecase &c = GetParam();
     scratchdir dir;
     mirrorres();
@@ -54,7 +54,7 @@ TEST_P(damagedatlas, climbing_into_its_band_warns_by_name_and_carries_on) {
     EXPECT_EQ(std::filesystem::file_size("tilemap.bmp"), 54u + 1024u * 1024u * 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(levels, damagedatlas,
+INSTANTIATE_TEST_SUITE_P(levels, damaged_atlas,
                          ::testing::Values(damagecase{"tilesheetl1.png", 160, "empty"},
                                            damagecase{"tilesheetl2.png", 210, "missing"},
                                            damagecase{"tilesheetl3.png", 290, "text"},

@@ -153,7 +153,7 @@ void expectitems(const pagerow &pr) {
     }
 }
 
-TEST(pages, pageactionswritethroughthepagepointer) {
+TEST(pages, page_actions_write_through_the_page_pointer) {
     struct row {
         menupage *pg;
         size_t item;
@@ -182,7 +182,7 @@ TEST(pages, pageactionswritethroughthepagepointer) {
 // Every button of every page, in both menus, lights up when the mouse rests
 // over the middle of its rectangle and only then; the option pages are the
 // same objects in both menus.
-TEST_F(menus, everybuttonlightsupunderthemouseinbothmenus) {
+TEST_F(menus, every_button_lights_up_under_the_mouse_in_both_menus) {
     workdir dir;
     start();
     ASSERT_EQ(memum.size(), 6u);
@@ -248,7 +248,7 @@ TEST_F(menus, everybuttonlightsupunderthemouseinbothmenus) {
 
 // ------------------------------------------------------------------ toggles
 
-TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
+TEST_F(menus, internal_res_twice_restores_setting_swatch_and_texture) {
     workdir dir;
     start();
     runframe();
@@ -275,9 +275,9 @@ TEST_F(menus, internalrestwicerestoressettingswatchandtexture) {
 }
 
 // A monitor that reports no rate (0) gets the fallback of 60, said once per run.
-class vsyncrates : public menus, public ::testing::WithParamInterface<int> {};
+class vsync_rates : public menus, public ::testing::WithParamInterface<int> {};
 
-TEST_P(vsyncrates, vsynctogglesbetweenunlimitedandrefreshrate) {
+TEST_P(vsync_rates, vsync_toggles_between_unlimited_and_refresh_rate) {
     workdir dir;
     reportedrate reported(GetParam());
     stdcapture out;
@@ -305,9 +305,9 @@ TEST_P(vsyncrates, vsynctogglesbetweenunlimitedandrefreshrate) {
     EXPECT_EQ(countof(log, "the monitor reports no refresh rate"), GetParam() ? 0 : 1) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(reported, vsyncrates, ::testing::Values(0, 75));
+INSTANTIATE_TEST_SUITE_P(reported, vsync_rates, ::testing::Values(0, 75));
 
-TEST_F(menus, fullscreenswatchfollowsthewindow) {
+TEST_F(menus, fullscreen_swatch_follows_the_window) {
     workdir dir;
     start();
     toingamegraphics();
@@ -322,7 +322,7 @@ TEST_F(menus, fullscreenswatchfollowsthewindow) {
     EXPECT_EQ(swatch(2)->value, &FALSE);
 }
 
-TEST_F(menus, internalresfromfilestillshowstrueuntiltoggled) {
+TEST_F(menus, internal_res_from_file_still_shows_true_until_toggled) {
     workdir dir;
     dir.write("save.cfg", "gr.internalres=false\n");
     start();
@@ -360,7 +360,7 @@ snapshot take() {
             TestGetTargetFPS(), rndr.texture.width, rndr.texture.height};
 }
 
-TEST_F(menus, emptybuttonschangenothing) {
+TEST_F(menus, empty_buttons_change_nothing) {
     workdir dir;
     start();
     toingamegraphics();
@@ -400,7 +400,7 @@ TEST_F(menus, emptybuttonschangenothing) {
 
 // --------------------------------------------------------------- hit testing
 
-TEST_F(menus, exitbuttonreactsinsideitsedgesonly) {
+TEST_F(menus, exit_button_reacts_inside_its_edges_only) {
     workdir dir;
     start();
     tomainmenu();
@@ -427,7 +427,7 @@ TEST_F(menus, exitbuttonreactsinsideitsedgesonly) {
     }
 }
 
-TEST_F(menus, exitbuttondrawsovercolumns242to357) {
+TEST_F(menus, exit_button_draws_over_columns_242_to_357) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     start();
     tomainmenu();
@@ -447,7 +447,7 @@ TEST_F(menus, exitbuttondrawsovercolumns242to357) {
     EXPECT_TRUE(near(px.at(300, 180), box));
 }
 
-TEST_F(menus, withinternalresoffthehitrectanglestartsat105) {
+TEST_F(menus, with_internal_res_off_the_hit_rectangle_starts_at_105) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     dir.write("save.cfg", "gr.internalres=false\n");
     start();
@@ -474,7 +474,7 @@ TEST_F(menus, withinternalresoffthehitrectanglestartsat105) {
     EXPECT_TRUE(near(px.at(121, 71), {0, 0, 0, 255})) << str(px.at(121, 71));
 }
 
-TEST_F(menus, pressmoveoffreleasefiresnothing) {
+TEST_F(menus, press_move_off_release_fires_nothing) {
     workdir dir;
     start();
     escape();
@@ -493,7 +493,7 @@ TEST_F(menus, pressmoveoffreleasefiresnothing) {
     EXPECT_FALSE(g->hover);
 }
 
-TEST_F(menus, pressoutsidereleaseoverbackfires) {
+TEST_F(menus, press_outside_release_over_back_fires) {
     workdir dir;
     start();
     escape();
@@ -508,7 +508,7 @@ TEST_F(menus, pressoutsidereleaseoverbackfires) {
     EXPECT_EQ(page, 0);
 }
 
-TEST_F(menus, releasethatswitchespageisnotpassedon) {
+TEST_F(menus, release_that_switches_page_is_not_passed_on) {
     workdir dir;
     start();
     escape();
@@ -532,7 +532,7 @@ TEST_F(menus, releasethatswitchespageisnotpassedon) {
     EXPECT_EQ(swatch(2)->value, &FALSE);
 }
 
-TEST_F(menus, switchingpageleavestherestoftheoldpageuntested) {
+TEST_F(menus, switching_page_leaves_the_rest_of_the_old_page_untested) {
     workdir dir;
     start();
     escape();
@@ -552,7 +552,7 @@ TEST_F(menus, switchingpageleavestherestoftheoldpageuntested) {
     EXPECT_TRUE(back->down);
 }
 
-TEST_F(menus, escapeopensandclosesthemenuinworld) {
+TEST_F(menus, escape_opens_and_closes_the_menu_in_world) {
     workdir dir;
     start();
     runframe();
@@ -579,7 +579,7 @@ TEST_F(menus, escapeopensandclosesthemenuinworld) {
     EXPECT_FALSE(opt->hover);
 }
 
-TEST_F(menus, optionsbackleadstothetitlepage) {
+TEST_F(menus, options_back_leads_to_the_title_page) {
     workdir dir;
     start();
     tomainmenu();
@@ -659,7 +659,7 @@ std::string referencelabel(const char *text, Vector2 at, float size, float spaci
 
 const float sx = 380.0f / 360;
 
-TEST_F(menus, titlelabelsuse24andoptionlabels17) {
+TEST_F(menus, title_labels_use_24_and_option_labels_17) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     start();
     tomainmenu();
@@ -697,7 +697,7 @@ TEST_F(menus, titlelabelsuse24andoptionlabels17) {
     EXPECT_EQ(game, referencelabel("graphics", {t[0].tx, t[0].ty}, 17 * sx, 3 * sx, idle, gbox, 360));
 }
 
-TEST_F(menus, mainmenucoloursperstate) {
+TEST_F(menus, main_menu_colours_per_state) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     start();
     tomainmenu();
@@ -744,7 +744,7 @@ struct menushot {
     ~menushot() { UnloadRenderTexture(rt); }
 };
 
-TEST_F(menus, ingameoverlayandboxes) {
+TEST_F(menus, in_game_overlay_and_boxes) {
     workdir dir;
     start();
     page = -1;
@@ -782,7 +782,7 @@ TEST_F(menus, ingameoverlayandboxes) {
     EXPECT_NE(m.find('#'), std::string::npos);
 }
 
-TEST_F(menus, ingamelabelsuse17onallpages) {
+TEST_F(menus, in_game_labels_use_17_on_all_pages) {
     workdir dir;
     start();
     for (short pg : {0, 1}) {
@@ -810,7 +810,7 @@ TEST_F(menus, ingamelabelsuse17onallpages) {
     }
 }
 
-TEST_F(menus, arrowlabelsstayinsidetheirboxes) {
+TEST_F(menus, arrow_labels_stay_inside_their_boxes) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     start();
     page = 2;
@@ -844,7 +844,7 @@ int framelines(const std::string &out, int n) {
     return count;
 }
 
-TEST_F(menus, fourpicturesrunonetwothreezero) {
+TEST_F(menus, four_pictures_run_one_two_three_zero) {
     workdir dir(workdir::own, solidgif(8, 4, four));
     start();
     ASSERT_EQ(::frames, 4);
@@ -869,7 +869,7 @@ TEST_F(menus, fourpicturesrunonetwothreezero) {
     for (int n = 0; n < 4; n++) EXPECT_EQ(framelines(out, n), 1) << "frame " << n;
 }
 
-TEST_F(menus, onepicturestillloggedeverysixupdates) {
+TEST_F(menus, one_picture_still_logged_every_six_updates) {
     workdir dir(workdir::own, solidgif(8, 4, {four[1]}));
     start();
     ASSERT_EQ(::frames, 1);
@@ -884,7 +884,7 @@ TEST_F(menus, onepicturestillloggedeverysixupdates) {
     EXPECT_EQ(framelines(out, 0), 2);
 }
 
-TEST_F(menus, missingbackgroundisnotread) {
+TEST_F(menus, missing_background_is_not_read) {
     workdir dir(workdir::none);
     testing::internal::CaptureStdout();
     start();
@@ -903,7 +903,7 @@ TEST_F(menus, missingbackgroundisnotread) {
     EXPECT_TRUE(near(px.at(10, 10), clra, 0)) << str(px.at(10, 10)) << " " << str(clra);
 }
 
-TEST_F(menus, leavingandcomingbackkeepsthepicture) {
+TEST_F(menus, leaving_and_coming_back_keeps_the_picture) {
     workdir dir(workdir::own, solidgif(8, 4, four));
     start();
     tomainmenu();
@@ -929,7 +929,7 @@ TEST_F(menus, leavingandcomingbackkeepsthepicture) {
     EXPECT_EQ(picture(four), 3);
 }
 
-TEST_F(menus, titleexitshutsdown) {
+TEST_F(menus, title_exit_shuts_down) {
     workdir dir;
     start();
     tomainmenu();

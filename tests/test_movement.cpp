@@ -33,7 +33,7 @@ void release(std::initializer_list<int> keys) {
 
 // ---------------------------------------------------------------- standing
 
-TEST(standing, startuplifttostandingheightandstillness) {
+TEST(standing, startup_lift_to_standing_height_and_stillness) {
     scratchdir dir(true);
     startgame();
     EXPECT_EQ(world.player.y, 0.0f);
@@ -58,7 +58,7 @@ TEST(standing, startuplifttostandingheightandstillness) {
 
 // ---------------------------------------------------------------- walking
 
-TEST(walking, steplengthsandshownspeed) {
+TEST(walking, step_lengths_and_shown_speed) {
     scratchdir dir(true);
     struct {
         const char *what;
@@ -94,7 +94,7 @@ TEST(walking, steplengthsandshownspeed) {
     }
 }
 
-TEST(walking, airbornestepsarethreetimeslonger) {
+TEST(walking, airborne_steps_are_three_times_longer) {
     scratchdir dir(true);
     startover(1);
     for (bool sprint : {false, true}) {
@@ -123,7 +123,7 @@ TEST(walking, airbornestepsarethreetimeslonger) {
 
 // ---------------------------------------------------------------- jumping and falling
 
-TEST(jumping, peaksonthe18thupdateandlandsonthe39th) {
+TEST(jumping, peaks_on_the_18th_update_and_lands_on_the_39th) {
     scratchdir dir(true);
     startover(1);
     float ground = world.player.y;
@@ -148,7 +148,7 @@ TEST(jumping, peaksonthe18thupdateandlandsonthe39th) {
     EXPECT_EQ(yaccel, 0.0f);
 }
 
-TEST(jumping, repeatswhilespaceisheld) {
+TEST(jumping, repeats_while_space_is_held) {
     scratchdir dir(true);
     startover(1);
     float ground = world.player.y;
@@ -167,7 +167,7 @@ TEST(jumping, repeatswhilespaceisheld) {
     EXPECT_EQ(takeoffs[2] - takeoffs[1], 39);
 }
 
-TEST(falling, speedapproachesbutneverexceeds09) {
+TEST(falling, speed_approaches_but_never_exceeds_0_9) {
     scratchdir dir(true);
     startover(1);
     placeplayer(cx, 2000, cz);
@@ -195,7 +195,7 @@ TEST(falling, speedapproachesbutneverexceeds09) {
 
 // ---------------------------------------------------------------- liquid and bridges
 
-TEST(liquid, sinkstofloatingheightwitharesidualspeed) {
+TEST(liquid, sinks_to_floating_height_with_a_residual_speed) {
     scratchdir dir(true);
     startover(255);
     placeplayer(cx, standing, cz);
@@ -208,7 +208,7 @@ TEST(liquid, sinkstofloatingheightwitharesidualspeed) {
     EXPECT_EQ(currenttile, 255);
 }
 
-TEST(liquid, swimmingmovesatthreesevenths) {
+TEST(liquid, swimming_moves_at_three_sevenths) {
     scratchdir dir(true);
     for (unsigned char tile : {251, 254, 255}) {
         SCOPED_TRACE((int)tile);
@@ -226,7 +226,7 @@ TEST(liquid, swimmingmovesatthreesevenths) {
     }
 }
 
-TEST(bridge, solidfromoneupliquidbelow) {
+TEST(bridge, solid_from_one_up_liquid_below) {
     scratchdir dir(true);
     for (unsigned char tile : {246, 248, 250}) {
         SCOPED_TRACE((int)tile);
@@ -245,7 +245,7 @@ TEST(bridge, solidfromoneupliquidbelow) {
     }
 }
 
-TEST(bridge, belowonebridge250isliquid) {
+TEST(bridge, below_one_bridge_250_is_liquid) {
     scratchdir dir(true);
     startover(250);
     placeplayer(cx, 0.9f, cz);
@@ -257,7 +257,7 @@ TEST(bridge, belowonebridge250isliquid) {
     EXPECT_NEAR(world.player.x - x, 0.03f / 7, 1e-6);
 }
 
-TEST(bridge, belowonebridges246to249holdtheplayer) {
+TEST(bridge, below_one_bridges_246_to_249_hold_the_player) {
     // Their ids count as a bank to climb onto, and the tile ahead of a player
     // standing still is the one underneath: held, neither sinking nor rising.
     scratchdir dir(true);
@@ -284,7 +284,7 @@ void twocells(unsigned char here, unsigned char ahead) {
     settile(513, 512, ahead);
 }
 
-TEST(bridge, groundaheadfromunderabridgestopswithoutrising) {
+TEST(bridge, ground_ahead_from_under_a_bridge_stops_without_rising) {
     scratchdir dir(true);
     startover(1);
     twocells(250, 1);
@@ -299,7 +299,7 @@ TEST(bridge, groundaheadfromunderabridgestopswithoutrising) {
     EXPECT_EQ(currenttile, 250);
 }
 
-TEST(liquid, climbingoutontheground) {
+TEST(liquid, climbing_out_on_the_ground) {
     scratchdir dir(true);
     startover(1);
     twocells(255, 1);
@@ -332,7 +332,7 @@ TEST(liquid, climbingoutontheground) {
 
 // ---------------------------------------------------------------- the map's edge
 
-TEST(mapedge, walkingoffeachedgeandback) {
+TEST(map_edge, walking_off_each_edge_and_back) {
     scratchdir dir(true);
     struct {
         const char *what;
@@ -374,7 +374,7 @@ TEST(mapedge, walkingoffeachedgeandback) {
     }
 }
 
-TEST(mapedge, farawaypositionsarewater) {
+TEST(map_edge, far_away_positions_are_water) {
     scratchdir dir(true);
     startover(1);
     const float far[][2] = {{1e7f, 0}, {-1e7f, 0}, {0, 1e7f}, {0, -1e7f}, {3e38f, -3e38f}, {2048, -2048}};
@@ -399,7 +399,7 @@ TEST(mapedge, farawaypositionsarewater) {
     EXPECT_EQ(currenttile, 1);
 }
 
-TEST(mapedge, cellmapping) {
+TEST(map_edge, cell_mapping) {
     struct {
         float v;
         int column, row;
@@ -422,7 +422,7 @@ TEST(mapedge, cellmapping) {
 
 // ---------------------------------------------------------------- log lines and keys
 
-TEST(tilelog, twiceperupdatewhilethetileaheaddiffers) {
+TEST(tile_log, twice_per_update_while_the_tile_ahead_differs) {
     scratchdir dir(true);
     startover(1);
     twocells(1, 5);
@@ -442,7 +442,7 @@ TEST(tilelog, twiceperupdatewhilethetileaheaddiffers) {
     EXPECT_EQ(countof(log, "targettile"), 10);
 }
 
-TEST(keys, f1andf3logandtoggle) {
+TEST(keys, f1_and_f3_log_and_toggle) {
     scratchdir dir(true);
     startover(1);
     const std::string red = "\x1b[1m\x1b[37m\x1b[41m", reset = "\x1b[0m\n";
@@ -469,7 +469,7 @@ TEST(keys, f1andf3logandtoggle) {
     EXPECT_EQ(out.text(), red + "f1 1" + reset + red + "f3 0" + reset + red + "f1 0" + reset);
 }
 
-TEST(keys, escapeopensandclosesthemenu) {
+TEST(keys, escape_opens_and_closes_the_menu) {
     scratchdir dir(true);
     startover(1);
     ASSERT_EQ(page, -1);
@@ -495,7 +495,7 @@ TEST(keys, escapeopensandclosesthemenu) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
-TEST(keys, theworldrunsonwhilethemenuisopen) {
+TEST(keys, the_world_runs_on_while_the_menu_is_open) {
     scratchdir dir(true);
     startover(1);
     TestKeyDown(KEY_ESCAPE);
@@ -509,7 +509,7 @@ TEST(keys, theworldrunsonwhilethemenuisopen) {
     EXPECT_EQ(page, 0);
 }
 
-TEST(keys, clickingreturnclosesthemenu) {
+TEST(keys, clicking_return_closes_the_menu) {
     scratchdir dir(true);
     startover(1);
     TestKeyDown(KEY_ESCAPE);
@@ -526,7 +526,7 @@ TEST(keys, clickingreturnclosesthemenu) {
     EXPECT_EQ(page, -1);
 }
 
-TEST(turning, arrowsturnandpitchwithinlimits) {
+TEST(turning, arrows_turn_and_pitch_within_limits) {
     scratchdir dir(true);
     startover(1);
     ASSERT_EQ(playerroty, 150.0f);
@@ -561,7 +561,7 @@ TEST(turning, arrowsturnandpitchwithinlimits) {
     EXPECT_GT(world.camera.target.y, world.camera.position.y);
 }
 
-TEST(cameras, thirdpersonbehindandabove) {
+TEST(cameras, third_person_behind_and_above) {
     scratchdir dir(true);
     startover(1);
     for (int turn : {0, 7, 30}) {
@@ -597,7 +597,7 @@ TEST(cameras, thirdpersonbehindandabove) {
 
 // ---------------------------------------------------------------- clocks
 
-TEST(clocks, textureticktheninevery61updates) {
+TEST(clocks, texture_tick_then_in_every_61_updates) {
     scratchdir dir(true);
     startgame();
     ASSERT_EQ(texturesupdt, 120);
@@ -619,7 +619,7 @@ TEST(clocks, textureticktheninevery61updates) {
     EXPECT_NEAR(hourcycle, 0.004, 1e-6);
 }
 
-TEST(clocks, adayphaselasts1001ticks) {
+TEST(clocks, a_day_phase_lasts_1001_ticks) {
     scratchdir dir(true);
     startgame();
     step();
@@ -655,7 +655,7 @@ void writeatlases() {
     }
 }
 
-TEST(atlas, swappedbyaltitudefirstmatchonly) {
+TEST(atlas, swapped_by_altitude_first_match_only) {
     scratchdir dir;
     mirrorres();
     writeatlases();
@@ -692,7 +692,7 @@ TEST(atlas, swappedbyaltitudefirstmatchonly) {
 
 // ---------------------------------------------------------------- shader reload
 
-TEST(reload, f11reloadstheshaderandregeneratesthemap) {
+TEST(reload, f11_reloads_the_shader_and_regenerates_the_map) {
     scratchdir dir(true);
     startgame();
     step();

@@ -22,7 +22,7 @@ namespace {
 
 // ------------------------------------------------------------- arithmetic
 
-TEST(skygeometry, offsets) {
+TEST(sky_geometry, offsets) {
     struct row {
         float rotx, roty, w, h;
         float yaw, x, y;
@@ -49,13 +49,13 @@ TEST(skygeometry, offsets) {
     }
 }
 
-TEST(skygeometry, offsetsuseadoubleremainder) {
+TEST(sky_geometry, offsets_use_a_double_remainder) {
     // In single precision the product would come out one step higher.
     EXPECT_EQ(skyoffsets(359.000122f, 0, 1000, 81).x, 997.222534f);
     EXPECT_EQ(skyoffsets(359.000275f, 0, 1000, 81).x, 997.222961f);
 }
 
-TEST(skygeometry, sourceisathirdwideandhalfhigh) {
+TEST(sky_geometry, source_is_a_third_wide_and_half_high) {
     const skyoffset o = skyoffsets(-90, -10, 1024, 256);
     const Rectangle s = skysource(o, 1024, 256, 360);
     EXPECT_FLOAT_EQ(s.x, 768);
@@ -66,7 +66,7 @@ TEST(skygeometry, sourceisathirdwideandhalfhigh) {
     EXPECT_FLOAT_EQ(skysource(o, 1024, 256, 720).width, 1024 / 7.0f);
 }
 
-TEST(skygeometry, destinationbymode) {
+TEST(sky_geometry, destination_by_mode) {
     const Rectangle on = skydest(true, 360, 240, 380.0f / 360, 1, 1920, 1080);
     EXPECT_FLOAT_EQ(on.x, 0);
     EXPECT_FLOAT_EQ(on.y, 0);
@@ -77,7 +77,7 @@ TEST(skygeometry, destinationbymode) {
     EXPECT_FLOAT_EQ(off.height, 1080);
 }
 
-TEST(hud, debugtext) {
+TEST(hud, debug_text) {
     struct row {
         int fps;
         float x, y, z;
@@ -97,7 +97,7 @@ TEST(hud, debugtext) {
         EXPECT_EQ(debugtext(r.fps, VERSION, r.x, r.y, r.z, r.tile, r.tx, r.tz, r.speed), r.text);
 }
 
-TEST(hud, toolbarrectangles) {
+TEST(hud, toolbar_rectangles) {
     struct row {
         bool internal;
         int th, w, h;
@@ -229,7 +229,7 @@ void expectground(const pixels &px, Color clear) {
     EXPECT_EQ(matched, checked);
 }
 
-TEST_F(drawing, firstframeshowsskyandtexturedground) {
+TEST_F(drawing, first_frame_shows_sky_and_textured_ground) {
     pixels px(rndr.texture, true);
     // Top-left: the sky texel at the offsets.
     Image sky = LoadImageFromTexture(skytexture);
@@ -244,7 +244,7 @@ TEST_F(drawing, firstframeshowsskyandtexturedground) {
 
 // F11 reloads the tile shader and rebuilds the map (a new tile-map texture,
 // the old one deleted) inside the update of the frame that draws.
-TEST_F(drawing, shaderreloadframeshowsthesameground) {
+TEST_F(drawing, shader_reload_frame_shows_the_same_ground) {
     const unsigned oldshader = tilemat.shader.id;
     const unsigned oldmap = tilemapp.id;
     TestKeyDown(KEY_F11);
@@ -266,7 +266,7 @@ TEST_F(drawing, shaderreloadframeshowsthesameground) {
     expectground(px, clra);
 }
 
-TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
+TEST_F(drawing, third_person_uses_third_but_campos_stays_first_person) {
     // The first-person camera looks down on plain ground far from the cube.
     world.camera.position = {100, 50, 100};
     world.camera.target = {100, 0, 101};
@@ -290,7 +290,7 @@ TEST_F(drawing, thirdpersonusesthirdbutcamposstaysfirstperson) {
     EXPECT_FALSE(near(first->at(180, 120), third->at(180, 120), 8));
 }
 
-TEST_F(drawing, spritefacesthefirstpersoncamera) {
+TEST_F(drawing, sprite_faces_the_first_person_camera) {
     // Seen through `third` from +z; only the first-person camera turns.
     thirdperson = true;
     world.player.x = 20, world.player.y = 1.01f, world.player.z = 20;
@@ -311,7 +311,7 @@ TEST_F(drawing, spritefacesthefirstpersoncamera) {
         << str(facing->at(180, 120)) << " " << str(edgeon->at(180, 120));
 }
 
-TEST_F(drawing, tileuniformseveryframe) {
+TEST_F(drawing, tile_uniforms_every_frame) {
     flip = 7;
     daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;
     shot();
@@ -343,7 +343,7 @@ TEST_F(drawing, tileuniformseveryframe) {
 
 // The bars start full (the world's stats and a fresh record hold 1 in every
 // field) and the shader is handed the stats as they stand, toolbar shown or not.
-TEST_F(drawing, toolbaruniformsevenwhilehidden) {
+TEST_F(drawing, toolbar_uniforms_even_while_hidden) {
     const playerstats saved = world.stats;
     const bool shown = f1;
     f1 = false;
@@ -381,7 +381,7 @@ TEST_F(drawing, toolbaruniformsevenwhilehidden) {
     ASSERT_NE(timeloc, -1);
 }
 
-TEST_F(drawing, toolbarcoversitsrectangle) {
+TEST_F(drawing, toolbar_covers_its_rectangle) {
     ASSERT_GT(toolbar.height, 0);
     const int th = toolbar.height;
     for (bool internal : {true, false}) {
@@ -401,7 +401,7 @@ TEST_F(drawing, toolbarcoversitsrectangle) {
     }
 }
 
-TEST_F(drawing, debugtextonlywithtoolbar) {
+TEST_F(drawing, debug_text_only_with_toolbar) {
     f1 = true, f3 = false;
     auto plain = shot();
     f3 = true;
@@ -422,7 +422,7 @@ TEST_F(drawing, debugtextonlywithtoolbar) {
 // step no longer changes a float position (beyond 2^21 units a swimming step
 // rounds away). Wherever that is, the sea runs on to the far clip plane: below
 // the horizon no pixel shows the sky, in any direction.
-TEST_F(drawing, theseareachesthehorizonwherevertheplayerswims) {
+TEST_F(drawing, the_sea_reaches_the_horizon_wherever_the_player_swims) {
     // A sky of one colour the sea never has.
     const Color magenta = {255, 0, 255, 255};
     Image saved = LoadImageFromTexture(skytexture);
@@ -455,7 +455,7 @@ TEST_F(drawing, theseareachesthehorizonwherevertheplayerswims) {
     UnloadImage(saved);
 }
 
-TEST_F(drawing, shortmodelandmissingspritearesafe) {
+TEST_F(drawing, short_model_and_missing_sprite_are_safe) {
     const int meshes = worldmodel.meshCount;
     ASSERT_GE(meshes, 3);
     worldmodel.meshCount = 1;
@@ -479,7 +479,7 @@ TEST_F(drawing, shortmodelandmissingspritearesafe) {
 // frame of a scripted walk (texture ticks, turning, a high view over water and
 // shores, a larger target for far ground) the picture through the shipped
 // shader equals the one through the shader it replaced.
-TEST_F(drawing, tileshaderpictureunchangedframebyframe) {
+TEST_F(drawing, tile_shader_picture_unchanged_frame_by_frame) {
     const std::string before = std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/tile_before.fs";
     const Shader shipped = tilemat.shader;
     const Shader reference = LoadShader("res/shaders/tile.vs", before.c_str());

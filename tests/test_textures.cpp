@@ -121,7 +121,7 @@ Color stop(int phase, int which) {
     return Color{s[0], s[1], s[2], 255};
 }
 
-class Textures : public ::testing::Test {
+class textures : public ::testing::Test {
 protected:
     void SetUp() override {
         InitWindow(320, 240, "test_textures");
@@ -160,7 +160,7 @@ struct RampCase {
     Color expect;
 };
 
-TEST_F(Textures, RampStopsAndEnds) {
+TEST_F(textures, ramp_stops_and_ends) {
     const RampCase cases[] = {
         {"grass 0.98 exact", &grass, 0.98f, {111, 255, 122, 255}},
         {"grass above top", &grass, 1.5f, {111, 255, 122, 255}},
@@ -185,7 +185,7 @@ TEST_F(Textures, RampStopsAndEnds) {
 
 // Between the stops the blend factor is v * a + b with these single-precision
 // constants; sweep each interval and compare against ColorLerp directly.
-TEST_F(Textures, RampBlendFactors) {
+TEST_F(textures, ramp_blend_factors) {
     struct Band {
         const std::map<float, Color> *ramp;
         float lo, hi, a, b;
@@ -226,7 +226,7 @@ bool paintedcell(int cx, int cz) {
     return cz == 15 && cx >= 14;
 }
 
-TEST_F(Textures, SameClockAndDriftPaintSameCells) {
+TEST_F(textures, same_clock_and_drift_paint_same_cells) {
     standardscene();
     Image original = copyimage(sheet);
     y = 2.3f;
@@ -256,7 +256,7 @@ TEST_F(Textures, SameClockAndDriftPaintSameCells) {
     UnloadImage(firstrun);
 }
 
-TEST_F(Textures, RoadMarkers) {
+TEST_F(textures, road_markers) {
     const int size = 16;
     standardscene(size);
     struct Marker {
@@ -323,7 +323,7 @@ TEST_F(Textures, RoadMarkers) {
     UnloadImage(original);
 }
 
-TEST_F(Textures, AlphaKeptOnGrassOpaqueLiquids) {
+TEST_F(textures, alpha_kept_on_grass_opaque_liquids) {
     const int size = 16;
     standardscene(size);
     for (int z = 0; z < size; z++)
@@ -343,7 +343,7 @@ TEST_F(Textures, AlphaKeptOnGrassOpaqueLiquids) {
 }
 
 // An odd cell size puts a skipped pixel at the top of every second column.
-TEST_F(Textures, GrassWalkMatchesStraightforwardWalk) {
+TEST_F(textures, grass_walk_matches_straightforward_walk) {
     for (int size : {17, 16}) {
         standardscene(size);
         y = 5.6f;
@@ -374,7 +374,7 @@ TEST_F(Textures, GrassWalkMatchesStraightforwardWalk) {
     }
 }
 
-TEST_F(Textures, WaterAndLavaCells) {
+TEST_F(textures, water_and_lava_cells) {
     const int size = 16;
     standardscene(size);
     y = 0.9f;
@@ -397,7 +397,7 @@ TEST_F(Textures, WaterAndLavaCells) {
     EXPECT_GT(differ, 0);  // the cell is a pattern, not one flat colour
 }
 
-TEST_F(Textures, UploadsBothImagesAndLogsCycles) {
+TEST_F(textures, uploads_both_images_and_logs_cycles) {
     standardscene();
     level.value = 2;
     stdcapture capture;
@@ -415,7 +415,7 @@ TEST_F(Textures, UploadsBothImagesAndLogsCycles) {
 
 // ---- sky ------------------------------------------------------------------
 
-TEST_F(Textures, SkyShadeThresholds) {
+TEST_F(textures, sky_shade_thresholds) {
     const Color sky1 = {245, 245, 245, 255}, sky3 = {64, 142, 139, 255};
     struct Case {
         float idx;
@@ -439,7 +439,7 @@ TEST_F(Textures, SkyShadeThresholds) {
     EXPECT_FALSE(samecolor(skyshade(0.6f, sky1, sky3), sky3));
 }
 
-TEST_F(Textures, StartTintAndEmptyRectangle) {
+TEST_F(textures, start_tint_and_empty_rectangle) {
     installsky(artsky(40, 90));
     Image before = copyimage(skybox);
     ASSERT_EQ(daytime, 2);
@@ -457,7 +457,7 @@ TEST_F(Textures, StartTintAndEmptyRectangle) {
 
 // Each phase blends towards the next, 5 towards 0; at hourcycle 0 the tint is
 // made of the phase's own stops.
-TEST_F(Textures, TintFollowsPhases) {
+TEST_F(textures, tint_follows_phases) {
     installsky(artsky(8, 90));
     for (float hc : {0.0f, 0.25f, 0.5f, 0.999f}) {
         for (int d = 0; d < 6; d++) {
@@ -514,7 +514,7 @@ void checkskycall(const Image &before, const Image &after, int endx, int startz,
         }
 }
 
-TEST_F(Textures, SkyWholeImageAndBand) {
+TEST_F(textures, sky_whole_image_and_band) {
     for (int w : {40, 41}) {
         installsky(artsky(w, 90));
         texturenoise = skynoise();
@@ -557,7 +557,7 @@ TEST_F(Textures, SkyWholeImageAndBand) {
     }
 }
 
-TEST_F(Textures, FirstRunPaintsSkyThreeTimes) {
+TEST_F(textures, first_run_paints_sky_three_times) {
     installsheet(artsheet(16));
     installsky(artsky(36, 86));
     Image asset = copyimage(skybox);
@@ -582,7 +582,7 @@ TEST_F(Textures, FirstRunPaintsSkyThreeTimes) {
     for (Image *i : {&asset, &painted, &twice}) UnloadImage(*i);
 }
 
-TEST_F(Textures, BandOrderAfterStartupPaint) {
+TEST_F(textures, band_order_after_startup_paint) {
     installsheet(artsheet(16));
     installsky(artsky(20, 90));
     first = true;
@@ -617,7 +617,7 @@ TEST_F(Textures, BandOrderAfterStartupPaint) {
 
 // ---- images the passes cannot use ------------------------------------------
 
-TEST_F(Textures, UnusableSheetsWarnOnceAndAreLeftAlone) {
+TEST_F(textures, unusable_sheets_warn_once_and_are_left_alone) {
     struct Case {
         const char *what;
         int w, h, format;
@@ -645,7 +645,7 @@ TEST_F(Textures, UnusableSheetsWarnOnceAndAreLeftAlone) {
     }
 }
 
-TEST_F(Textures, ShortSheetPaintsTheCellsItHas) {
+TEST_F(textures, short_sheet_paints_the_cells_it_has) {
     const int size = 16;
     Image full = artsheet(size);
     Image img = newimage(16 * size, 2 * size + 8, RGBA);  // cell rows 0 and 1, part of row 2
@@ -668,7 +668,7 @@ TEST_F(Textures, ShortSheetPaintsTheCellsItHas) {
     UnloadImage(before);
 }
 
-TEST_F(Textures, UnusableSkiesWarnOnce) {
+TEST_F(textures, unusable_skies_warn_once) {
     installsheet(artsheet(16));
     struct Case {
         const char *what;
@@ -702,7 +702,7 @@ TEST_F(Textures, UnusableSkiesWarnOnce) {
 }
 
 // A sheet that holds fewer bytes than its texture is never uploaded.
-TEST_F(Textures, UndersizedImagesAreNotUploaded) {
+TEST_F(textures, undersized_images_are_not_uploaded) {
     installsheet(artsheet(16));
     installsky(artsky(20, 90));
     Image gpubefore = LoadImageFromTexture(tilesheet);
@@ -728,7 +728,7 @@ Image cellof(const Image &img, int cx, int cz, int size) {
 
 // Start-up paints with the shipped atlas and sky; every texture tick repaints
 // the living cells and one sky band and uploads both.
-TEST(texturesingame, startupandticks) {
+TEST(textures_in_game, startup_and_ticks) {
     scratchdir dir(true);
     std::string out;
     {
@@ -785,7 +785,7 @@ TEST(texturesingame, startupandticks) {
 // Whatever row the sky shows (its vertical offset runs through every row),
 // it follows the time of day: the bands of eight ticks repaint every row of
 // the shipped panorama, none keeps the colours of start-up.
-TEST(texturesingame, everyskyrowfollowsthedaywithineightticks) {
+TEST(textures_in_game, every_sky_row_follows_the_day_within_eight_ticks) {
     scratchdir dir(true);
     startgame();
     ASSERT_EQ(skybox.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
@@ -820,9 +820,9 @@ struct badasset {
 
 void PrintTo(const badasset &c, std::ostream *os) { *os << c.name; }
 
-class texturesbadasset : public ::testing::TestWithParam<badasset> {};
+class textures_bad_asset : public ::testing::TestWithParam<badasset> {};
 
-TEST_P(texturesbadasset, warnsonceandcarrieson) {
+TEST_P(textures_bad_asset, warns_once_and_carries_on) {
     const badasset &c = GetParam();
     scratchdir dir;
     mirrorres();
@@ -843,14 +843,14 @@ TEST_P(texturesbadasset, warnsonceandcarrieson) {
 }
 
 const badasset badassets[] = {
-    {"skymissing", "res/images/sky.png", 0, 0, 0, "sky image res/images/sky.png is missing"},
-    {"skyrgba", "res/images/sky.png", 20, 90, RGBA, "sky image res/images/sky.png is 20 x 90"},
-    {"skyshort", "res/images/sky.png", 20, 40, RGB, "sky image res/images/sky.png has 40 rows"},
-    {"sheetnarrow", "res/images/tilesheet.png", 8, 8, RGBA, "tile sheet res/images/tilesheet.png is 8 x 8"},
-    {"sheetshort", "res/images/tilesheet.png", 256, 40, RGBA, "tile sheet res/images/tilesheet.png has 40 rows"},
-    {"sheetmissing", "res/images/tilesheet.png", 0, 0, 0, "tile sheet res/images/tilesheet.png is missing"},
+    {"sky_missing", "res/images/sky.png", 0, 0, 0, "sky image res/images/sky.png is missing"},
+    {"sky_rgba", "res/images/sky.png", 20, 90, RGBA, "sky image res/images/sky.png is 20 x 90"},
+    {"sky_short", "res/images/sky.png", 20, 40, RGB, "sky image res/images/sky.png has 40 rows"},
+    {"sheet_narrow", "res/images/tilesheet.png", 8, 8, RGBA, "tile sheet res/images/tilesheet.png is 8 x 8"},
+    {"sheet_short", "res/images/tilesheet.png", 256, 40, RGBA, "tile sheet res/images/tilesheet.png has 40 rows"},
+    {"sheet_missing", "res/images/tilesheet.png", 0, 0, 0, "tile sheet res/images/tilesheet.png is missing"},
 };
-INSTANTIATE_TEST_SUITE_P(assets, texturesbadasset, ::testing::ValuesIn(badassets),
+INSTANTIATE_TEST_SUITE_P(assets, textures_bad_asset, ::testing::ValuesIn(badassets),
                          [](const auto &testinfo) { return std::string(testinfo.param.name); });
 
 }  // namespace

@@ -40,7 +40,7 @@ const playercase playercases[] = {
     {"missing file", nullptr, "", "", false, true},
 };
 
-TEST(playerdefinition, table) {
+TEST(player_definition, table) {
     for (const playercase &c : playercases) {
         SCOPED_TRACE(c.what);
         scratchdir dir;
@@ -67,7 +67,7 @@ TEST(playerdefinition, table) {
     }
 }
 
-TEST(playerdefinition, fieldsoutsidethefilestartatzero) {
+TEST(player_definition, fields_outside_the_file_start_at_zero) {
     scratchdir dir;
     writefile(playerpath, R"({"name":"Ada","x":5,"frame":3,"id":9})");
     entity e;
@@ -81,7 +81,7 @@ TEST(playerdefinition, fieldsoutsidethefilestartatzero) {
     EXPECT_EQ(e.frames, 0);
 }
 
-TEST(playerdefinition, shippedplayerhasaname) {
+TEST(player_definition, shipped_player_has_a_name) {
     // The global world read the game's own file before main.
     EXPECT_FALSE(world.player.name.empty());
     EXPECT_TRUE(world.player.singlesprite);
@@ -89,7 +89,7 @@ TEST(playerdefinition, shippedplayerhasaname) {
     EXPECT_EQ(singletex.id, 0u);
 }
 
-TEST(playersprite, loadedonceandsharedbyeveryentity) {
+TEST(player_sprite, loaded_once_and_shared_by_every_entity) {
     scratchdir dir(true);
     startgame();
     ASSERT_EQ(world.player.fs.size(), 1u);
@@ -124,7 +124,7 @@ const biomecase biomes[32] = {
     {boiling, 51, 51},      {moltenruins, 51, 254},   {ruins, 19, 19},        {mist, 6, 6},
 };
 
-TEST(biome, tableorderandtiles) {
+TEST(biome, table_order_and_tiles) {
     for (int i = 0; i < 32; i++) {
         SCOPED_TRACE(i);
         EXPECT_EQ(genbiome[i], biomes[i].fn);
@@ -136,7 +136,7 @@ TEST(biome, tableorderandtiles) {
     }
 }
 
-TEST(biome, maskbyheatandhumidity) {
+TEST(biome, mask_by_heat_and_humidity) {
     struct {
         float heat, humidity;
         int mask;
@@ -153,7 +153,7 @@ TEST(biome, maskbyheatandhumidity) {
     }
 }
 
-TEST(biome, populationrule) {
+TEST(biome, population_rule) {
     EXPECT_EQ(populationbyte(0.0f), 0);
     EXPECT_EQ(populationbyte(0.999f), 0);
     EXPECT_EQ(populationbyte(-0.999f), 0);
@@ -182,7 +182,7 @@ std::vector<unsigned char> texturebytes(Texture2D t) {
     return out;
 }
 
-TEST(generatedworld, chunksstripesandasecondrun) {
+TEST(generated_world, chunks_stripes_and_a_second_run) {
     scratchdir dir(true);
     startgame();
     drawnworld = false;
@@ -234,7 +234,7 @@ TEST(generatedworld, chunksstripesandasecondrun) {
     EXPECT_EQ(texturebytes(tilemapp), map1);
 }
 
-TEST(generatedworld, chunkbiomefollowsitsnoise) {
+TEST(generated_world, chunk_biome_follows_its_noise) {
     scratchdir dir(true);
     startgame();
     drawnworld = false;
@@ -271,7 +271,7 @@ const unsigned char worldzeromasks[16][16] = {
     {18, 18, 17, 17, 12, 12, 12, 12, 13, 14, 14, 14, 14, 14, 14, 15},
 };
 
-TEST(generatedworld, worldzeromatchesthenoiseoracle) {
+TEST(generated_world, world_zero_matches_the_noise_oracle) {
     scratchdir dir(true);
     startgame();
     drawnworld = false;
@@ -298,7 +298,7 @@ std::vector<unsigned char> patternmap() {
     return bytes;
 }
 
-TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
+TEST(drawn_world, gray_and_rgba_files_with_the_same_bytes_give_the_same_map) {
     scratchdir dir(true);
     startgame();
     std::vector<unsigned char> bytes = patternmap();
@@ -326,7 +326,7 @@ TEST(drawnworld, grayandrgbafileswiththesamebytesgivethesamemap) {
     }
 }
 
-TEST(drawnworld, theshippedworldisloadedbythefirstupdate) {
+TEST(drawn_world, the_shipped_world_is_loaded_by_the_first_update) {
     scratchdir dir(true);
     startgame();
     EXPECT_TRUE(world.mustupdate);
@@ -339,7 +339,7 @@ TEST(drawnworld, theshippedworldisloadedbythefirstupdate) {
     UnloadImage(file);
 }
 
-TEST(drawnworld, unusablefilekeepsthepreviousmap) {
+TEST(drawn_world, unusable_file_keeps_the_previous_map) {
     scratchdir dir(true);
     startgame();
     std::vector<unsigned char> small(512 * 512, 1), rgb(1024 * 1024 * 3, 1);
@@ -425,7 +425,7 @@ std::vector<unsigned char> palettepixels(int count, int channels) {
     return px;
 }
 
-TEST(tilemapexport, colourofeachtileisitspaletteentry) {
+TEST(tilemap_export, colour_of_each_tile_is_its_palette_entry) {
     scratchdir dir(true);
     startgame();
     std::vector<unsigned char> ids = everyid();
@@ -473,7 +473,7 @@ TEST(tilemapexport, colourofeachtileisitspaletteentry) {
     }
 }
 
-TEST(tilemapexport, shippedpaletteafterthefirstupdate) {
+TEST(tilemap_export, shipped_palette_after_the_first_update) {
     scratchdir dir(true);
     startgame();
     step();
@@ -496,7 +496,7 @@ TEST(tilemapexport, shippedpaletteafterthefirstupdate) {
 
 // ---------------------------------------------------------------- start-up state
 
-TEST(worldstart, resourcesandcameras) {
+TEST(world_start, resources_and_cameras) {
     scratchdir dir(true);
     // Before start-up: the map image is 256 x 1024 RGBA of 255 bytes.
     EXPECT_EQ(tilemaptx.width, 256);
@@ -539,7 +539,7 @@ TEST(worldstart, resourcesandcameras) {
 
 // ---------------------------------------------------------------- in-game menu page
 
-TEST(ingamemenu, pagesandbuttons) {
+TEST(in_game_menu, pages_and_buttons) {
     ASSERT_EQ(menu.size(), 5u);
     EXPECT_EQ(menu[1], &options);
     EXPECT_EQ(menu[2], &graphics);
@@ -566,7 +566,7 @@ TEST(ingamemenu, pagesandbuttons) {
     }
 }
 
-TEST(ingamemenu, buttonactions) {
+TEST(in_game_menu, button_actions) {
     auto button = [](int i) { return dynamic_cast<menubutton *>(menu[0]->items[i]); };
     page = 0;
     changescene = false;

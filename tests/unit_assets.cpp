@@ -55,7 +55,7 @@ bool ismarker(const unsigned char *p) { return p[0] == 0 && p[1] == 255 && p[2] 
 const std::vector<std::string> SHEETS = {"images/tilesheet.png", "images/tilesheetl1.png", "images/tilesheetl2.png",
                                          "images/tilesheetl3.png", "images/tilesheetl4.png"};
 
-TEST(Tilesheets, AreRgba256WithRoadMarkersOnlyInRoadCellsAndNoStrayAlpha254) {
+TEST(tilesheets, are_rgba256_with_road_markers_only_in_road_cells_and_no_stray_alpha254) {
     const picture base = load(SHEETS[0], 4);
     for (const auto &name : SHEETS) {
         SCOPED_TRACE(name);
@@ -95,7 +95,7 @@ std::array<double, 3> cellmean(const picture &s, int id) {
     return m;
 }
 
-TEST(Tilesheets, GroundTypesOfTheTerrainGeneratorLookDistinct) {
+TEST(tilesheets, ground_types_of_the_terrain_generator_look_distinct) {
     const picture s = load(SHEETS[0], 4);
     const int ids[] = {1, 5, 6, 7, 8, 9, 10, 11, 16, 18, 19, 51};
     for (int a : ids)
@@ -108,7 +108,7 @@ TEST(Tilesheets, GroundTypesOfTheTerrainGeneratorLookDistinct) {
         }
 }
 
-TEST(Tilesheets, LevelFourFirstRowIsThePaletteOfRepresentativeColours) {
+TEST(tilesheets, level_four_first_row_is_the_palette_of_representative_colours) {
     const picture base = load(SHEETS[0], 4), l4 = load(SHEETS[4], 4);
     ASSERT_GE(l4.w, 256);
     for (int t = 0; t < 256; t++) {
@@ -129,7 +129,7 @@ struct worldmap {
     int id(int col, int row) const { return p.px[(size_t)row * 1024 + col]; }
 };
 
-TEST(Coolworld, IsA1024GrayscaleIslandWithTheStartOnGrass) {
+TEST(coolworld, is_a1024_grayscale_island_with_the_start_on_grass) {
     worldmap m;
     ASSERT_EQ(m.p.channels, 1);
     ASSERT_EQ(m.p.w, 1024);
@@ -146,7 +146,7 @@ TEST(Coolworld, IsA1024GrayscaleIslandWithTheStartOnGrass) {
         }
 }
 
-TEST(Coolworld, UsesRoadsBridgesLavaAndEveryGeneratorGround) {
+TEST(coolworld, uses_roads_bridges_lava_and_every_generator_ground) {
     worldmap m;
     std::array<int, 256> count{};
     for (unsigned char b : m.p.px) count[b]++;
@@ -158,7 +158,7 @@ TEST(Coolworld, UsesRoadsBridgesLavaAndEveryGeneratorGround) {
     EXPECT_GT(land, 1024 * 1024 / 4) << "the island is too small";
 }
 
-TEST(Coolworld, RoadsLinkEveryVillageSquareToTheHomeVillage) {
+TEST(coolworld, roads_link_every_village_square_to_the_home_village) {
     worldmap m;
     auto way = [&](int c, int r) {
         const int t = m.id(c, r);
@@ -191,7 +191,7 @@ TEST(Coolworld, RoadsLinkEveryVillageSquareToTheHomeVillage) {
     for (int s : squares) EXPECT_TRUE(seen[s]) << "square at column " << s % 1024 << " row " << s / 1024;
 }
 
-TEST(Sky, PanoramaIsRgbWithEnoughRowsAndAnEvenWidth) {
+TEST(sky, panorama_is_rgb_with_enough_rows_and_an_even_width) {
     const picture s = load("images/sky.png", 3);
     EXPECT_EQ(s.channels, 3);
     EXPECT_GE(s.h, 81);
@@ -199,7 +199,7 @@ TEST(Sky, PanoramaIsRgbWithEnoughRowsAndAnEvenWidth) {
     EXPECT_EQ(s.w % 2, 0);
 }
 
-TEST(Sky, MenuAnimationHasSeveralFramesOfOneSize) {
+TEST(sky, menu_animation_has_several_frames_of_one_size) {
     const std::string bytes = readtext("images/sky.gif");
     ASSERT_FALSE(bytes.empty());
     int *delays = nullptr, w = 0, h = 0, frames = 0, comp = 0;
@@ -215,7 +215,7 @@ TEST(Sky, MenuAnimationHasSeveralFramesOfOneSize) {
     free(delays);
 }
 
-TEST(Hud, ToolbarAndPlayerSprite) {
+TEST(hud, toolbar_and_player_sprite) {
     const picture bar = load("images/menubar.png", 4);
     EXPECT_EQ(bar.channels, 4);
     EXPECT_GT(bar.w, bar.h);
@@ -236,7 +236,7 @@ struct objmesh {
     std::vector<std::array<int, 3>> faces;  // position indices, 0-based
 };
 
-TEST(GroundModel, ThreeTriangleMeshesCoverTheMap) {
+TEST(ground_model, three_triangle_meshes_cover_the_map) {
     std::istringstream in(readtext("models/world.obj"));
     std::vector<std::array<double, 3>> v;
     int vt = 0, vn = 0;
@@ -297,7 +297,7 @@ TEST(GroundModel, ThreeTriangleMeshesCoverTheMap) {
         for (int k : f) EXPECT_DOUBLE_EQ(v[k][1], 1.0);
 }
 
-TEST(Font, DescriptorHasAllPrintableAsciiAndTheGlyphsMatchOurFont) {
+TEST(font, descriptor_has_all_printable_ascii_and_the_glyphs_match_our_font) {
     std::istringstream in(readtext("fonts/dos.fnt"));
     std::string info, common, page, chars;
     std::getline(in, info);
@@ -350,7 +350,7 @@ std::map<std::string, std::string> uniforms(const std::string &source) {
     return out;
 }
 
-TEST(Shaders, DeclareTheUniformsTheGameUploads) {
+TEST(shaders, declare_the_uniforms_the_game_uploads) {
     struct pair {
         std::string stem;
         std::map<std::string, std::string> expect;

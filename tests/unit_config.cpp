@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every test runs in a fresh empty directory of its own.
-class configfile : public ::testing::Test {
+class config_file : public ::testing::Test {
 protected:
     scratchdir scratch;
     const fs::path &dir = scratch.path;
@@ -67,7 +67,7 @@ const std::string defaultfile =
 
 }  // namespace
 
-TEST_F(configfile, edge_cases) {
+TEST_F(config_file, edge_cases) {
     struct row {
         const char *name;
         std::optional<std::string> file;  // nullopt: no "save.cfg" at all
@@ -128,7 +128,7 @@ TEST_F(configfile, edge_cases) {
     }
 }
 
-TEST_F(configfile, defaults_write_the_eleven_lines) {
+TEST_F(config_file, defaults_write_the_eleven_lines) {
     config c;
     EXPECT_TRUE(c.firstlaunch);
     c.save();
@@ -137,7 +137,7 @@ TEST_F(configfile, defaults_write_the_eleven_lines) {
 }
 
 // What is read comes back out; gr.scale=0 returns as 1 and gr.crtmode is dropped.
-TEST_F(configfile, crafted_file_round_trips) {
+TEST_F(config_file, crafted_file_round_trips) {
     write("save.cfg",
           "gr.crtmode=true\n"
           "# mine\n"
@@ -168,7 +168,7 @@ TEST_F(configfile, crafted_file_round_trips) {
     EXPECT_EQ(of(again), before);
 }
 
-TEST_F(configfile, save_replaces_longer_old_content) {
+TEST_F(config_file, save_replaces_longer_old_content) {
     write("save.cfg", std::string(10000, '#') + "\n");
     config c;
     c.save();
@@ -176,7 +176,7 @@ TEST_F(configfile, save_replaces_longer_old_content) {
 }
 
 // Binary noise with NUL bytes: no crash, and the real lines in it still count.
-TEST_F(configfile, binary_file_with_nul_bytes) {
+TEST_F(config_file, binary_file_with_nul_bytes) {
     std::mt19937 rng(7);
     std::string bytes;
     for (int i = 0; i < 1 << 20; i++) bytes += char(rng() & 0xff);
@@ -198,7 +198,7 @@ TEST_F(configfile, binary_file_with_nul_bytes) {
     EXPECT_NE(out.find(std::string("\nsvr.item=a\0b\n", 14)), std::string::npos);
 }
 
-TEST_F(configfile, line_of_megabytes) {
+TEST_F(config_file, line_of_megabytes) {
     std::string big(8 << 20, 'x');
     write("save.cfg", "gr.fov=" + big + "\n" + big + "\nsvr.item=" + big + "\ngr.resolution=2");
     config c;
@@ -208,7 +208,7 @@ TEST_F(configfile, line_of_megabytes) {
 }
 
 // 100 MB of short lines: memory holds one line at a time, not the file.
-TEST_F(configfile, hundred_megabyte_file_in_bounded_memory) {
+TEST_F(config_file, hundred_megabyte_file_in_bounded_memory) {
     {
         std::ofstream f("save.cfg", std::ios::binary);
         std::string line = "# " + std::string(1021, 'c') + "\n";
@@ -228,7 +228,7 @@ TEST_F(configfile, hundred_megabyte_file_in_bounded_memory) {
 }
 
 // A directory that is gone cannot be written, even by root: nothing written, no crash.
-TEST_F(configfile, unwritable_directory_writes_nothing) {
+TEST_F(config_file, unwritable_directory_writes_nothing) {
     fs::path gone = dir / "gone";
     fs::create_directory(gone);
     fs::current_path(gone);
@@ -241,7 +241,7 @@ TEST_F(configfile, unwritable_directory_writes_nothing) {
 }
 
 // A read-only directory (meaningful when not running as root).
-TEST_F(configfile, read_only_directory_writes_nothing) {
+TEST_F(config_file, read_only_directory_writes_nothing) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     config c;
@@ -251,7 +251,7 @@ TEST_F(configfile, read_only_directory_writes_nothing) {
 }
 
 // When no file can be made beside it, a writable "save.cfg" is rewritten in place.
-TEST_F(configfile, falls_back_to_writing_in_place) {
+TEST_F(config_file, falls_back_to_writing_in_place) {
     fs::create_directory("save.cfg.tmp");  // blocks the temporary file
     write("save.cfg", "gr.fov=12\n");
     config c;
@@ -262,7 +262,7 @@ TEST_F(configfile, falls_back_to_writing_in_place) {
 }
 
 // When the final name cannot be replaced the old file stays and no temporary is left.
-TEST_F(configfile, failed_rename_leaves_no_temporary) {
+TEST_F(config_file, failed_rename_leaves_no_temporary) {
     fs::create_directory("save.cfg");
     fs::create_directory("save.cfg/inside");  // a non-empty directory cannot be renamed over
     config c;
@@ -273,7 +273,7 @@ TEST_F(configfile, failed_rename_leaves_no_temporary) {
 
 // A "save.cfg" that is a symbolic link (to a file elsewhere, through a second
 // link, or to a file not made yet) stays a link, and its target gets the save.
-TEST_F(configfile, a_linked_file_is_saved_through_its_links) {
+TEST_F(config_file, a_linked_file_is_saved_through_its_links) {
     fs::create_directories("elsewhere/deeper");
     struct linkcase {
         const char *what;
@@ -309,7 +309,7 @@ TEST_F(configfile, a_linked_file_is_saved_through_its_links) {
 }
 
 // The saved file keeps the permissions the old one had; a new one gets the usual ones.
-TEST_F(configfile, the_saved_file_keeps_its_mode) {
+TEST_F(config_file, the_saved_file_keeps_its_mode) {
     for (mode_t mode : {0600, 0640, 0604, 0664}) {
         SCOPED_TRACE(mode);
         write("save.cfg", "gr.fov=12\n");
@@ -335,7 +335,7 @@ TEST_F(configfile, the_saved_file_keeps_its_mode) {
 // A read-only "save.cfg" is left alone, as opening it for writing would be
 // refused: nothing written, a warning naming it. Root may write anything, so
 // as root the save runs in a child that has become an ordinary user.
-TEST_F(configfile, a_read_only_file_is_left_alone) {
+TEST_F(config_file, a_read_only_file_is_left_alone) {
     const std::string old = "gr.fov=12\n";
     write("save.cfg", old);
     ASSERT_EQ(chmod("save.cfg", 0444), 0);

@@ -19,9 +19,9 @@ struct gifcase {
 
 void PrintTo(const gifcase &c, std::ostream *os) { *os << c.what; }
 
-class GifRoundTrip : public ::testing::TestWithParam<gifcase> {};
+class gif_round_trip : public ::testing::TestWithParam<gifcase> {};
 
-TEST_P(GifRoundTrip, DecodesToTheSameIndices) {
+TEST_P(gif_round_trip, decodes_to_the_same_indices) {
     const gifcase c = GetParam();
     std::vector<uint8_t> palette(256 * 3);
     for (int i = 0; i < 256; i++) {
@@ -62,12 +62,12 @@ TEST_P(GifRoundTrip, DecodesToTheSameIndices) {
     free(delays);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GifRoundTrip,
-                         ::testing::Values(gifcase{"OnePixel", 1, 1, 1, 256, false},
-                                           gifcase{"TwoColours", 33, 17, 3, 2, false},
-                                           gifcase{"NoiseResetsTheTable", 180, 120, 2, 256, false},
-                                           gifcase{"LongRuns", 300, 200, 2, 5, true},
-                                           gifcase{"SixteenColours", 64, 64, 4, 16, false}),
+INSTANTIATE_TEST_SUITE_P(cases, gif_round_trip,
+                         ::testing::Values(gifcase{"one_pixel", 1, 1, 1, 256, false},
+                                           gifcase{"two_colours", 33, 17, 3, 2, false},
+                                           gifcase{"noise_resets_the_table", 180, 120, 2, 256, false},
+                                           gifcase{"long_runs", 300, 200, 2, 5, true},
+                                           gifcase{"sixteen_colours", 64, 64, 4, 16, false}),
                          [](const ::testing::TestParamInfo<gifcase> &testinfo) { return std::string(testinfo.param.what); });
 
 }  // namespace

@@ -47,7 +47,7 @@ std::vector<std::string> lines(const std::string &text) {
     return out;
 }
 
-TEST(HostileFiles, SettingsFilesLoadAndComeBackInTheGamesShape) {
+TEST(hostile_files, settings_files_load_and_come_back_in_the_games_shape) {
     scratchdir dir;
     for (const fs::path &file : cases("fuzz_config")) {
         SCOPED_TRACE(file.filename().string());
@@ -73,7 +73,7 @@ TEST(HostileFiles, SettingsFilesLoadAndComeBackInTheGamesShape) {
     }
 }
 
-TEST(HostileFiles, PlayerDefinitionsNeverYieldMoreThanTheFileHolds) {
+TEST(hostile_files, player_definitions_never_yield_more_than_the_file_holds) {
     scratchdir dir;
     fs::create_directories("res/defaultplayer");
     for (const fs::path &file : cases("fuzz_player")) {
@@ -87,7 +87,7 @@ TEST(HostileFiles, PlayerDefinitionsNeverYieldMoreThanTheFileHolds) {
     }
 }
 
-class HostileGL : public ::testing::Test {
+class hostile_gl : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         SetTraceLogLevel(LOG_NONE);
@@ -97,7 +97,7 @@ protected:
     static void TearDownTestSuite() { CloseWindow(); }
 };
 
-TEST_F(HostileGL, FontsLoadDrawAndMeasureInsideTheirGlyphTables) {
+TEST_F(hostile_gl, fonts_load_draw_and_measure_inside_their_glyph_tables) {
     ASSERT_TRUE(IsWindowReady());
     scratchdir dir;
     Image page = GenImageColor(32, 32, WHITE);
@@ -129,7 +129,7 @@ unsigned touch(const Image &img, long long bytes) {
     return sum;
 }
 
-TEST(HostileFiles, ImagesLoadAsStillsAndAnimationsWithSaneSizes) {
+TEST(hostile_files, images_load_as_stills_and_animations_with_sane_sizes) {
     scratchdir dir;
     int loaded = 0;
     for (const fs::path &file : cases("fuzz_image")) {

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class bmpfile : public ::testing::Test {
+class bmp_file : public ::testing::Test {
 protected:
     scratchdir scratch;
     const fs::path &dir = scratch.path;
@@ -48,7 +48,7 @@ std::vector<unsigned char> header(unsigned int filesize, int w, int h) {
 }  // namespace
 
 // The 2 x 2 picture: top row red, green; bottom row blue, white.
-TEST_F(bmpfile, two_by_two_byte_by_byte) {
+TEST_F(bmp_file, two_by_two_byte_by_byte) {
     std::vector<unsigned char> pixels = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     std::vector<unsigned char> expect = header(70, 2, 2);
     ASSERT_EQ(expect.size(), 54u);
@@ -61,7 +61,7 @@ TEST_F(bmpfile, two_by_two_byte_by_byte) {
 }
 
 // Row padding for widths 1, 2 and 4, with distinct bytes so any swap or offset shows.
-TEST_F(bmpfile, row_layout_by_width) {
+TEST_F(bmp_file, row_layout_by_width) {
     struct row {
         int width, rowpad;
     };
@@ -85,12 +85,12 @@ TEST_F(bmpfile, row_layout_by_width) {
     }
 }
 
-TEST_F(bmpfile, height_zero_writes_only_the_header) {
+TEST_F(bmp_file, height_zero_writes_only_the_header) {
     unsigned char pixel[3] = {1, 2, 3};
     EXPECT_EQ(save({pixel, pixel + 3}, 1, 0), header(54, 1, 0));
 }
 
-TEST_F(bmpfile, unwritable_path_is_skipped) {
+TEST_F(bmp_file, unwritable_path_is_skipped) {
     unsigned char pixel[3] = {1, 2, 3};
     std::string path = (dir / "missing" / "out.bmp").string();
     savebmp(path.c_str(), pixel, 1, 1);

@@ -181,17 +181,17 @@ static int compareGroup(const std::string& group)
     return compared;
 }
 
-TEST(NoiseOracle, IsThePinnedPackage)
+TEST(noise_oracle, is_the_pinned_package)
 {
     EXPECT_EQ(oracle().header, "fastnoise-lite 1.1.1");
 }
 
-TEST(NoiseOracle, FreshObjectMatchesLibraryDefaults)
+TEST(noise_oracle, fresh_object_matches_library_defaults)
 {
     EXPECT_GT(compareGroup("defaults"), 200);
 }
 
-TEST(NoiseOracle, GameConfigurationsMatch)
+TEST(noise_oracle, game_configurations_match)
 {
     // Terrain (2D value, three seeds, two frequencies), grass, water and lava.
     std::set<std::string> seen;
@@ -203,7 +203,7 @@ TEST(NoiseOracle, GameConfigurationsMatch)
     EXPECT_GT(compareGroup("game"), 200);
 }
 
-TEST(NoiseOracle, EveryNoiseTypeWithEveryFractalMatches)
+TEST(noise_oracle, every_noise_type_with_every_fractal_matches)
 {
     // The table must hold each noise type x fractal x weighted strength x dims.
     std::set<std::string> combos;
@@ -219,7 +219,7 @@ TEST(NoiseOracle, EveryNoiseTypeWithEveryFractalMatches)
     EXPECT_GT(compareGroup("matrix"), 2000);
 }
 
-TEST(NoiseOracle, RotatedDomainsMatch)
+TEST(noise_oracle, rotated_domains_match)
 {
     EXPECT_GT(compareGroup("rotation"), 200);
 }
@@ -251,7 +251,7 @@ static_assert(FNL::TransformType4D_None == 0 && FNL::TransformType4D_ImproveXYPl
 static_assert(FNL::PrimeX == 501125321 && FNL::PrimeY == 1136930381 && FNL::PrimeZ == 1720413743 &&
               FNL::PrimeW == 1889255599);
 
-TEST(Noise, DefaultsOfTheSettingsNoOracleSees)
+TEST(noise, defaults_of_the_settings_no_oracle_sees)
 {
     FNL n;
     EXPECT_EQ(n.mSeed, 1337);
@@ -266,7 +266,7 @@ TEST(Noise, DefaultsOfTheSettingsNoOracleSees)
     EXPECT_EQ(n.mTransformType4D, FNL::TransformType4D_None);
 }
 
-TEST(Noise, SettersKeepDerivedSettingsInStep)
+TEST(noise, setters_keep_derived_settings_in_step)
 {
     FNL n(42);
     EXPECT_EQ(n.mSeed, 42);
@@ -392,7 +392,7 @@ static std::vector<std::array<float, 4>> points4(int count, float range, unsigne
     return pts;
 }
 
-TEST(Noise4D, GradientTableRows)
+TEST(noise_4d, gradient_table_rows)
 {
     const float* t = Lookup<float>::Gradients4D;
     for (int g = 0; g < 32; g++)
@@ -409,7 +409,7 @@ TEST(Noise4D, GradientTableRows)
     }
 }
 
-TEST(Noise4D, SinglePerlinMatchesPlainReference)
+TEST(noise_4d, single_perlin_matches_plain_reference)
 {
     FNL n;
     n.SetNoiseType(FNL::NoiseType_Perlin);
@@ -423,7 +423,7 @@ TEST(Noise4D, SinglePerlinMatchesPlainReference)
         }
 }
 
-TEST(Noise4D, LatticePointsGiveZero)
+TEST(noise_4d, lattice_points_give_zero)
 {
     FNL n = sky();
     for (int seed : {0, 5, -77})
@@ -437,7 +437,7 @@ TEST(Noise4D, LatticePointsGiveZero)
             EXPECT_EQ(n.GetNoise(x, -6.0f, 14.0f, w), 0.0f) << x << " " << w;
 }
 
-TEST(Noise4D, NegativeCoordinatesFallIntoTheCellBelow)
+TEST(noise_4d, negative_coordinates_fall_into_the_cell_below)
 {
     FNL n;
     n.SetNoiseType(FNL::NoiseType_Perlin);
@@ -499,7 +499,7 @@ static float manualFractal(const FNL& n, float x, float y, float z, float w, boo
     return sum;
 }
 
-TEST(Noise4D, EveryOctaveSeesTheSameW)
+TEST(noise_4d, every_octave_sees_the_same_w)
 {
     struct Case
     {
@@ -535,7 +535,7 @@ TEST(Noise4D, EveryOctaveSeesTheSameW)
     EXPECT_EQ(n.GetNoise(1.5f, -2.25f, 0.75f, 0.02f), n.SinglePerlin(1337, 0.75f, -1.125f, 0.375f, 0.01f));
 }
 
-TEST(Noise4D, PingPongOfTheSkyStaysInRange)
+TEST(noise_4d, ping_pong_of_the_sky_stays_in_range)
 {
     FNL n = sky();
     EXPECT_EQ(n.mFractalBounding, 1 / 1.875f);
@@ -552,7 +552,7 @@ TEST(Noise4D, PingPongOfTheSkyStaysInRange)
     EXPECT_GT(hi - lo, 0.5f); // not a flat field
 }
 
-TEST(Noise4D, NotPeriodic)
+TEST(noise_4d, not_periodic)
 {
     FNL n = sky();
     auto pts = points4(300, 5, 21);
@@ -576,7 +576,7 @@ TEST(Noise4D, NotPeriodic)
     }
 }
 
-TEST(Noise4D, QuinticFadeAndScaleAlongAnEdge)
+TEST(noise_4d, quintic_fade_and_scale_along_an_edge)
 {
     // On the edge from lattice point (0,0,0,0) to (1,0,0,0) only the two end
     // corners count and only their gradients' x components: the value is

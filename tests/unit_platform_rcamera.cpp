@@ -24,7 +24,7 @@ void ExpectVec3Near(Vector3 a, Vector3 b, float eps = 1e-5f)
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-TEST(Raymath, ScalarHelpers)
+TEST(raymath, scalar_helpers)
 {
     EXPECT_FLOAT_EQ(Clamp(-2.0f, 0.0f, 1.0f), 0.0f);
     EXPECT_FLOAT_EQ(Clamp(2.0f, 0.0f, 1.0f), 1.0f);
@@ -36,7 +36,7 @@ TEST(Raymath, ScalarHelpers)
     EXPECT_FLOAT_EQ(Remap(5.0f, 0.0f, 10.0f, 100.0f, 200.0f), 150.0f);
 }
 
-TEST(Raymath, VectorBasics)
+TEST(raymath, vector_basics)
 {
     Vector3 zero = { 0, 0, 0 };
     Vector3 n = Vector3Normalize(zero);
@@ -55,7 +55,7 @@ TEST(Raymath, VectorBasics)
     EXPECT_EQ(z2.y, 0.0f);
 }
 
-TEST(Raymath, RotateByAxisAngleIsRightHanded)
+TEST(raymath, rotate_by_axis_angle_is_right_handed)
 {
     struct Case { Vector3 v, axis; float angle; Vector3 expected; };
     const Case cases[] = {
@@ -68,7 +68,7 @@ TEST(Raymath, RotateByAxisAngleIsRightHanded)
     for (const Case &c : cases) ExpectVec3Near(Vector3RotateByAxisAngle(c.v, c.axis, c.angle), c.expected);
 }
 
-TEST(Raymath, MatrixMultiplyAppliesLeftFirst)
+TEST(raymath, matrix_multiply_applies_left_first)
 {
     Matrix t = MatrixTranslate(1, 2, 3);
     Matrix s = MatrixScale(2, 2, 2);
@@ -80,7 +80,7 @@ TEST(Raymath, MatrixMultiplyAppliesLeftFirst)
     EXPECT_FLOAT_EQ(t.m14, 3.0f);
 }
 
-TEST(Raymath, InvertTransposeIdentity)
+TEST(raymath, invert_transpose_identity)
 {
     Matrix m = MatrixMultiply(MatrixMultiply(MatrixRotateX(0.3f), MatrixRotateY(-1.1f)), MatrixTranslate(4, -2, 7));
     m = MatrixMultiply(MatrixScale(2, 3, 0.5f), m);
@@ -96,14 +96,14 @@ TEST(Raymath, InvertTransposeIdentity)
     EXPECT_EQ(MatrixToFloatV(MatrixTranslate(9, 8, 7)).v[12], 9.0f);
 }
 
-TEST(Raymath, RotationsAboutAxes)
+TEST(raymath, rotations_about_axes)
 {
     ExpectVec3Near(Vector3Transform(Vector3{ 0, 1, 0 }, MatrixRotateX(PI/2)), Vector3{ 0, 0, 1 });
     ExpectVec3Near(Vector3Transform(Vector3{ 0, 0, 1 }, MatrixRotateY(PI/2)), Vector3{ 1, 0, 0 });
     ExpectVec3Near(Vector3Transform(Vector3{ 1, 0, 0 }, MatrixRotateZ(PI/2)), Vector3{ 0, 1, 0 });
 }
 
-TEST(Raymath, LookAtRowsAndTranslation)
+TEST(raymath, look_at_rows_and_translation)
 {
     Vector3 eye = { 3, 2, 5 };
     Matrix v = MatrixLookAt(eye, Vector3{ 3, 2, 0 }, Vector3{ 0, 1, 0 });
@@ -123,7 +123,7 @@ Vector3 Project(Matrix m, Vector3 p)
     return Vector3{ r.x/w, r.y/w, r.z/w };
 }
 
-TEST(Raymath, ProjectionsMapTheirVolumeToClipCube)
+TEST(raymath, projections_map_their_volume_to_clip_cube)
 {
     Matrix persp = MatrixPerspective(90.0*DEG2RAD, 2.0, 1.0, 100.0);
     ExpectVec3Near(Project(persp, Vector3{ 0, 0, -1 }), Vector3{ 0, 0, -1 });
@@ -139,7 +139,7 @@ TEST(Raymath, ProjectionsMapTheirVolumeToClipCube)
     ExpectVec3Near(Project(ortho, Vector3{ 360, 240, -1 }), Vector3{ 1, -1, 1 });
 }
 
-TEST(Raymath, QuaternionFromAxisAngle)
+TEST(raymath, quaternion_from_axis_angle)
 {
     Quaternion q = QuaternionFromAxisAngle(Vector3{ 0, 2, 0 }, PI/2);
     EXPECT_NEAR(q.x, 0.0f, 1e-6f);
@@ -161,7 +161,7 @@ Camera3D LevelCamera()
     return c;
 }
 
-TEST(Camera, UpdateCameraProTable)
+TEST(camera, update_camera_pro_table)
 {
     const float margin = 0.001f;
     struct Case {
@@ -196,7 +196,7 @@ TEST(Camera, UpdateCameraProTable)
     }
 }
 
-TEST(Camera, PitchLockHoldsAtTheLimitOverManyFrames)
+TEST(camera, pitch_lock_holds_at_the_limit_over_many_frames)
 {
     Camera3D cam = LevelCamera();
     for (int i = 0; i < 50; i++) UpdateCameraPro(&cam, Vector3{ 0, 0, 0 }, Vector3{ 0, 30, 0 }, 0);
@@ -205,7 +205,7 @@ TEST(Camera, PitchLockHoldsAtTheLimitOverManyFrames)
     EXPECT_LT(f.z, 0.0f);  // never flipped over
 }
 
-TEST(Camera, HelpersTable)
+TEST(camera, helpers_table)
 {
     Camera3D cam = LevelCamera();
     ExpectVec3Near(GetCameraRight(&cam), Vector3{ 1, 0, 0 });
@@ -235,7 +235,7 @@ TEST(Camera, HelpersTable)
     ExpectVec3Near(cam.position, Vector3{ 0, 3, 0 });
 }
 
-TEST_F(Gl, UpdateCameraFreeMovesCustomDoesNot)
+TEST_F(gl, update_camera_free_moves_custom_does_not)
 {
     TestKeyDown(KEY_W);
     const double times[][2] = { { 1.0, 1.5 }, { 1.5, 2.0 } };

@@ -47,7 +47,7 @@ struct EdgeStep {
     bool pressed, down, released, up;
 };
 
-TEST_F(Core, InputEdgesFlipOnlyAtThePoll)
+TEST_F(core, input_edges_flip_only_at_the_poll)
 {
     const std::vector<EdgeStep> steps = {
         { {}, false, false, false, true },
@@ -79,7 +79,7 @@ TEST_F(Core, InputEdgesFlipOnlyAtThePoll)
     }
 }
 
-TEST_F(Core, KeyPressedQueueRecordsPressesBetweenPolls)
+TEST_F(core, key_pressed_queue_records_presses_between_polls)
 {
     TestKeyDown(KEY_A);
     TestKeyUp(KEY_A);
@@ -96,7 +96,7 @@ TEST_F(Core, KeyPressedQueueRecordsPressesBetweenPolls)
     EXPECT_EQ(GetKeyPressed(), 0);
 }
 
-TEST_F(Core, KeyCodesOutOfRangeReadAsNotPressed)
+TEST_F(core, key_codes_out_of_range_read_as_not_pressed)
 {
     for (int key : { 0, -1, 512, 1000 }) {
         TestKeyDown(key);
@@ -106,7 +106,7 @@ TEST_F(Core, KeyCodesOutOfRangeReadAsNotPressed)
     }
 }
 
-TEST_F(Core, MousePositionIsTheLastMoveTruncated)
+TEST_F(core, mouse_position_is_the_last_move_truncated)
 {
     EXPECT_EQ(GetMouseX(), 0);
     EXPECT_EQ(GetMouseY(), 0);
@@ -128,7 +128,7 @@ TEST_F(Core, MousePositionIsTheLastMoveTruncated)
 // ---------------------------------------------------------------------------
 // Closing
 
-TEST_F(Core, CloseRequestIsSeenForOneFrame)
+TEST_F(core, close_request_is_seen_for_one_frame)
 {
     frame();
     EXPECT_FALSE(WindowShouldClose());
@@ -140,7 +140,7 @@ TEST_F(Core, CloseRequestIsSeenForOneFrame)
     EXPECT_FALSE(WindowShouldClose());
 }
 
-TEST_F(Core, ExitKeyClosesUnlessDisabled)
+TEST_F(core, exit_key_closes_unless_disabled)
 {
     TestKeyDown(KEY_ESCAPE);
     frame();
@@ -158,7 +158,7 @@ TEST_F(Core, ExitKeyClosesUnlessDisabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(CoreNoWindow, FrameCallsWithoutAWindowAreReportedAndHarmless)
+TEST(core_no_window, frame_calls_without_a_window_are_reported_and_harmless)
 {
     // A program whose window failed to open still runs its frame code once;
     // raylib would crash in its first GL call, ours names each and goes on
@@ -189,7 +189,7 @@ TEST(CoreNoWindow, FrameCallsWithoutAWindowAreReportedAndHarmless)
 // ---------------------------------------------------------------------------
 // Timing
 
-TEST_F(Core, FrameTimeIsTheTimeBetweenFrameEnds)
+TEST_F(core, frame_time_is_the_time_between_frame_ends)
 {
     const double ends[] = { 1.0, 1.5, 1.75, 1.76, 3.0 };
     for (size_t i = 0; i < sizeof(ends)/sizeof(ends[0]); i++) {
@@ -207,7 +207,7 @@ TEST_F(Core, FrameTimeIsTheTimeBetweenFrameEnds)
     EXPECT_LT(GetTime(), 1000.0);  // the real clock again
 }
 
-TEST_F(Core, FpsAveragesThirtySamples)
+TEST_F(core, fps_averages_thirty_samples)
 {
     // 50 frames per second; the average fills up over 30 samples
     double t = 10.0;
@@ -227,7 +227,7 @@ TEST_F(Core, FpsAveragesThirtySamples)
     EXPECT_EQ(fps.back(), 50);
 }
 
-TEST_F(Core, ScriptedFramesNeverWait)
+TEST_F(core, scripted_frames_never_wait)
 {
     // With the clock frozen any wait for the frame target would never end
     SetTargetFPS(1);
@@ -239,7 +239,7 @@ TEST_F(Core, ScriptedFramesNeverWait)
     EXPECT_EQ(GetFrameTime(), 0.0f);
 }
 
-TEST_F(Core, TargetFpsPacesRealFrames)
+TEST_F(core, target_fps_paces_real_frames)
 {
     TestSetScripted(false);
     SetTargetFPS(60);
@@ -261,7 +261,7 @@ TEST_F(Core, TargetFpsPacesRealFrames)
 // ---------------------------------------------------------------------------
 // Window
 
-TEST_F(Core, ResizeUpdatesSizesForOneFrame)
+TEST_F(core, resize_updates_sizes_for_one_frame)
 {
     SetWindowSize(400, 300);
     bool seen = false;
@@ -281,7 +281,7 @@ TEST_F(Core, ResizeUpdatesSizesForOneFrame)
     EXPECT_FALSE(IsWindowResized());
 }
 
-TEST_F(Core, MonitorQueriesAnswerWhatGlfwSays)
+TEST_F(core, monitor_queries_answer_what_glfw_says)
 {
     EXPECT_GE(GetMonitorCount(), 1);
     EXPECT_EQ(GetCurrentMonitor(), 0);
@@ -292,7 +292,7 @@ TEST_F(Core, MonitorQueriesAnswerWhatGlfwSays)
     EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
 }
 
-TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
+TEST_F(core, toggle_fullscreen_keeps_the_screen_size)
 {
     EXPECT_FALSE(IsWindowFullscreen());
     ToggleFullscreen();
@@ -305,7 +305,7 @@ TEST_F(Core, ToggleFullscreenKeepsTheScreenSize)
     frame();
 }
 
-TEST(CoreFlags, FullscreenFlagOpensFullscreen)
+TEST(core_flags, fullscreen_flag_opens_fullscreen)
 {
     SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_FULLSCREEN_MODE);
     InitWindow(WIN_W, WIN_H, "fullscreen test");
@@ -317,7 +317,7 @@ TEST(CoreFlags, FullscreenFlagOpensFullscreen)
     CloseWindow();
 }
 
-TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
+TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory)
 {
     char dir[] = "/tmp/coreshotXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -370,7 +370,7 @@ TEST(CoreScreenshot, F12SavesNumberedPngsInTheStartDirectory)
 // ---------------------------------------------------------------------------
 // Log lines
 
-TEST(CoreLog, InitAndCloseLines)
+TEST(core_log, init_and_close_lines)
 {
     LogCapture log;
     SetConfigFlags(FLAG_WINDOW_HIDDEN);
@@ -408,7 +408,7 @@ TEST(CoreLog, InitAndCloseLines)
     EXPECT_EQ(out.find("5.5"), std::string::npos);
 }
 
-TEST(CoreLog, LevelsFilterAndPrefix)
+TEST(core_log, levels_filter_and_prefix)
 {
     struct Case { int level; const char *prefix; } cases[] = {
         { LOG_TRACE, "TRACE: " }, { LOG_DEBUG, "DEBUG: " }, { LOG_INFO, "INFO: " },
@@ -426,7 +426,7 @@ TEST(CoreLog, LevelsFilterAndPrefix)
     SetTraceLogLevel(LOG_INFO);
 }
 
-TEST(CoreLog, TargetFpsLine)
+TEST(core_log, target_fps_line)
 {
     struct Case { int fps; const char *line; } cases[] = {
         { 60, "INFO: TIMER: Target time per frame: 16.667 milliseconds\n" },
@@ -445,7 +445,7 @@ TEST(CoreLog, TargetFpsLine)
 // ---------------------------------------------------------------------------
 // Files
 
-TEST(CoreFiles, PathHelpers)
+TEST(core_files, path_helpers)
 {
     struct Dir { const char *path, *dir; } dirs[] = {
         { "res/fonts/dos.fnt", "./res/fonts" }, { "dos.fnt", "./" }, { "/a.txt", "/" },
@@ -462,7 +462,7 @@ TEST(CoreFiles, PathHelpers)
     EXPECT_EQ(GetFileExtension("plain"), nullptr);
 }
 
-TEST(CoreFiles, LoadFileDataAndText)
+TEST(core_files, load_file_data_and_text)
 {
     char dir[] = "/tmp/corefilesXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);

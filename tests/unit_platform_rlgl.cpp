@@ -79,7 +79,7 @@ void expectPixelNear(Pixel got, Pixel want, int tolerance = 1)
 // ---------------------------------------------------------------------------
 // GL state and render textures
 
-TEST_F(Core, DefaultGlState)
+TEST_F(core, default_gl_state)
 {
     EXPECT_EQ(rlGetVersion(), RL_OPENGL_33);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -107,7 +107,7 @@ TEST_F(Core, DefaultGlState)
     free(white);
 }
 
-TEST_F(Core, RenderTextureIsRgba8NearestRepeatWithDepth)
+TEST_F(core, render_texture_is_rgba8_nearest_repeat_with_depth)
 {
     RenderTexture2D rt = LoadRenderTexture(64, 32);
     ASSERT_GT(rt.id, 0u);
@@ -143,7 +143,7 @@ TEST_F(Core, RenderTextureIsRgba8NearestRepeatWithDepth)
     EXPECT_FALSE(glIsRenderbuffer(rt.depth.id));
 }
 
-TEST_F(Core, ClearBackgroundFillsTheTarget)
+TEST_F(core, clear_background_fills_the_target)
 {
     const Color colours[] = { { 0, 0, 0, 255 }, { 255, 0, 0, 255 }, { 12, 200, 99, 255 }, { 1, 2, 3, 0 }, { 255, 255, 255, 128 } };
     RenderTexture2D rt = LoadRenderTexture(8, 8);
@@ -154,7 +154,7 @@ TEST_F(Core, ClearBackgroundFillsTheTarget)
     UnloadRenderTexture(rt);
 }
 
-TEST_F(Core, RectangleBlendsIntoRenderTextureTopDown)
+TEST_F(core, rectangle_blends_into_render_texture_top_down)
 {
     RenderTexture2D rt = LoadRenderTexture(64, 32);
     drawInto(rt, [&] {
@@ -173,7 +173,7 @@ TEST_F(Core, RectangleBlendsIntoRenderTextureTopDown)
     UnloadRenderTexture(rt);
 }
 
-TEST_F(Core, BatchOverflowsKeepEveryQuad)
+TEST_F(core, batch_overflows_keep_every_quad)
 {
     // More quads than one batch holds, and more texture switches than draw calls
     unsigned int other = solidTexture(255, 255, 255, 255);
@@ -199,7 +199,7 @@ TEST_F(Core, BatchOverflowsKeepEveryQuad)
     rlUnloadTexture(other);
 }
 
-TEST_F(Core, TexturedQuadAfterTrianglesKeepsItsTexture)
+TEST_F(core, textured_quad_after_triangles_keeps_its_texture)
 {
     unsigned int tex = solidTexture(255, 0, 0, 255);
     RenderTexture2D rt = LoadRenderTexture(8, 8);
@@ -249,7 +249,7 @@ struct FallbackCase {
     std::vector<std::string> lines;
 };
 
-TEST_F(Core, BrokenShadersFallBackToTheDefault)
+TEST_F(core, broken_shaders_fall_back_to_the_default)
 {
     const std::vector<FallbackCase> cases = {
         { "missing files", [] { return LoadShader("no/such.vs", "no/such.fs"); },
@@ -291,7 +291,7 @@ TEST_F(Core, BrokenShadersFallBackToTheDefault)
     UnloadRenderTexture(rt);
 }
 
-TEST_F(Core, CustomShaderLocationsAndAttributeBindings)
+TEST_F(core, custom_shader_locations_and_attribute_bindings)
 {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     ASSERT_GT(s.id, 0u);
@@ -310,7 +310,7 @@ TEST_F(Core, CustomShaderLocationsAndAttributeBindings)
     EXPECT_FALSE(glIsProgram(s.id));
 }
 
-TEST_F(Core, MissingUniformWarnsAndGivesMinusOne)
+TEST_F(core, missing_uniform_warns_and_gives_minus_one)
 {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     LogCapture log;
@@ -334,7 +334,7 @@ struct UniformCase {
     bool isInt;
 };
 
-TEST_F(Core, ShaderValuesRoundTrip)
+TEST_F(core, shader_values_round_trip)
 {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     ASSERT_NE(s.id, rlGetShaderIdDefault());
@@ -389,7 +389,7 @@ TEST_F(Core, ShaderValuesRoundTrip)
     UnloadShader(s);
 }
 
-TEST_F(Core, ShaderTexturesTakeUnitsOneToFour)
+TEST_F(core, shader_textures_take_units_one_to_four)
 {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     int loc = GetShaderLocation(s, "texture1");
@@ -428,7 +428,7 @@ TEST_F(Core, ShaderTexturesTakeUnitsOneToFour)
     UnloadShader(s);
 }
 
-TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
+TEST_F(core, flush_forces_white_col_diffuse_and_samples_registered_textures)
 {
     // Output = vertex colour x colDiffuse x texel of texture1
     const char *fs =
@@ -459,7 +459,7 @@ TEST_F(Core, FlushForcesWhiteColDiffuseAndSamplesRegisteredTextures)
     UnloadShader(s);
 }
 
-TEST_F(Core, BlendModeSwitchesAndRestores)
+TEST_F(core, blend_mode_switches_and_restores)
 {
     RenderTexture2D rt = LoadRenderTexture(4, 4);
     drawInto(rt, [&] {
@@ -488,7 +488,7 @@ struct ProjectionCase {
     double nearPlane, farPlane;
 };
 
-TEST_F(Core, Mode3DProjectionFollowsTheCurrentTarget)
+TEST_F(core, mode_3d_projection_follows_the_current_target)
 {
     const ProjectionCase cases[] = {
         { "window", 0, 0, 60.0f, 0.01, 1000.0 },
@@ -540,7 +540,7 @@ std::string contextError(const std::string &function)
     return "ERROR: GL: " + function + "() called without an OpenGL context (window closed or not yet open), nothing done\n";
 }
 
-TEST(CoreContext, GpuCallsWithoutAWindowAreReportedAndDoNothing)
+TEST(core_context, gpu_calls_without_a_window_are_reported_and_do_nothing)
 {
     Image cpu = GenImageColor(2, 2, RED);
     {

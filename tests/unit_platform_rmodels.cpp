@@ -28,7 +28,7 @@ const char *QUAD_OBJ =
     "vn 0 0 1\n"
     "f 1/1/1 2/2/1 3/3/1 4/4/1\n";
 
-TEST_F(Gl, ObjQuadIsFanTriangulatedAndDeIndexed)
+TEST_F(gl, obj_quad_is_fan_triangulated_and_de_indexed)
 {
     fixtures::WriteText("models/quad.obj", QUAD_OBJ);
     testing::internal::CaptureStdout();
@@ -67,7 +67,7 @@ TEST_F(Gl, ObjQuadIsFanTriangulatedAndDeIndexed)
     EXPECT_NE(log.find("MODEL: Unloaded model (and meshes) from RAM and VRAM"), std::string::npos);
 }
 
-TEST_F(Gl, ObjMeshSplitsAndCountsTable)
+TEST_F(gl, obj_mesh_splits_and_counts_table)
 {
     fixtures::WriteText("two.mtl",
                         "newmtl red\nKd 0.5 0.25 1.0\n"
@@ -118,7 +118,7 @@ TEST_F(Gl, ObjMeshSplitsAndCountsTable)
     }
 }
 
-TEST_F(Gl, ObjMissingAttributesAndBadIndicesGiveZeros)
+TEST_F(gl, obj_missing_attributes_and_bad_indices_give_zeros)
 {
     struct Case { const char *what; const char *obj; bool warns; };
     const Case cases[] = {
@@ -148,7 +148,7 @@ TEST_F(Gl, ObjMissingAttributesAndBadIndicesGiveZeros)
     }
 }
 
-TEST_F(Gl, ObjTruncatedOrGarbageNeverCrashes)
+TEST_F(gl, obj_truncated_or_garbage_never_crashes)
 {
     std::string quad = QUAD_OBJ;
     struct Case { const char *file; Bytes data; int meshes; };
@@ -181,7 +181,7 @@ TEST_F(Gl, ObjTruncatedOrGarbageNeverCrashes)
     }
 }
 
-TEST_F(Gl, ObjMissingFileAndDiffuseMap)
+TEST_F(gl, obj_missing_file_and_diffuse_map)
 {
     testing::internal::CaptureStdout();
     Model missing = LoadModel("nothere.obj");
@@ -256,7 +256,7 @@ void DrawMeshFrame(const RenderTexture2D &rt, const Mesh &mesh, const Material &
     EndDrawing();
 }
 
-TEST_F(Gl, DrawMeshBindsMaterialMapsAndNotTheShaderTextureRegistry)
+TEST_F(gl, draw_mesh_binds_material_maps_and_not_the_shader_texture_registry)
 {
     Mesh mesh = PixelQuad();
     Texture2D green = TextureFromPixels(1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 0, 255, 0, 255 });
@@ -313,7 +313,7 @@ TEST_F(Gl, DrawMeshBindsMaterialMapsAndNotTheShaderTextureRegistry)
     UnloadMesh(mesh);
 }
 
-TEST_F(Gl, DrawMeshMaterialColourAndMapTable)
+TEST_F(gl, draw_mesh_material_colour_and_map_table)
 {
     Mesh mesh = PixelQuad();
     Texture2D blue = TextureFromPixels(1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 0, 0, 255, 255 });
@@ -373,7 +373,7 @@ Camera3D LookAtOrigin(Vector3 from)
     return cam;
 }
 
-TEST_F(Gl, DrawCubeIsSolidFromEverySide)
+TEST_F(gl, draw_cube_is_solid_from_every_side)
 {
     RenderTexture2D rt = LoadRenderTexture(16, 16);
     const Vector3 eyes[] = { { 0, 1, 4 }, { 0, 1, -4 }, { 4, 1, 0 }, { -4, 1, 0 }, { 0.1f, 5, 0 }, { 0.1f, -3, 0 } };
@@ -394,7 +394,7 @@ TEST_F(Gl, DrawCubeIsSolidFromEverySide)
     UnloadRenderTexture(rt);
 }
 
-TEST_F(Gl, BillboardFacesTheCameraUpright)
+TEST_F(gl, billboard_faces_the_camera_upright)
 {
     // 1x2 texture: top red, bottom blue
     Texture2D tex = TextureFromPixels(1, 2, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 255, 0, 0, 255, 0, 0, 255, 255 });

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(FramePacing, DeadlinesFollowAFixedGrid)
+TEST(frame_pacing, deadlines_follow_a_fixed_grid)
 {
     struct Case { const char *what; double last, now, want; };
     const double P = 0.25;  // exact in binary, so the sums compare exactly
@@ -27,7 +27,7 @@ TEST(FramePacing, DeadlinesFollowAFixedGrid)
     for (const Case &c : cases) EXPECT_DOUBLE_EQ(NextFrameDeadline(c.last, c.now, P), c.want) << c.what;
 }
 
-TEST(FramePacing, ErrorDoesNotAccumulateOverARun)
+TEST(frame_pacing, error_does_not_accumulate_over_a_run)
 {
     // Every frame wakes 3 ms late; the deadlines stay on the grid.
     const double P = 1.0/64;
@@ -36,7 +36,7 @@ TEST(FramePacing, ErrorDoesNotAccumulateOverARun)
     EXPECT_NEAR(deadline, 10.0 + 600*P, 1e-9);
 }
 
-TEST(FramePacing, SpinMarginFollowsTheRecentWakeUps)
+TEST(frame_pacing, spin_margin_follows_the_recent_wake_ups)
 {
     // Each case feeds wake-up lateness (seconds) into a fresh history.
     struct Case { const char *what; std::vector<double> late; double want; };
@@ -66,7 +66,7 @@ TEST(FramePacing, SpinMarginFollowsTheRecentWakeUps)
     }
 }
 
-TEST(FramePacing, DeadlinesBecomeNormalisedTimespecs)
+TEST(frame_pacing, deadlines_become_normalised_timespecs)
 {
     struct Case { double seconds; long sec, nsec; };
     const Case cases[] = {
@@ -86,7 +86,7 @@ TEST(FramePacing, DeadlinesBecomeNormalisedTimespecs)
     }
 }
 
-TEST(FramePacing, WaitsNeverEndEarlyAndTheSlackIsGivenBack)
+TEST(frame_pacing, waits_never_end_early_and_the_slack_is_given_back)
 {
     int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     ASSERT_GT(before, 1000);

@@ -38,7 +38,7 @@ const std::string ABQ_CHARS =
     "char id=66\tx=2 y=0 width=2 height=2 xoffset=0 yoffset=1 xadvance=0 page=0\n"
     "char id=63 x=4 y=0 width=2 height=2 xoffset=1 yoffset=0 xadvance=3 page=0\n";
 
-TEST_F(Gl, BMFontParsesRecsAndGlyphs)
+TEST_F(gl, bmfont_parses_recs_and_glyphs)
 {
     fixtures::WriteFile("fonts/page.png", GlyphPage());
     fixtures::WriteText("fonts/t.fnt", FntText("page id=0 file=\"page.png\"\n", ABQ_CHARS, 3));
@@ -74,7 +74,7 @@ TEST_F(Gl, BMFontParsesRecsAndGlyphs)
     UnloadFont(font);
 }
 
-TEST_F(Gl, BMFontFallbacksTable)
+TEST_F(gl, bmfont_fallbacks_table)
 {
     fixtures::WriteFile("page.png", GlyphPage());
     fixtures::WriteFile("rgb.png", fixtures::EncodePng({ 8, 4, 2, 8, Bytes(8*4*3, 9) }));
@@ -135,7 +135,7 @@ TEST_F(Gl, BMFontFallbacksTable)
     EXPECT_TRUE(IsFontValid(GetFontDefault()));  // copies never unload the original
 }
 
-TEST_F(Gl, BMFontPagesStackVertically)
+TEST_F(gl, bmfont_pages_stack_vertically)
 {
     fixtures::WriteFile("p0.png", GlyphPage());
     fixtures::WriteFile("p1.png", fixtures::EncodePng({ 8, 4, 2, 8, Bytes(8*4*3, 200) }));
@@ -159,7 +159,7 @@ TEST_F(Gl, BMFontPagesStackVertically)
     UnloadFont(font);
 }
 
-TEST_F(Gl, DefaultFontHasPrintableGlyphsAndFallbacks)
+TEST_F(gl, default_font_has_printable_glyphs_and_fallbacks)
 {
     Font def = GetFontDefault();
     ASSERT_TRUE(IsFontValid(def));
@@ -225,7 +225,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     return Sorted(out);
 }
 
-TEST_F(Gl, DrawTextExPlacesGlyphsTable)
+TEST_F(gl, draw_text_ex_places_glyphs_table)
 {
     fixtures::WriteFile("page.png", GlyphPage());
     fixtures::WriteText("t.fnt", FntText("page id=0 file=\"page.png\"\n", ABQ_CHARS, 3));
@@ -271,7 +271,7 @@ TEST_F(Gl, DrawTextExPlacesGlyphsTable)
     UnloadFont(font);
 }
 
-TEST_F(Gl, EmptyFontDrawsWithTheDefaultFont)
+TEST_F(gl, empty_font_draws_with_the_default_font)
 {
     RenderTexture2D rt = LoadRenderTexture(32, 20);
     BeginDrawing();

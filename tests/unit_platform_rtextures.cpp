@@ -24,7 +24,7 @@ namespace {
 
 // ---- Colours ----
 
-TEST(Colors, ColorLerpTable)
+TEST(colors, color_lerp_table)
 {
     struct Case { Color a, b; float f; Color expected; };
     const Case cases[] = {
@@ -45,7 +45,7 @@ TEST(Colors, ColorLerpTable)
     }
 }
 
-TEST(Colors, FadeAndPixelHelpers)
+TEST(colors, fade_and_pixel_helpers)
 {
     Color f = Fade(Color{ 1, 2, 3, 255 }, 0.5f);
     EXPECT_EQ(f.r, 1);
@@ -71,14 +71,14 @@ TEST(Colors, FadeAndPixelHelpers)
 
 // ---- Images from files ----
 
-class ImageFiles : public ::testing::Test {
+class image_files : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = fixtures::EnterTempDir("images"); }
     void TearDown() override { fixtures::LeaveTempDir(dir_); }
     std::string dir_;
 };
 
-TEST_F(ImageFiles, PngFormatsTable)
+TEST_F(image_files, png_formats_table)
 {
     using fixtures::PngSpec;
     struct Case {
@@ -129,7 +129,7 @@ TEST_F(ImageFiles, PngFormatsTable)
     }
 }
 
-TEST_F(ImageFiles, BadFilesGiveZeroImageAndNamedWarning)
+TEST_F(image_files, bad_files_give_zero_image_and_named_warning)
 {
     Bytes good = fixtures::EncodePng({ 4, 4, 6, 8, Bytes(64, 77) });
     struct Case { const char *file; Bytes data; const char *warning; };
@@ -162,7 +162,7 @@ TEST_F(ImageFiles, BadFilesGiveZeroImageAndNamedWarning)
     EXPECT_NE(log.find("WARNING: FILEIO: [nothere.png] Failed to open file"), std::string::npos) << log;
 }
 
-TEST_F(ImageFiles, GifFramesBackToBack)
+TEST_F(image_files, gif_frames_back_to_back)
 {
     // three 3x2 frames, each pixel its own palette entry
     fixtures::GifSpec gif = { 3, 2, { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 255 } },
@@ -197,7 +197,7 @@ TEST_F(ImageFiles, GifFramesBackToBack)
     }
 }
 
-TEST_F(ImageFiles, AnimOfOtherFilesAndFailures)
+TEST_F(image_files, anim_of_other_files_and_failures)
 {
     fixtures::WriteFile("still.png", fixtures::EncodePng({ 1, 1, 2, 8, { 1, 2, 3 } }));
     int frames = -1;
@@ -233,7 +233,7 @@ TEST_F(ImageFiles, AnimOfOtherFilesAndFailures)
 
 // A header may declare a size no asset of ours comes near; such files are
 // refused with a warning before decoding, like a missing image.
-TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
+TEST_F(image_files, huge_declared_sizes_are_refused_before_decoding)
 {
     // One 1x1 frame per entry of `frames`, in a screen of the declared size.
     auto gifOf = [](int width, int height, int frames) {
@@ -286,7 +286,7 @@ TEST_F(ImageFiles, HugeDeclaredSizesAreRefusedBeforeDecoding)
     }
 }
 
-TEST_F(ImageFiles, GenImageColorAndExportRoundTrip)
+TEST_F(image_files, gen_image_color_and_export_round_trip)
 {
     Image img = GenImageColor(3, 2, Color{ 10, 20, 30, 40 });
     ASSERT_TRUE(IsImageValid(img));
@@ -308,7 +308,7 @@ TEST_F(ImageFiles, GenImageColorAndExportRoundTrip)
     EXPECT_FALSE(ExportImage(Image{}, "none.png"));
 }
 
-TEST_F(Gl, TextureRoundTripPerFormat)
+TEST_F(gl, texture_round_trip_per_format)
 {
     // 3 pixels wide: rows are not 4-byte aligned for 1, 2 and 3 bytes per pixel
     struct Case { int format, bytesPerPixel; };
@@ -357,7 +357,7 @@ TEST_F(Gl, TextureRoundTripPerFormat)
     }
 }
 
-TEST_F(Gl, TexturesFromBadSourcesHaveIdZero)
+TEST_F(gl, textures_from_bad_sources_have_id_zero)
 {
     testing::internal::CaptureStdout();
     Texture2D none = LoadTextureFromImage(Image{});
@@ -370,7 +370,7 @@ TEST_F(Gl, TexturesFromBadSourcesHaveIdZero)
     EXPECT_NE(log.find("WARNING: FILEIO: [missing.png] Failed to open file"), std::string::npos) << log;
 }
 
-TEST_F(Gl, GifFirstFrameBecomesTheTexture)
+TEST_F(gl, gif_first_frame_becomes_the_texture)
 {
     fixtures::WriteFile("two.gif", fixtures::EncodeGif({ 2, 1, { { 255, 0, 0 }, { 0, 0, 255 } }, { { 0, 0 }, { 1, 1 } } }));
     int frames = 0;
@@ -392,7 +392,7 @@ Texture2D Quadrants()
                              { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 });
 }
 
-TEST_F(Gl, DrawTextureProFlipsAndRotates)
+TEST_F(gl, draw_texture_pro_flips_and_rotates)
 {
     Texture2D tex = Quadrants();
     RenderTexture2D rt = LoadRenderTexture(4, 4);
@@ -430,7 +430,7 @@ TEST_F(Gl, DrawTextureProFlipsAndRotates)
     UnloadTexture(tex);
 }
 
-TEST_F(Gl, NegativeSourceHeightFlipsTheRegionItNames)
+TEST_F(gl, negative_source_height_flips_the_region_it_names)
 {
     // 1x4 column: red, green, blue, white from the top; the region is the top two rows
     Texture2D tex = TextureFromPixels(1, 4, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
@@ -458,7 +458,7 @@ TEST_F(Gl, NegativeSourceHeightFlipsTheRegionItNames)
     UnloadTexture(tex);
 }
 
-TEST_F(Gl, RenderTextureDrawnWithNegativeHeightIsUpright)
+TEST_F(gl, render_texture_drawn_with_negative_height_is_upright)
 {
     Texture2D tex = Quadrants();
     RenderTexture2D first = LoadRenderTexture(4, 4);
@@ -482,7 +482,7 @@ TEST_F(Gl, RenderTextureDrawnWithNegativeHeightIsUpright)
     UnloadTexture(tex);
 }
 
-TEST_F(Gl, GreyTexturesAreSwizzledWhenDrawn)
+TEST_F(gl, grey_textures_are_swizzled_when_drawn)
 {
     struct Case { int format; Bytes pixel; Pixel expected; };
     const Case cases[] = {

@@ -32,7 +32,7 @@ std::string fileforfov(short fov) {
 
 // A child saves over and over, alternating two records, and is killed at
 // varying moments; every time the file left is one of the two, complete.
-TEST(savefile, a_kill_while_saving_leaves_a_complete_file) {
+TEST(save_file, a_kill_while_saving_leaves_a_complete_file) {
     const std::string a = fileforfov(11), b = fileforfov(22);
     ASSERT_NE(a, b);
     scratchdir dir;
@@ -63,7 +63,7 @@ TEST(savefile, a_kill_while_saving_leaves_a_complete_file) {
 
 // A write that fails part way (here: the file size limit, as on a full disk)
 // keeps the previous file byte for byte.
-TEST(savefile, a_failed_write_keeps_the_previous_file) {
+TEST(save_file, a_failed_write_keeps_the_previous_file) {
     scratchdir dir;
     const std::string old = "# mine\ngr.fov=42\n";
     scratchdir::write(savefile, old);
@@ -87,7 +87,7 @@ TEST(savefile, a_failed_write_keeps_the_previous_file) {
 
 // A directory that refuses new files (a read-only mount) with a writable
 // "save.cfg" in it (a file mounted from elsewhere): the file is rewritten in place.
-TEST(savefile, unwritable_directory_with_a_writable_file_writes_in_place) {
+TEST(save_file, unwritable_directory_with_a_writable_file_writes_in_place) {
     scratchdir outside;
     scratchdir::write("writable.cfg", "gr.fov=12\n");
     fs::path writable = outside.path / "writable.cfg";

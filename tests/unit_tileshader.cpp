@@ -37,7 +37,7 @@ int mapid(int c, int r) { return (c * 7 + r * 13) % 256; }
 int column(float x) { return 512 + (int)std::trunc(x * 0.25f) - (x < 0 ? 1 : 0); }
 int row(float z) { return 512 - (int)std::trunc((double)z * 0.25) - (z > 0 ? 1 : 0); }
 
-class TileShader : public ::testing::Test {
+class tile_shader : public ::testing::Test {
 protected:
     GLFWwindow *window = nullptr;
     GLuint program = 0, vao = 0, vbo = 0, tilemap = 0, atlas = 0, fbo = 0, colour = 0;
@@ -223,21 +223,21 @@ const area AREAS[] = {
     {"north-west corner, beyond", -2070, 2040},
 };
 
-TEST_F(TileShader, UpperLayerDrawsGroundCellsAndLeavesLiquidsOut) {
+TEST_F(tile_shader, upper_layer_draws_ground_cells_and_leaves_liquids_out) {
     for (const area &a : AREAS) {
         SCOPED_TRACE(a.what);
         check(a.x0, a.z0, true);
     }
 }
 
-TEST_F(TileShader, LowerLayerDrawsWaterBeyondTheEdgeAndUnderBridgesAndShadesBanks) {
+TEST_F(tile_shader, lower_layer_draws_water_beyond_the_edge_and_under_bridges_and_shades_banks) {
     for (const area &a : AREAS) {
         SCOPED_TRACE(a.what);
         check(a.x0, a.z0, false);
     }
 }
 
-TEST_F(TileShader, NightDimsTheGroundButKeepsItVisible) {
+TEST_F(tile_shader, night_dims_the_ground_but_keeps_it_visible) {
     const std::vector<unsigned char> day = draw(-16, -16, 1.0f), night = draw(-16, -16, 1.0f, 0.02f);
     long sumday = 0, sumnight = 0;
     for (int i = 0; i < VIEW * VIEW; i++) {
@@ -250,7 +250,7 @@ TEST_F(TileShader, NightDimsTheGroundButKeepsItVisible) {
     EXPECT_GT(sumnight * 20, sumday);
 }
 
-TEST_F(TileShader, FarAwayEachPixelStillShowsItsOwnCell) {
+TEST_F(tile_shader, far_away_each_pixel_still_shows_its_own_cell) {
     // 2.5 world units per pixel: a pixel spans 10 atlas texels, so the shader
     // averages several; they must all come from the pixel's own cell. (The
     // view stays within 500 units of the camera, short of the distance haze;
