@@ -28,7 +28,7 @@ Material LoadMaterialDefault(void)
     material.shader.id = rlGetShaderIdDefault();
     material.shader.locs = rlGetShaderLocsDefault();
 
-    if (material.maps != NULL)
+    if (material.maps != nullptr)
     {
         material.maps[MATERIAL_MAP_DIFFUSE].texture = Texture2D{ rlGetTextureIdDefault(), 1, 1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
         material.maps[MATERIAL_MAP_DIFFUSE].color = WHITE;
@@ -39,14 +39,14 @@ Material LoadMaterialDefault(void)
 
 bool IsMaterialValid(Material material)
 {
-    return (material.maps != NULL) && (material.shader.id > 0) && (material.shader.locs != NULL);
+    return (material.maps != nullptr) && (material.shader.id > 0) && (material.shader.locs != nullptr);
 }
 
 void UnloadMaterial(Material material)
 {
     if (!rlCheckContext(__func__)) return;
     if (material.shader.id != rlGetShaderIdDefault()) UnloadShader(material.shader);
-    if (material.maps != NULL)
+    if (material.maps != nullptr)
         for (int i = 0; i < MAX_MATERIAL_MAPS; i++)
             if (material.maps[i].texture.id != rlGetTextureIdDefault()) rlUnloadTexture(material.maps[i].texture.id);
     free(material.maps);
@@ -59,7 +59,7 @@ static unsigned int UploadAttribute(int location, const void *data, int componen
                                     int bytes, bool dynamic)
 {
     std::vector<unsigned char> zeros;
-    if (data == NULL)
+    if (data == nullptr)
     {
         zeros.assign((size_t)bytes, 0);
         data = zeros.data();
@@ -87,7 +87,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
     }
 
     mesh->vboId = (unsigned int *)calloc(MAX_MESH_VERTEX_BUFFERS, sizeof(unsigned int));
-    if (mesh->vboId == NULL) return;
+    if (mesh->vboId == nullptr) return;
     mesh->vaoId = rlLoadVertexArray();
     rlEnableVertexArray(mesh->vaoId);
 
@@ -100,7 +100,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
     mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD] =
         UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, mesh->texcoords, 2, RL_FLOAT, false, n*2*(int)sizeof(float), dynamic);
 
-    if (normals != NULL)
+    if (normals != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL] =
             UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, normals, 3, RL_FLOAT, false, n*3*(int)sizeof(float), dynamic);
     else
@@ -109,7 +109,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, one, SHADER_ATTRIB_VEC3, 3);
     }
 
-    if (mesh->colors != NULL)
+    if (mesh->colors != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR] =
             UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh->colors, 4, RL_UNSIGNED_BYTE, true, n*4, dynamic);
     else
@@ -118,7 +118,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, white, SHADER_ATTRIB_VEC4, 4);
     }
 
-    if (mesh->tangents != NULL)
+    if (mesh->tangents != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT] =
             UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh->tangents, 4, RL_FLOAT, false, n*4*(int)sizeof(float), dynamic);
     else
@@ -127,7 +127,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, zero, SHADER_ATTRIB_VEC4, 4);
     }
 
-    if (mesh->texcoords2 != NULL)
+    if (mesh->texcoords2 != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2] =
             UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh->texcoords2, 2, RL_FLOAT, false, n*2*(int)sizeof(float), dynamic);
     else
@@ -136,7 +136,7 @@ void UploadMesh(Mesh *mesh, bool dynamic)
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, zero, SHADER_ATTRIB_VEC2, 2);
     }
 
-    if (mesh->indices != NULL)
+    if (mesh->indices != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES] =
             rlLoadVertexBufferElement(mesh->indices, mesh->triangleCount*3*(int)sizeof(unsigned short), dynamic);
 
@@ -150,7 +150,7 @@ void UnloadMesh(Mesh mesh)
 {
     if (!rlCheckContext(__func__)) return;
     if (mesh.vaoId > 0) rlUnloadVertexArray(mesh.vaoId);
-    if (mesh.vboId != NULL)
+    if (mesh.vboId != nullptr)
         for (int i = 0; i < MAX_MESH_VERTEX_BUFFERS; i++)
             if (mesh.vboId[i] > 0) rlUnloadVertexBuffer(mesh.vboId[i]);
     free(mesh.vboId);
@@ -191,7 +191,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     if (mesh.vaoId == 0) return;
 
     Shader shader = material.shader;
-    if (shader.id == 0 || shader.locs == NULL)
+    if (shader.id == 0 || shader.locs == nullptr)
     {
         shader.id = rlGetShaderIdDefault();
         shader.locs = rlGetShaderLocsDefault();
@@ -200,7 +200,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
 
     rlEnableShader(shader.id);
 
-    if (material.maps != NULL)
+    if (material.maps != nullptr)
     {
         SetColorUniform(locs[SHADER_LOC_COLOR_DIFFUSE], material.maps[MATERIAL_MAP_DIFFUSE].color);
         SetColorUniform(locs[SHADER_LOC_COLOR_SPECULAR], material.maps[MATERIAL_MAP_SPECULAR].color);
@@ -218,7 +218,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
 
     // Material map i on unit i (cube-map slots are not supported and skipped)
     bool bound[MAX_MATERIAL_MAPS] = {};
-    if (material.maps != NULL)
+    if (material.maps != nullptr)
         for (int i = 0; i < MAX_MATERIAL_MAPS; i++)
         {
             if (material.maps[i].texture.id == 0) continue;
@@ -232,7 +232,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     rlEnableVertexArray(mesh.vaoId);
     SetMatrixUniform(locs[SHADER_LOC_MATRIX_MVP], MatrixMultiply(matModelView, matProjection));
 
-    if (mesh.indices != NULL) rlDrawVertexArrayElements(0, mesh.triangleCount*3, 0);
+    if (mesh.indices != nullptr) rlDrawVertexArrayElements(0, mesh.triangleCount*3, 0);
     else rlDrawVertexArray(0, mesh.vertexCount);
 
     for (int i = 0; i < MAX_MATERIAL_MAPS; i++)
@@ -321,7 +321,7 @@ static Mesh BuildMesh(const FaceRun &run, const tinyobj::attrib_t &attrib, bool 
     mesh.texcoords = (float *)calloc((size_t)vertexCount*2, sizeof(float));
     mesh.normals = (float *)calloc((size_t)vertexCount*3, sizeof(float));
     mesh.colors = (unsigned char *)malloc((size_t)vertexCount*4);
-    if (mesh.vertices == NULL || mesh.texcoords == NULL || mesh.normals == NULL || mesh.colors == NULL)
+    if (mesh.vertices == nullptr || mesh.texcoords == nullptr || mesh.normals == nullptr || mesh.colors == nullptr)
     {
         UnloadMesh(mesh);
         return Mesh{};
@@ -353,7 +353,7 @@ static unsigned char UnitToByte(float v)
 static Material BuildMaterial(const tinyobj::material_t &m, const std::string &dir)
 {
     Material material = LoadMaterialDefault();
-    if (material.maps == NULL) return material;
+    if (material.maps == nullptr) return material;
 
     if (!m.diffuse_texname.empty())
     {
@@ -371,7 +371,7 @@ static Material BuildMaterial(const tinyobj::material_t &m, const std::string &d
 static bool EndsMidLine(const char *fileName)
 {
     FILE *file = fopen(fileName, "rb");
-    if (file == NULL) return false;
+    if (file == nullptr) return false;
     bool cut = fseek(file, -1, SEEK_END) == 0 && fgetc(file) != '\n';
     fclose(file);
     return cut;
@@ -409,7 +409,7 @@ static Model LoadOBJ(const char *fileName)
     model.meshMaterial = (int *)calloc(runs.size() ? runs.size() : 1, sizeof(int));
     model.materialCount = materials.empty() ? 1 : (int)materials.size();
     model.materials = (Material *)calloc((size_t)model.materialCount, sizeof(Material));
-    if (model.meshes == NULL || model.meshMaterial == NULL || model.materials == NULL)
+    if (model.meshes == nullptr || model.meshMaterial == nullptr || model.materials == nullptr)
     {
         free(model.meshes);
         free(model.meshMaterial);
@@ -445,7 +445,7 @@ Model LoadModel(const char *fileName)
 
     model.transform = MatrixIdentity();
 
-    if (model.meshCount != 0 && model.meshes != NULL)
+    if (model.meshCount != 0 && model.meshes != nullptr)
         for (int i = 0; i < model.meshCount; i++) UploadMesh(&model.meshes[i], false);  // already up: logs only
     else TraceLog(LOG_WARNING, "MESH: [%s] Failed to load model mesh(es) data", fileName);
 
@@ -454,21 +454,21 @@ Model LoadModel(const char *fileName)
         TraceLog(LOG_WARNING, "MATERIAL: [%s] Failed to load model material data, default to white material", fileName);
         model.materialCount = 1;
         model.materials = (Material *)calloc(1, sizeof(Material));
-        if (model.materials != NULL) model.materials[0] = LoadMaterialDefault();
+        if (model.materials != nullptr) model.materials[0] = LoadMaterialDefault();
         else model.materialCount = 0;
-        if (model.meshMaterial == NULL) model.meshMaterial = (int *)calloc(1, sizeof(int));
+        if (model.meshMaterial == nullptr) model.meshMaterial = (int *)calloc(1, sizeof(int));
     }
     return model;
 }
 
 bool IsModelValid(Model model)
 {
-    if (model.meshes == NULL || model.materials == NULL || model.meshMaterial == NULL) return false;
+    if (model.meshes == nullptr || model.materials == nullptr || model.meshMaterial == nullptr) return false;
     if (model.meshCount <= 0 || model.materialCount <= 0) return false;
     for (int i = 0; i < model.meshCount; i++)
     {
         const Mesh &m = model.meshes[i];
-        if (m.vaoId == 0 || m.vboId == NULL || m.vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION] == 0) return false;
+        if (m.vaoId == 0 || m.vboId == nullptr || m.vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION] == 0) return false;
     }
     return true;
 }
@@ -477,8 +477,8 @@ bool IsModelValid(Model model)
 void UnloadModel(Model model)
 {
     if (!rlCheckContext(__func__)) return;
-    for (int i = 0; i < model.meshCount && model.meshes != NULL; i++) UnloadMesh(model.meshes[i]);
-    for (int i = 0; i < model.materialCount && model.materials != NULL; i++) free(model.materials[i].maps);
+    for (int i = 0; i < model.meshCount && model.meshes != nullptr; i++) UnloadMesh(model.meshes[i]);
+    for (int i = 0; i < model.materialCount && model.materials != nullptr; i++) free(model.materials[i].maps);
     free(model.meshes);
     free(model.materials);
     free(model.meshMaterial);

@@ -51,7 +51,7 @@ void LoadFontDefault(void)
 
     // Grey 255 everywhere, coverage in alpha
     unsigned char *pixels = (unsigned char *)calloc((size_t)ATLAS_SIZE*ATLAS_SIZE, 2);
-    if (pixels == NULL) return;
+    if (pixels == nullptr) return;
     for (int i = 0; i < ATLAS_SIZE*ATLAS_SIZE; i++) pixels[2*i] = 255;
 
     for (int slot = 0; slot <= blockSlot; slot++)
@@ -73,7 +73,7 @@ void LoadFontDefault(void)
     defaultFont.glyphPadding = 0;
     defaultFont.recs = (Rectangle *)calloc(DEFAULT_GLYPH_COUNT, sizeof(Rectangle));
     defaultFont.glyphs = (GlyphInfo *)calloc(DEFAULT_GLYPH_COUNT, sizeof(GlyphInfo));
-    if (defaultFont.recs == NULL || defaultFont.glyphs == NULL)
+    if (defaultFont.recs == nullptr || defaultFont.glyphs == nullptr)
     {
         free(defaultFont.recs);
         free(defaultFont.glyphs);
@@ -119,7 +119,7 @@ struct LineReader {
 
     bool Next(std::string &line)
     {
-        if (at == NULL || *at == '\0') return false;
+        if (at == nullptr || *at == '\0') return false;
         const char *end = strchr(at, '\n');
         size_t n = end ? (size_t)(end - at) : strlen(at);
         line.assign(at, n);
@@ -133,7 +133,7 @@ static void GrayToGrayAlpha(Image *image)
 {
     size_t count = (size_t)image->width*(size_t)image->height;
     unsigned char *ga = (unsigned char *)malloc(count*2);
-    if (ga == NULL) return;
+    if (ga == nullptr) return;
     const unsigned char *gray = (const unsigned char *)image->data;
     for (size_t i = 0; i < count; i++)
     {
@@ -149,7 +149,7 @@ static void GrayToGrayAlpha(Image *image)
 static Image StackPages(const Image *pages, int count, int width, int height)
 {
     Image atlas = GenImageColor(width, height*count, BLANK);
-    if (atlas.data == NULL) return atlas;
+    if (atlas.data == nullptr) return atlas;
     Color *dst = (Color *)atlas.data;
     for (int p = 0; p < count; p++)
     {
@@ -182,7 +182,7 @@ static bool ReadBMFontCommon(LineReader &reader, const char *fileName, BMFontCom
     std::string line;
     reader.Next(line);  // info line
     bool ok = reader.Next(line);
-    const char *at = ok ? strstr(line.c_str(), "lineHeight") : NULL;
+    const char *at = ok ? strstr(line.c_str(), "lineHeight") : nullptr;
     int read = at ? sscanf(at, "lineHeight=%i base=%i scaleW=%i scaleH=%i pages=%i",
                            &common->lineHeight, &common->base, &common->scaleW, &common->scaleH, &common->pageCount) : 0;
     if (read < 4 || common->scaleW <= 0 || common->scaleH <= 0)
@@ -202,8 +202,8 @@ static void ReadPageFiles(LineReader &reader, int pageCount, std::string *pageFi
     for (int i = 0; i < pageCount; i++)
     {
         char name[257] = { 0 };
-        const char *file = reader.Next(line) ? strstr(line.c_str(), "file") : NULL;
-        if (file != NULL) sscanf(file, "file=\"%256[^\"]\"", name);
+        const char *file = reader.Next(line) ? strstr(line.c_str(), "file") : nullptr;
+        if (file != nullptr) sscanf(file, "file=\"%256[^\"]\"", name);
         pageFiles[i] = name;
     }
 }
@@ -215,8 +215,8 @@ static void ReadGlyphs(LineReader &reader, const char *fileName, int scaleH,
 {
     std::string line;
     int glyphCount = 0;
-    const char *count = reader.Next(line) ? strstr(line.c_str(), "count") : NULL;
-    if (count != NULL) sscanf(count, "count=%i", &glyphCount);
+    const char *count = reader.Next(line) ? strstr(line.c_str(), "count") : nullptr;
+    if (count != nullptr) sscanf(count, "count=%i", &glyphCount);
     if (glyphCount < 0) glyphCount = 0;
 
     // The declared count is only an upper bound: never more entries than lines left
@@ -250,7 +250,7 @@ static bool LoadPages(const char *fileName, const std::string *pageFiles, const 
     {
         std::string pagePath = PagePath(fileName, pageFiles[i].c_str());
         pages[i] = pageFiles[i].empty() ? Image{} : LoadImage(pagePath.c_str());
-        if (pages[i].data == NULL) return false;
+        if (pages[i].data == nullptr) return false;
         else if (pages[i].width != common.scaleW || pages[i].height != common.scaleH)
             TraceLog(LOG_WARNING, "FONT: [%s] Page image is %ix%i, the font expects %ix%i: glyphs may show blank or cut",
                      pagePath.c_str(), pages[i].width, pages[i].height, common.scaleW, common.scaleH);
@@ -276,12 +276,12 @@ static void CopyGlyphTables(Font *font, const std::vector<Rectangle> &recs, cons
     if (font->glyphCount <= 0) return;
     font->recs = (Rectangle *)malloc(recs.size()*sizeof(Rectangle));
     font->glyphs = (GlyphInfo *)malloc(glyphs.size()*sizeof(GlyphInfo));
-    if (font->recs == NULL || font->glyphs == NULL)
+    if (font->recs == nullptr || font->glyphs == nullptr)
     {
         free(font->recs);
         free(font->glyphs);
-        font->recs = NULL;
-        font->glyphs = NULL;
+        font->recs = nullptr;
+        font->glyphs = nullptr;
         font->glyphCount = 0;
     }
     else
@@ -296,7 +296,7 @@ static Font LoadBMFont(const char *fileName)
     Font font = {};
 
     char *text = LoadFileText(fileName);
-    if (text == NULL) return font;
+    if (text == nullptr) return font;
 
     LineReader reader = { text };
     BMFontCommon common;
@@ -352,7 +352,7 @@ Font LoadFont(const char *fileName)
 
 bool IsFontValid(Font font)
 {
-    return (font.baseSize > 0) && (font.glyphCount > 0) && (font.recs != NULL) && (font.glyphs != NULL) && (font.texture.id > 0);
+    return (font.baseSize > 0) && (font.glyphCount > 0) && (font.recs != nullptr) && (font.glyphs != nullptr) && (font.texture.id > 0);
 }
 
 // The built-in font (and copies of it) share its texture and tables
@@ -360,7 +360,7 @@ void UnloadFont(Font font)
 {
     if (!rlCheckContext(__func__)) return;
     if (font.texture.id == defaultFont.texture.id) return;
-    for (int i = 0; i < font.glyphCount && font.glyphs != NULL; i++) UnloadImage(font.glyphs[i].image);
+    for (int i = 0; i < font.glyphCount && font.glyphs != nullptr; i++) UnloadImage(font.glyphs[i].image);
     UnloadTexture(font.texture);
     free(font.recs);
     free(font.glyphs);
@@ -394,7 +394,7 @@ static int NextCodepoint(const char *text, int *byteCount)
 // Index of the codepoint's glyph, else of '?', else 0; -1 for a font without glyphs
 static int GlyphIndex(Font font, int codepoint)
 {
-    if (font.glyphCount <= 0 || font.glyphs == NULL || font.recs == NULL) return -1;
+    if (font.glyphCount <= 0 || font.glyphs == nullptr || font.recs == nullptr) return -1;
     int fallback = 0;
     for (int i = 0; i < font.glyphCount; i++)
     {
@@ -423,7 +423,7 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
 {
     if (!rlCheckContext(__func__)) return;
     if (font.texture.id == 0) font = GetFontDefault();
-    if (text == NULL || font.baseSize <= 0) return;
+    if (text == nullptr || font.baseSize <= 0) return;
 
     float scale = fontSize/font.baseSize;
     float offsetX = 0.0f;
@@ -457,7 +457,7 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
 Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing)
 {
     Vector2 size = { 0.0f, 0.0f };
-    if (font.texture.id == 0 || text == NULL || text[0] == '\0' || font.baseSize <= 0) return size;
+    if (font.texture.id == 0 || text == nullptr || text[0] == '\0' || font.baseSize <= 0) return size;
 
     float scale = fontSize/(float)font.baseSize;
     float lineWidth = 0.0f, maxWidth = 0.0f;

@@ -135,7 +135,7 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
 
     int width = 0, height = 0, channels = 0;
     unsigned char *pixels = stbi_load_from_memory(fileData, dataSize, &width, &height, &channels, 0);
-    if (pixels == NULL || channels < 1 || channels > 4)
+    if (pixels == nullptr || channels < 1 || channels > 4)
     {
         stbi_image_free(pixels);
         TraceLog(LOG_WARNING, "IMAGE: [%s] Failed to load image data (%s)", fileName, pixels ? "bad channel count" : stbi_failure_reason());
@@ -156,12 +156,12 @@ Image LoadImage(const char *fileName)
 
     int dataSize = 0;
     unsigned char *fileData = LoadFileData(fileName, &dataSize);
-    if (fileData == NULL) return image;
+    if (fileData == nullptr) return image;
 
     image = DecodeImage(fileName, fileData, dataSize);
     UnloadFileData(fileData);
 
-    if (image.data != NULL)
+    if (image.data != nullptr)
         TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %s | %i mipmaps)", image.width, image.height,
                  rlGetPixelFormatName(image.format), image.mipmaps);
     return image;
@@ -177,22 +177,22 @@ Image LoadImageAnim(const char *fileName, int *frames)
     {
         int dataSize = 0;
         unsigned char *fileData = LoadFileData(fileName, &dataSize);
-        if (fileData != NULL && !SaneImageHeader(fileName, fileData, dataSize, true))
+        if (fileData != nullptr && !SaneImageHeader(fileName, fileData, dataSize, true))
         {
             UnloadFileData(fileData);
         }
-        else if (fileData != NULL)
+        else if (fileData != nullptr)
         {
             int width = 0, height = 0, layers = 0, comp = 0;
-            int *delays = NULL;
+            int *delays = nullptr;
             unsigned char *pixels = stbi_load_gif_from_memory(fileData, dataSize, &delays, &width, &height, &layers, &comp, 4);
             // stb keeps the frames before a cut; the missing trailer byte tells of it
-            if (pixels != NULL && dataSize > 0 && fileData[dataSize - 1] != 0x3B)
+            if (pixels != nullptr && dataSize > 0 && fileData[dataSize - 1] != 0x3B)
                 TraceLog(LOG_WARNING, "IMAGE: [%s] GIF data ends without its trailer, the file may be truncated", fileName);
             UnloadFileData(fileData);
             stbi_image_free(delays);
 
-            if (pixels != NULL && layers > 0)
+            if (pixels != nullptr && layers > 0)
             {
                 image.data = pixels;
                 image.width = width;
@@ -214,7 +214,7 @@ Image LoadImageAnim(const char *fileName, int *frames)
         frameCount = 1;
     }
 
-    if (frames != NULL) *frames = frameCount;
+    if (frames != nullptr) *frames = frameCount;
     return image;
 }
 
@@ -230,7 +230,7 @@ Image LoadImageFromTexture(Texture2D texture)
     }
 
     image.data = rlReadTexturePixels(texture.id, texture.width, texture.height, texture.format);
-    if (image.data != NULL)
+    if (image.data != nullptr)
     {
         image.width = texture.width;
         image.height = texture.height;
@@ -249,7 +249,7 @@ Image GenImageColor(int width, int height, Color color)
     if (width <= 0 || height <= 0) return image;
 
     Color *pixels = (Color *)malloc((size_t)width*(size_t)height*sizeof(Color));
-    if (pixels == NULL) return image;
+    if (pixels == nullptr) return image;
     for (size_t i = 0; i < (size_t)width*(size_t)height; i++) pixels[i] = color;
 
     image.data = pixels;
@@ -262,7 +262,7 @@ Image GenImageColor(int width, int height, Color color)
 
 bool IsImageValid(Image image)
 {
-    return (image.data != NULL) && (image.width > 0) && (image.height > 0) && (image.format > 0) && (image.mipmaps > 0);
+    return (image.data != nullptr) && (image.width > 0) && (image.height > 0) && (image.format > 0) && (image.mipmaps > 0);
 }
 
 void UnloadImage(Image image)
@@ -279,7 +279,7 @@ static void WriteToFile(void *context, void *data, int size)
 // PNG only; formats other than 8-bit grey/grey-alpha/RGB/RGBA are written as RGBA
 bool ExportImage(Image image, const char *fileName)
 {
-    if (image.width <= 0 || image.height <= 0 || image.data == NULL) return false;
+    if (image.width <= 0 || image.height <= 0 || image.data == nullptr) return false;
 
     if (!IsFileExtension(fileName, ".png"))
     {
@@ -298,7 +298,7 @@ bool ExportImage(Image image, const char *fileName)
     }
 
     const unsigned char *pixels = (const unsigned char *)image.data;
-    Color *converted = NULL;
+    Color *converted = nullptr;
     if (channels == 0)
     {
         if (image.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB)
@@ -309,7 +309,7 @@ bool ExportImage(Image image, const char *fileName)
         size_t count = (size_t)image.width*(size_t)image.height;
         int bytesPerPixel = GetPixelDataSize(1, 1, image.format);
         converted = (Color *)malloc(count*sizeof(Color));
-        if (converted == NULL) return false;
+        if (converted == nullptr) return false;
         for (size_t i = 0; i < count; i++) converted[i] = GetPixelColor((unsigned char *)image.data + i*bytesPerPixel, image.format);
         pixels = (const unsigned char *)converted;
         channels = 4;
@@ -317,7 +317,7 @@ bool ExportImage(Image image, const char *fileName)
 
     bool saved = false;
     FILE *file = fopen(fileName, "wb");
-    if (file != NULL)
+    if (file != nullptr)
     {
         saved = stbi_write_png_to_func(WriteToFile, file, image.width, image.height, channels, pixels, image.width*channels) != 0;
         saved = (fclose(file) == 0) && saved;
@@ -341,7 +341,7 @@ Texture2D LoadTexture(const char *fileName)
     Texture2D texture = {};
 
     Image image = LoadImage(fileName);
-    if (image.data != NULL)
+    if (image.data != nullptr)
     {
         texture = LoadTextureFromImage(image);
         UnloadImage(image);
