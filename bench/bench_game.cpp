@@ -28,9 +28,7 @@ namespace {
 
 using clk = std::chrono::steady_clock;
 
-double msSince(clk::time_point t0) {
-    return std::chrono::duration<double, std::milli>(clk::now() - t0).count();
-}
+double msSince(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
 
 struct Spread {
     double median, p99, worst;
@@ -352,9 +350,9 @@ int main(int argc, char **argv) {
     }
     // The first run paints the whole sky three times over.
     tableRow("start-up updatetextures (triple sky paint), ms", fmt("%.2f", medianMs(3, [] {
-                 first = true;
-                 updatetextures();
-             })));
+                                                                       first = true;
+                                                                       updatetextures();
+                                                                   })));
 
     // Into the world, then whole frames.
     changescene = true;
@@ -384,7 +382,7 @@ int main(int argc, char **argv) {
         }
         at[2] = residentKb();
         tableRow("resident memory at 0 / 10000 / 20000 frames + F11, KiB",
-            fmt("%.0f / %.0f / %.0f", (double)at[0], (double)at[1], (double)at[2]));
+                 fmt("%.0f / %.0f / %.0f", (double)at[0], (double)at[1], (double)at[2]));
     }
     tableRow("peak resident memory, KiB", fmt("%.0f", (double)peakKb()));
     close();

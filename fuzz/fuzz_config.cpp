@@ -3,7 +3,6 @@
 #include <cstdint>
 #include "config.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FILE *f = fopen("save.cfg", "wb");
     if (!f) return 0;

@@ -16,14 +16,10 @@ const char *const savefile = "save.cfg";
 // Nobody connects to it yet; it is only carried through the file.
 static const char *const defaultitemserver = "127.0.0.1:25570";
 
-config::config() : itemserver(defaultitemserver) {
-    load();
-}
+config::config() : itemserver(defaultitemserver) { load(); }
 
 // A boolean is true only for exactly "true" (so "True", "1" or "true\r" are false).
-static bool parsebool(const std::string &value) {
-    return value == "true";
-}
+static bool parsebool(const std::string &value) { return value == "true"; }
 
 // atoi's rules (blanks, sign, digits up to the first non-digit, 0 without
 // digits), keeping the low 16 bits. Digits are summed modulo 2^32, so a very
@@ -68,9 +64,7 @@ void config::load() {
     }
 }
 
-static const char *word(bool b) {
-    return b ? "true" : "false";
-}
+static const char *word(bool b) { return b ? "true" : "false"; }
 
 // Writes the eleven lines and closes f; false if anything failed.
 static bool writelines(FILE *f, const config &c) {

@@ -20,13 +20,13 @@ static void emit(const char *prefix, const char *info, const char *suffix, va_li
 }
 
 // One line function: level test first, then one formatted write.
-#define LINE(name, shown, prefix, suffix)         \
-    void name(const char *info, ...) {            \
-        if (!(shown)) return;                     \
-        va_list args;                             \
-        va_start(args, info);                     \
-        emit(prefix, info, suffix, args);         \
-        va_end(args);                             \
+#define LINE(name, shown, prefix, suffix) \
+    void name(const char *info, ...) {    \
+        if (!(shown)) return;             \
+        va_list args;                     \
+        va_start(args, info);             \
+        emit(prefix, info, suffix, args); \
+        va_end(args);                     \
     }
 
 LINE(echo, level.value == 4, "", "\n")

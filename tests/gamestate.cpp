@@ -55,18 +55,18 @@ class gamestate : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override {
         undo.clear();
         // The shell
-        keep(winwidth), keep(winheight), keep(prevresx), keep(prevresy), keep(scale), keep(renderw),
-            keep(renderh), keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col),
-            keep(closed), keep(current);
+        keep(winwidth), keep(winheight), keep(prevresx), keep(prevresy), keep(scale), keep(renderw), keep(renderh),
+            keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col), keep(closed),
+            keep(current);
         // Menus and settings
         keep(p), keep(page), keep(pagem), keep(vsync), keep(cfg), keep(level.value);
         // The world scene
         keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
             keep(world.world), keep(world.paused);
         for (float &c : daycol) keep(c);
-        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(yaccel),
-            keep(ptx), keep(ptz), keep(currenttile), keep(flip), keep(playerrotx), keep(playerroty), keep(f1),
-            keep(f3), keep(sped), keep(thirdperson);
+        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(yaccel), keep(ptx),
+            keep(ptz), keep(currenttile), keep(flip), keep(playerrotx), keep(playerroty), keep(f1), keep(f3),
+            keep(sped), keep(thirdperson);
         keep(texturenoise), keep(heatnoise), keep(humiditynoise), keep(populationnoise), keep(dragx), keep(dragz),
             keep(row), keep(first), keep(sheetfile), keep(skyfile), keep(singletex);
         keepmap();

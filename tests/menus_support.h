@@ -65,9 +65,7 @@ struct pixels {
 // Colour of src drawn with alpha blending over an opaque dst.
 inline Color blend(Color src, Color dst) {
     const float a = src.a / 255.0f;
-    auto ch = [a](unsigned char s, unsigned char d) {
-        return (unsigned char)std::lround(s * a + d * (1 - a));
-    };
+    auto ch = [a](unsigned char s, unsigned char d) { return (unsigned char)std::lround(s * a + d * (1 - a)); };
     return {ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), 255};
 }
 

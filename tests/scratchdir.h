@@ -15,7 +15,8 @@ public:
         char name[] = "/tmp/quarnvale-testXXXXXX";
         path = mkdtemp(name);
 #ifdef QUARNVALE_SOURCE_DIR
-        if (withres) std::filesystem::create_directory_symlink(std::string(QUARNVALE_SOURCE_DIR) + "/res", path / "res");
+        if (withres)
+            std::filesystem::create_directory_symlink(std::string(QUARNVALE_SOURCE_DIR) + "/res", path / "res");
 #else
         (void)withres;
 #endif

@@ -105,7 +105,7 @@ protected:
         cfg.internalres = !cfg.internalres;  // the graphics page's toggle
         frames(60);
         if (round % 10 == 3) tap(KEY_F11);  // shader reload and a new map
-        if (round % 5 == 1) {  // to the main menu and back
+        if (round % 5 == 1) {               // to the main menu and back
             changescene = true;
             nextscene = 0;
             frames(100);
@@ -173,8 +173,7 @@ TEST_F(longrun, minimise_restore_and_extreme_sizes) {
         ClearBackground(RED);
         EndTextureMode();
         UnloadRenderTexture(zero);
-        while (glGetError() != GL_NO_ERROR) {
-        }  // an empty framebuffer is incomplete: GL says so, nothing more
+        while (glGetError() != GL_NO_ERROR) {}  // an empty framebuffer is incomplete: GL says so, nothing more
         frames(10);
     }
     EXPECT_FALSE(closed);

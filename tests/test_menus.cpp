@@ -96,28 +96,34 @@ struct pagerow {
 // Every page both menus show, item by item in drawing order.
 std::vector<pagerow> shownpages() {
     return {
-        {&options, 1, {{'b', 0, 40, 360, 20, 1, "graphics"},
-                       {'b', 0, 70, 360, 20, 2, "sound"},
-                       {'b', 0, 100, 360, 20, 1, "controls"},
-                       {'b', 0, 180, 360, 20, 2, "back"}}},
-        {&graphics, 2, {{'c', 0, 0, 360, 20, 0, ""},
-                        {'b', 0, 0, 360, 20, 1, "internal res"},
-                        {'c', 0, 20, 360, 20, 0, ""},
-                        {'b', 0, 20, 360, 20, 1, "vsync"},
-                        {'c', 0, 40, 360, 20, 0, ""},
-                        {'b', 0, 40, 360, 20, 1, "fullscreen"},
-                        {'t', 0, 70, 140, 20, 2, "res"},
-                        {'b', 100, 70, 16, 20, 3, "<"},
-                        {'t', 120, 70, 180, 20, 4, "360x240"},
-                        {'b', 310, 70, 16, 20, 4, ">"},
-                        {'b', 0, 100, 360, 20, 1, "back"}}},
-        {&sound, 3, {{'b', 0, 40, 360, 20, 1, "music"},
-                     {'b', 0, 70, 360, 20, 2, "sfx"},
-                     {'b', 0, 100, 360, 20, 1, "back"}}},
+        {&options,
+         1,
+         {{'b', 0, 40, 360, 20, 1, "graphics"},
+          {'b', 0, 70, 360, 20, 2, "sound"},
+          {'b', 0, 100, 360, 20, 1, "controls"},
+          {'b', 0, 180, 360, 20, 2, "back"}}},
+        {&graphics,
+         2,
+         {{'c', 0, 0, 360, 20, 0, ""},
+          {'b', 0, 0, 360, 20, 1, "internal res"},
+          {'c', 0, 20, 360, 20, 0, ""},
+          {'b', 0, 20, 360, 20, 1, "vsync"},
+          {'c', 0, 40, 360, 20, 0, ""},
+          {'b', 0, 40, 360, 20, 1, "fullscreen"},
+          {'t', 0, 70, 140, 20, 2, "res"},
+          {'b', 100, 70, 16, 20, 3, "<"},
+          {'t', 120, 70, 180, 20, 4, "360x240"},
+          {'b', 310, 70, 16, 20, 4, ">"},
+          {'b', 0, 100, 360, 20, 1, "back"}}},
+        {&sound,
+         3,
+         {{'b', 0, 40, 360, 20, 1, "music"}, {'b', 0, 70, 360, 20, 2, "sfx"}, {'b', 0, 100, 360, 20, 1, "back"}}},
         {&controls, 4, {{'b', 0, 40, 360, 20, 1, "back"}}},
-        {memum.at(0), 0, {{'b', 120, 100, 110, 40, 0, "classic"},
-                          {'b', 20, 180, 190, 40, 1, "options"},
-                          {'b', 230, 180, 110, 40, 2, "exit"}}},
+        {memum.at(0),
+         0,
+         {{'b', 120, 100, 110, 40, 0, "classic"},
+          {'b', 20, 180, 190, 40, 1, "options"},
+          {'b', 230, 180, 110, 40, 2, "exit"}}},
         {memum.at(5), 0, {}},
     };
 }
@@ -159,8 +165,8 @@ TEST(pages, page_actions_write_through_the_page_pointer) {
         size_t item;
         short to;
     } rows[] = {
-        {&options, 0, 2}, {&options, 1, 3}, {&options, 2, 4}, {&options, 3, 0},
-        {&graphics, 10, 1}, {&sound, 2, 1}, {&controls, 0, 1}, {memum[0], 1, 1},
+        {&options, 0, 2},   {&options, 1, 3}, {&options, 2, 4},  {&options, 3, 0},
+        {&graphics, 10, 1}, {&sound, 2, 1},   {&controls, 0, 1}, {memum[0], 1, 1},
     };
     short *saved = p;
     for (const row &r : rows) {
@@ -348,16 +354,22 @@ struct snapshot {
     Color *sw[3];
     int fps, texw, texh;
     bool operator==(const snapshot &o) const {
-        return pg == o.pg && internal == o.internal && vs == o.vs && full == o.full &&
-               change == o.change && sw[0] == o.sw[0] && sw[1] == o.sw[1] && sw[2] == o.sw[2] &&
-               fps == o.fps && texw == o.texw && texh == o.texh;
+        return pg == o.pg && internal == o.internal && vs == o.vs && full == o.full && change == o.change &&
+               sw[0] == o.sw[0] && sw[1] == o.sw[1] && sw[2] == o.sw[2] && fps == o.fps && texw == o.texw &&
+               texh == o.texh;
     }
 };
 
 snapshot take() {
-    return {page, cfg.internalres, vsync, IsWindowFullscreen(), changescene,
+    return {page,
+            cfg.internalres,
+            vsync,
+            IsWindowFullscreen(),
+            changescene,
             {swatch(0)->value, swatch(1)->value, swatch(2)->value},
-            TestGetTargetFPS(), rndr.texture.width, rndr.texture.height};
+            TestGetTargetFPS(),
+            rndr.texture.width,
+            rndr.texture.height};
 }
 
 TEST_F(menus, empty_buttons_change_nothing) {
@@ -371,8 +383,8 @@ TEST_F(menus, empty_buttons_change_nothing) {
         size_t item;
         float x, y;
     } rows[] = {
-        {"<", &graphics, 7, 117, 80},   // design x 110
-        {">", &graphics, 9, 354, 80},   // design x 335
+        {"<", &graphics, 7, 117, 80},  // design x 110
+        {">", &graphics, 9, 354, 80},  // design x 335
         {"music", &sound, 0, midx, 50},
         {"sfx", &sound, 1, midx, 80},
     };
@@ -416,9 +428,7 @@ TEST_F(menus, exit_button_reacts_inside_its_edges_only) {
         {377, 200, true},   // column 357
         {378, 200, false},  // column 358, just past
         {300, 180, false},  // the top edge
-        {300, 181, true},
-        {300, 219, true},
-        {300, 220, false},
+        {300, 181, true},  {300, 219, true}, {300, 220, false},
     };
     for (const row &r : rows) {
         pointer(r.x, r.y);
@@ -456,7 +466,7 @@ TEST_F(menus, with_internal_res_off_the_hit_rectangle_starts_at_105) {
     click(midx, 50);
     ASSERT_EQ(pagem, 2);
     menubutton *left = btn(graphics, 7);  // "<" at design x 100
-    pointer(111, 80);                       // design 105
+    pointer(111, 80);                     // design 105
     EXPECT_FALSE(left->hover);
     pointer(112, 80);  // design 106
     EXPECT_TRUE(left->hover);
@@ -605,8 +615,7 @@ std::vector<trace> traces(const std::string &out) {
     trace cur{};
     while (std::getline(in, line)) {
         if (sscanf(line.c_str(), "textPos %f %f", &cur.tx, &cur.ty) == 2) continue;
-        if (sscanf(line.c_str(), "x %d y %d w %d h %d", &cur.x, &cur.y, &cur.w, &cur.h) == 4)
-            t.push_back(cur);
+        if (sscanf(line.c_str(), "x %d y %d w %d h %d", &cur.x, &cur.y, &cur.w, &cur.h) == 4) t.push_back(cur);
     }
     return t;
 }
@@ -641,8 +650,7 @@ std::string mask(const pixels &px, Rectangle r, Color c) {
 }
 
 // The same label drawn on its own over black with the given metrics.
-std::string referencelabel(const char *text, Vector2 at, float size, float spacing, Color c,
-                           Rectangle region, int w) {
+std::string referencelabel(const char *text, Vector2 at, float size, float spacing, Color c, Rectangle region, int w) {
     RenderTexture2D rt = LoadRenderTexture(w, 240);
     BeginTextureMode(rt);
     ClearBackground({0, 0, 0, 255});

@@ -336,7 +336,7 @@ TEST(map_edge, walking_off_each_edge_and_back) {
     scratchdir dir(true);
     struct {
         const char *what;
-        float x, z;  // a point 2 units inside the edge
+        float x, z;    // a point 2 units inside the edge
         float dx, dz;  // outward
     } edges[] = {
         {"east", 2046, cz, 1, 0},
@@ -404,9 +404,8 @@ TEST(map_edge, cell_mapping) {
         float v;
         int column, row;
     } cases[] = {
-        {0.0f, 512, 512},  {3.99f, 512, 511}, {4.0f, 513, 510},   {-0.01f, 511, 512},
-        {-3.99f, 511, 512}, {-4.0f, 510, 513}, {2047.99f, 1023, 0}, {-2047.99f, 0, 1023},
-        {2048.0f, 1024, -1},
+        {0.0f, 512, 512},  {3.99f, 512, 511},   {4.0f, 513, 510},     {-0.01f, 511, 512},  {-3.99f, 511, 512},
+        {-4.0f, 510, 513}, {2047.99f, 1023, 0}, {-2047.99f, 0, 1023}, {2048.0f, 1024, -1},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.v);
@@ -651,7 +650,8 @@ void writeatlases() {
     for (int level = 0; level < 5; level++) {
         int w = 256 >> level;
         std::vector<unsigned char> px((size_t)w * w * 4, (unsigned char)(40 * level + 20));
-        writefile(std::string("res/images/") + files[level] + ".png", pngof(px, w, w, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8));
+        writefile(std::string("res/images/") + files[level] + ".png",
+                  pngof(px, w, w, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8));
     }
 }
 
@@ -666,11 +666,10 @@ TEST(atlas, swapped_by_altitude_first_match_only) {
         float from, to;
         int width;  // 0: unchanged
     } cases[] = {
-        {100, 150.5f, l1},  {150.5f, 149.5f, base}, {199.5f, 200.5f, l2}, {200.5f, 199.5f, l1},
-        {279.5f, 280.5f, l3}, {280.5f, 279.5f, l2}, {359.5f, 360.5f, l4}, {360.5f, 359.5f, l3},
-        {149.9f, 150.2f, l1}, {150.2f, 150.4f, 0},  {10, 20, 0},          {100, 210, l1},
-        {210, 100, base},   {100, 400, l1},         {400, 1.5f, base},    {290, 205, l2},
-        {205, 290, l3},     {500, 600, 0},
+        {100, 150.5f, l1},    {150.5f, 149.5f, base}, {199.5f, 200.5f, l2}, {200.5f, 199.5f, l1}, {279.5f, 280.5f, l3},
+        {280.5f, 279.5f, l2}, {359.5f, 360.5f, l4},   {360.5f, 359.5f, l3}, {149.9f, 150.2f, l1}, {150.2f, 150.4f, 0},
+        {10, 20, 0},          {100, 210, l1},         {210, 100, base},     {100, 400, l1},       {400, 1.5f, base},
+        {290, 205, l2},       {205, 290, l3},         {500, 600, 0},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);

@@ -27,10 +27,10 @@ TEST(sky_geometry, offsets) {
         float rotx, roty, w, h;
         float yaw, x, y;
     } rows[] = {
-        {-90, 150, 1024, 256, 270, 768, 150},       // 0.75 W
+        {-90, 150, 1024, 256, 270, 768, 150},  // 0.75 W
         {360, 150, 1024, 256, 0, 0, 150},
         {725, 0, 1024, 256, 5, 5 * 1024 / 360.0f, 0},
-        {0, -10, 1024, 256, 0, 0, 246},             // H - 10
+        {0, -10, 1024, 256, 0, 0, 246},  // H - 10
         {0, 300, 1024, 100, 0, 0, 0},
         {0, 179.45f, 1024, 100, 0, 0, 79.45f},
         {-720.5f, 0, 1000, 81, 359.5f, 998.6111f, 0},
@@ -93,8 +93,7 @@ TEST(hud, debug_text) {
         {0, 2047.9f, 1.01f, -2047.9f, 28, -1, -2, 0.055f,
          "0 version:0.03g\nX:2047 Y:1 Z:-2047\ntile:28 worldx:-1 worldz:-2\nspeed:3m/s"},
     };
-    for (const row &r : rows)
-        EXPECT_EQ(debugtext(r.fps, VERSION, r.x, r.y, r.z, r.tile, r.tx, r.tz, r.speed), r.text);
+    for (const row &r : rows) EXPECT_EQ(debugtext(r.fps, VERSION, r.x, r.y, r.z, r.tile, r.tx, r.tz, r.speed), r.text);
 }
 
 TEST(hud, toolbar_rectangles) {
@@ -103,12 +102,9 @@ TEST(hud, toolbar_rectangles) {
         int th, w, h;
         Rectangle r;
     } rows[] = {
-        {true, 30, 380, 240, {0, 210, 360, 30}},
-        {true, 30, 1920, 1080, {0, 210, 360, 30}},
-        {false, 30, 1920, 1080, {0, 880, 1920, 200}},
-        {false, 30, 380, 240, {0, 190, 380, 50}},
-        {false, 30, 380, 479, {0, 429, 380, 50}},
-        {false, 30, 380, 200, {0, 200, 380, 0}},
+        {true, 30, 380, 240, {0, 210, 360, 30}},      {true, 30, 1920, 1080, {0, 210, 360, 30}},
+        {false, 30, 1920, 1080, {0, 880, 1920, 200}}, {false, 30, 380, 240, {0, 190, 380, 50}},
+        {false, 30, 380, 479, {0, 429, 380, 50}},     {false, 30, 380, 200, {0, 200, 380, 0}},
     };
     for (const row &r : rows) {
         const Rectangle got = toolbarrect(r.internal, r.th, r.w, r.h, 240);
@@ -236,7 +232,8 @@ TEST_F(drawing, first_frame_shows_sky_and_textured_ground) {
     ASSERT_GT(sky.width, 0);
     const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
     const unsigned char *t =
-        (const unsigned char *)sky.data + ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
+        (const unsigned char *)sky.data +
+        ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
     EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
     UnloadImage(sky);
     expectground(px, clra);
@@ -254,13 +251,14 @@ TEST_F(drawing, shader_reload_frame_shows_the_same_ground) {
     {
         stdcapture out;
         SetTraceLogLevel(LOG_INFO);  // the frame sets it back to errors
-        render();  // reloads and draws
+        render();                    // reloads and draws
         log = out.text();
     }
     // The reload happened: the old program and map texture were deleted (GL
     // may hand their names on to the new ones).
     EXPECT_NE(log.find("SHADER: [ID " + std::to_string(oldshader) + "] Unloaded shader program data"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(oldmap) + "] Unloaded texture data"), std::string::npos);
     pixels px(rndr.texture, true);
     expectground(px, clra);
@@ -321,8 +319,8 @@ TEST_F(drawing, tile_uniforms_every_frame) {
     const struct {
         const char *name;
         int loc;
-    } nine[] = {{"flip", fliploc},  {"tilemap", tilemaploc}, {"tilesheet", sheetloc},
-                {"cols", colsloc},  {"size", sizeloc},       {"campos", camloc},
+    } nine[] = {{"flip", fliploc},      {"tilemap", tilemaploc},     {"tilesheet", sheetloc},
+                {"cols", colsloc},      {"size", sizeloc},           {"campos", camloc},
                 {"modelmat", modelloc}, {"fragColor", fragcolorloc}, {"mvp", MVPloc}};
     for (const auto &u : nine) {
         EXPECT_NE(u.loc, -1) << u.name;
@@ -353,8 +351,9 @@ TEST_F(drawing, toolbar_uniforms_even_while_hidden) {
         int loc;
         float start, changed;
     } rows[] = {
-        {"time", timeloc, 42.75f, 42.75f}, {"health", healthloc, 1, 0.25f}, {"stamina", staminaloc, 1, 1},
-        {"mana", manaloc, 1, 1}, {"energy", energyloc, 1, 1}, {"fatigue", fatigueloc, 1, 1},
+        {"time", timeloc, 42.75f, 42.75f}, {"health", healthloc, 1, 0.25f},
+        {"stamina", staminaloc, 1, 1},     {"mana", manaloc, 1, 1},
+        {"energy", energyloc, 1, 1},       {"fatigue", fatigueloc, 1, 1},
         {"radioactivity", radioloc, 1, 1}, {"xp", xploc, 1, 3},
     };
     for (bool changed : {false, true}) {

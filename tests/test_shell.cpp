@@ -198,7 +198,7 @@ TEST_F(shell, internal_res_from_the_graphics_page) {
     ASSERT_EQ(page, 0);
     click(190, 150);  // "options", design y 140..160
     ASSERT_EQ(page, 1);
-    click(190, 50);   // "graphics", design y 40..60
+    click(190, 50);  // "graphics", design y 40..60
     ASSERT_EQ(page, 2);
     ASSERT_TRUE(cfg.internalres);
     ASSERT_EQ(rndr.texture.width, 360);
@@ -463,7 +463,8 @@ TEST_F(shell, missing_screen_shader_and_font_fall_back) {
     fs::create_directory("res/shaders");
     if (fs::exists(repo / "shaders"))
         for (auto &e : fs::directory_iterator(repo / "shaders"))
-            if (e.path().stem() != "screen") fs::create_symlink(e.path(), fs::path("res/shaders") / e.path().filename());
+            if (e.path().stem() != "screen")
+                fs::create_symlink(e.path(), fs::path("res/shaders") / e.path().filename());
     stdcapture out;
     start();
     frames(3);

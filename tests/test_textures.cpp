@@ -17,9 +17,7 @@ const Color BLACK_ = {0, 0, 0, 255};
 
 int bpp(int format) { return format == RGBA ? 4 : format == RGB ? 3 : 1; }
 
-Image newimage(int w, int h, int format) {
-    return Image{calloc((size_t)w * h * bpp(format), 1), w, h, 1, format};
-}
+Image newimage(int w, int h, int format) { return Image{calloc((size_t)w * h * bpp(format), 1), w, h, 1, format}; }
 
 Image copyimage(const Image &img) {
     size_t n = (size_t)img.width * img.height * bpp(img.format);
@@ -113,8 +111,8 @@ void scramblenoise() {
 
 // The day/night stops 0.0 and 0.4 of each phase.
 const unsigned char phases[6][2][3] = {
-    {{121, 121, 121}, {30, 0, 21}},  {{192, 192, 192}, {0, 110, 90}}, {{245, 245, 245}, {64, 142, 139}},
-    {{140, 140, 140}, {92, 46, 0}},  {{121, 121, 121}, {24, 0, 0}},   {{24, 24, 24}, {0, 0, 0}},
+    {{121, 121, 121}, {30, 0, 21}}, {{192, 192, 192}, {0, 110, 90}}, {{245, 245, 245}, {64, 142, 139}},
+    {{140, 140, 140}, {92, 46, 0}}, {{121, 121, 121}, {24, 0, 0}},   {{24, 24, 24}, {0, 0, 0}},
 };
 Color stop(int phase, int which) {
     const unsigned char *s = phases[phase][which];
@@ -483,8 +481,7 @@ TEST_F(textures, tint_follows_phases) {
 // One call checked pixel by pixel: noise samples where both coordinates are
 // even, neighbour averages elsewhere, read as the walk finds them.
 // The rectangle is columns 0..endx-1, rows startz..endz-1.
-void checkskycall(const Image &before, const Image &after, int endx, int startz, int endz, Color sky1,
-                  Color sky3) {
+void checkskycall(const Image &before, const Image &after, int endx, int startz, int endz, Color sky1, Color sky3) {
     FastNoiseLite n = skynoise();
     const int w = after.width;
     for (int z = 0; z < after.height; z++)
@@ -651,7 +648,7 @@ TEST_F(textures, short_sheet_paints_the_cells_it_has) {
     Image img = newimage(16 * size, 2 * size + 8, RGBA);  // cell rows 0 and 1, part of row 2
     memcpy(img.data, full.data, (size_t)img.width * img.height * 4);
     for (int x = 0; x < 4 * size; x++) at(img, 12 * size + x, size + 3)[3] = 254;  // markers in row 1
-    at(img, 12 * size + 1, 2 * size + 1)[3] = 254;                                // and in the cut row 2
+    at(img, 12 * size + 1, 2 * size + 1)[3] = 254;                                 // and in the cut row 2
     installsheet(img);
     installsky(artsky(20, 90));
     Image before = copyimage(img);
@@ -661,7 +658,7 @@ TEST_F(textures, short_sheet_paints_the_cells_it_has) {
     updatetextures();
     std::string out = capture.text();
     EXPECT_EQ(countof(out, "short.png"), 1) << out;
-    EXPECT_FALSE(samecolor(rgbat(sheet, size + 2, 2), rgbat(before, size + 2, 2)));       // grass
+    EXPECT_FALSE(samecolor(rgbat(sheet, size + 2, 2), rgbat(before, size + 2, 2)));            // grass
     EXPECT_TRUE(samecolor(rgbat(sheet, 13 * size + 5, size + 3), rgbat(sheet, size + 5, 3)));  // road, row 1
     EXPECT_EQ(memcmp(at(sheet, 12 * size + 1, 2 * size + 1), at(before, 12 * size + 1, 2 * size + 1), 4), 0);
     UnloadImage(full);
@@ -722,7 +719,8 @@ TEST_F(textures, undersized_images_are_not_uploaded) {
 
 Image cellof(const Image &img, int cx, int cz, int size) {
     Image c = newimage(size, size, img.format);
-    for (int z = 0; z < size; z++) memcpy(at(c, 0, z), at(img, cx * size, cz * size + z), (size_t)size * bpp(img.format));
+    for (int z = 0; z < size; z++)
+        memcpy(at(c, 0, z), at(img, cx * size, cz * size + z), (size_t)size * bpp(img.format));
     return c;
 }
 
@@ -756,7 +754,8 @@ TEST(textures_in_game, startup_and_ticks) {
                 unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
                 if (p[3] != 254) continue;
                 markers++;
-                ASSERT_TRUE(samecolor(rgbat(sheet, roadsx[i] * size + x, roadsz[i] * size + z), rgbat(sheet, size + x, z)));
+                ASSERT_TRUE(
+                    samecolor(rgbat(sheet, roadsx[i] * size + x, roadsz[i] * size + z), rgbat(sheet, size + x, z)));
             }
     EXPECT_GT(markers, 0);
 
@@ -779,7 +778,8 @@ TEST(textures_in_game, startup_and_ticks) {
     EXPECT_EQ(row, 2);  // no tick within the next 60 updates
     step();
     EXPECT_EQ(row, 3);
-    for (Image *i : {&gpu, &gpusky, &water0, &lava0, &grass0, &gpu1, &gpusky1, &water1, &lava1, &grass1}) UnloadImage(*i);
+    for (Image *i : {&gpu, &gpusky, &water0, &lava0, &grass0, &gpu1, &gpusky1, &water1, &lava1, &grass1})
+        UnloadImage(*i);
 }
 
 // Whatever row the sky shows (its vertical offset runs through every row),

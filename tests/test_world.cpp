@@ -114,14 +114,14 @@ struct biomecase {
 };
 
 const biomecase biomes[32] = {
-    {colddesert, 8, 8},     {permafrost, 8, 8},       {snowyhills, 8, 8},     {glaciers, 7, 7},
-    {arctictundra, 8, 9},   {tundra, 9, 9},           {alpinetundra, 9, 8},   {taiga, 9, 8},
-    {rockydesert, 11, 11},  {openshrubland, 18, 18},  {borealforest, 9, 10},  {tempebroad, 10, 10},
-    {semi_arid, 18, 18},    {grassland, 1, 1},        {temperatecone, 1, 10}, {woodland, 1, 1},
-    {desert, 18, 18},       {savanna, 18, 18},        {mediterranean, 1, 1},  {rainforest, 1, 1},
-    {saline, 16, 16},       {tropicalsavanna, 1, 1},  {tropical, 1, 1},       {tropicalrain, 1, 1},
-    {scorched, 5, 5},       {lumen, 5, 5},            {badlands, 16, 16},     {mangrove, 1, 1},
-    {boiling, 51, 51},      {moltenruins, 51, 254},   {ruins, 19, 19},        {mist, 6, 6},
+    {colddesert, 8, 8},    {permafrost, 8, 8},      {snowyhills, 8, 8},     {glaciers, 7, 7},
+    {arctictundra, 8, 9},  {tundra, 9, 9},          {alpinetundra, 9, 8},   {taiga, 9, 8},
+    {rockydesert, 11, 11}, {openshrubland, 18, 18}, {borealforest, 9, 10},  {tempebroad, 10, 10},
+    {semi_arid, 18, 18},   {grassland, 1, 1},       {temperatecone, 1, 10}, {woodland, 1, 1},
+    {desert, 18, 18},      {savanna, 18, 18},       {mediterranean, 1, 1},  {rainforest, 1, 1},
+    {saline, 16, 16},      {tropicalsavanna, 1, 1}, {tropical, 1, 1},       {tropicalrain, 1, 1},
+    {scorched, 5, 5},      {lumen, 5, 5},           {badlands, 16, 16},     {mangrove, 1, 1},
+    {boiling, 51, 51},     {moltenruins, 51, 254},  {ruins, 19, 19},        {mist, 6, 6},
 };
 
 TEST(biome, table_order_and_tiles) {
@@ -141,10 +141,10 @@ TEST(biome, mask_by_heat_and_humidity) {
         float heat, humidity;
         int mask;
     } cases[] = {
-        {-1.0f, -1.0f, 0},   {-0.99f, 0.49f, 2},   {-0.75f, -1.0f, 4},  {0.0f, 0.0f, 18},
-        {0.9f, 0.9f, 31},    {0.74f, -0.2f, 25},   {-0.5f, 1.0f, 12},   // humidity 1.0: next level's driest
-        {-1.0f, 1.0f, 4},    {0.5f, 1.0f, 28},
-        {1.0f, -1.0f, 31},   {1.0f, 1.0f, 31},     {0.8f, 1.0f, 31},    // past the table: its last biome
+        {-1.0f, -1.0f, 0},        {-0.99f, 0.49f, 2}, {-0.75f, -1.0f, 4}, {0.0f, 0.0f, 18},
+        {0.9f, 0.9f, 31},         {0.74f, -0.2f, 25}, {-0.5f, 1.0f, 12},  // humidity 1.0: next level's driest
+        {-1.0f, 1.0f, 4},         {0.5f, 1.0f, 28},   {1.0f, -1.0f, 31},  {1.0f, 1.0f, 31},
+        {0.8f, 1.0f, 31},  // past the table: its last biome
         {0.2499999f, 0.999f, 19},
     };
     for (auto &c : cases) {
@@ -176,8 +176,9 @@ int chunkbiomeindex(const unsigned char *tiles, int cx, int cz) {
 
 std::vector<unsigned char> texturebytes(Texture2D t) {
     Image img = LoadImageFromTexture(t);
-    std::vector<unsigned char> out((unsigned char *)img.data,
-                                   (unsigned char *)img.data + (size_t)GetPixelDataSize(img.width, img.height, img.format));
+    std::vector<unsigned char> out(
+        (unsigned char *)img.data,
+        (unsigned char *)img.data + (size_t)GetPixelDataSize(img.width, img.height, img.format));
     UnloadImage(img);
     return out;
 }
@@ -393,7 +394,10 @@ bmp readbmp(const char *file) {
     std::string b((std::istreambuf_iterator<char>(in)), {});
     bmp out;
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
-    auto i32 = [&](size_t at) { return (int)((unsigned char)b[at] | (unsigned char)b[at + 1] << 8 | (unsigned char)b[at + 2] << 16 | (unsigned)(unsigned char)b[at + 3] << 24); };
+    auto i32 = [&](size_t at) {
+        return (int)((unsigned char)b[at] | (unsigned char)b[at + 1] << 8 | (unsigned char)b[at + 2] << 16 |
+                     (unsigned)(unsigned char)b[at + 3] << 24);
+    };
     out.width = i32(18);
     out.height = i32(22);
     size_t rowpad = ((size_t)out.width * 3 + 3) & ~(size_t)3;
@@ -402,7 +406,8 @@ bmp readbmp(const char *file) {
     for (int r = 0; r < out.height; r++)
         for (int c = 0; c < out.width; c++)
             for (int k = 0; k < 3; k++)
-                out.rgb[((size_t)r * out.width + c) * 3 + k] = b[54 + (size_t)(out.height - 1 - r) * rowpad + c * 3 + 2 - k];
+                out.rgb[((size_t)r * out.width + c) * 3 + k] =
+                    b[54 + (size_t)(out.height - 1 - r) * rowpad + c * 3 + 2 - k];
     return out;
 }
 
@@ -449,7 +454,7 @@ TEST(tilemap_export, colour_of_each_tile_is_its_palette_entry) {
         if (c.width > 0) {
             int channels = c.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 ? 4 : 3;
             writefile("res/images/tilesheetl4.png",
-                         pngof(palettepixels(c.width * c.height, channels), c.width, c.height, c.format));
+                      pngof(palettepixels(c.width * c.height, channels), c.width, c.height, c.format));
         }
         Texture2D atlas = tilesheet;
         stdcapture out(1);

@@ -76,10 +76,8 @@ TEST(tilesheets, are_rgba256_with_road_markers_only_in_road_cells_and_no_stray_a
                 }
             }
         for (int id = 0; id < 256; id++) {
-            if (isroad(id))
-                EXPECT_GE(markers[id], 16) << "road cell " << id << " needs grass markers";
-            else
-                EXPECT_EQ(markers[id], 0) << "pure green outside road cells, id " << id;
+            if (isroad(id)) EXPECT_GE(markers[id], 16) << "road cell " << id << " needs grass markers";
+            else EXPECT_EQ(markers[id], 0) << "pure green outside road cells, id " << id;
         }
     }
 }
@@ -150,8 +148,8 @@ TEST(coolworld, uses_roads_bridges_lava_and_every_generator_ground) {
     worldmap m;
     std::array<int, 256> count{};
     for (unsigned char b : m.p.px) count[b]++;
-    for (int id : {1, 5, 6, 7, 8, 9, 10, 11, 16, 18, 19, 51, 28, 29, 30, 31, 44, 45, 246, 247, 248, 249, 250, 251,
-                   254, 255})
+    for (int id :
+         {1, 5, 6, 7, 8, 9, 10, 11, 16, 18, 19, 51, 28, 29, 30, 31, 44, 45, 246, 247, 248, 249, 250, 251, 254, 255})
         EXPECT_GT(count[id], 0) << "tile " << id << " is missing";
     int land = 0;
     for (int id = 0; id < 251; id++) land += count[id];
@@ -358,12 +356,27 @@ TEST(shaders, declare_the_uniforms_the_game_uploads) {
     const std::vector<pair> cases = {
         {"screen", {{"mvp", "mat4"}, {"texture0", "sampler2D"}, {"colDiffuse", "vec4"}}},
         {"tile",
-         {{"flip", "int"}, {"tilemap", "sampler2D"}, {"tilesheet", "sampler2D"}, {"cols", "int"}, {"size", "vec2"},
-          {"campos", "vec3"}, {"modelmat", "mat4"}, {"fragColor", "vec4"}, {"mvp", "mat4"}}},
+         {{"flip", "int"},
+          {"tilemap", "sampler2D"},
+          {"tilesheet", "sampler2D"},
+          {"cols", "int"},
+          {"size", "vec2"},
+          {"campos", "vec3"},
+          {"modelmat", "mat4"},
+          {"fragColor", "vec4"},
+          {"mvp", "mat4"}}},
         {"toolbar",
-         {{"mvp", "mat4"}, {"texture0", "sampler2D"}, {"colDiffuse", "vec4"}, {"time", "float"}, {"health", "float"},
-          {"stamina", "float"}, {"mana", "float"}, {"energy", "float"}, {"fatigue", "float"},
-          {"radioactivity", "float"}, {"xp", "float"}}},
+         {{"mvp", "mat4"},
+          {"texture0", "sampler2D"},
+          {"colDiffuse", "vec4"},
+          {"time", "float"},
+          {"health", "float"},
+          {"stamina", "float"},
+          {"mana", "float"},
+          {"energy", "float"},
+          {"fatigue", "float"},
+          {"radioactivity", "float"},
+          {"xp", "float"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stem);

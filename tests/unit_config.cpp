@@ -41,15 +41,14 @@ struct values {
 };
 
 values of(const config &c) {
-    return {c.healthsleep, c.healthbreak, c.internalres, c.scale, c.crtmode,
-            c.viewdistance, c.fov, c.resolution, c.itemserver, c.firstlaunch};
+    return {c.healthsleep,  c.healthbreak, c.internalres, c.scale,      c.crtmode,
+            c.viewdistance, c.fov,         c.resolution,  c.itemserver, c.firstlaunch};
 }
 
 std::ostream &operator<<(std::ostream &o, const values &v) {
     return o << "{sleep " << v.healthsleep << " break " << v.healthbreak << " internalres " << v.internalres
-             << " scale " << v.scale << " crt " << v.crtmode << " distance " << v.viewdistance << " fov "
-             << v.fov << " resolution " << v.resolution << " item '" << v.itemserver << "' first "
-             << v.firstlaunch << "}";
+             << " scale " << v.scale << " crt " << v.crtmode << " distance " << v.viewdistance << " fov " << v.fov
+             << " resolution " << v.resolution << " item '" << v.itemserver << "' first " << v.firstlaunch << "}";
 }
 
 const std::string defaultfile =
@@ -83,8 +82,9 @@ TEST_F(config_file, edge_cases) {
         {"empty file", "", values{}},
         {"gr.scale 0 is overridden", "gr.scale=0\n", values{}},
         {"gr.scale 0 as the last line", "gr.fov=90\ngr.scale=0\n", with([](values &v) { v.fov = 90; })},
-        {"every key", "health.sleep=true\nhealth.break=true\ngr.internalres=false\ngr.crtmode=true\n"
-                      "gr.distance=-7\ngr.fov=100\ngr.resolution=3\nsvr.item=example.org:1\n",
+        {"every key",
+         "health.sleep=true\nhealth.break=true\ngr.internalres=false\ngr.crtmode=true\n"
+         "gr.distance=-7\ngr.fov=100\ngr.resolution=3\nsvr.item=example.org:1\n",
          with([](values &v) {
              v.healthsleep = v.healthbreak = v.crtmode = true;
              v.internalres = false;
@@ -99,8 +99,10 @@ TEST_F(config_file, edge_cases) {
         {"fov 70000 keeps the low 16 bits", "gr.fov=70000\n", with([](values &v) { v.fov = 4464; })},
         {"fov without digits", "gr.fov=abc\n", with([](values &v) { v.fov = 0; })},
         {"fov empty value", "gr.fov=\n", with([](values &v) { v.fov = 0; })},
-        {"atoi: blanks, sign, trailing text", "gr.fov= \t-42xyz\ngr.distance=+9 9\n",
-         with([](values &v) { v.fov = -42; v.viewdistance = 9; })},
+        {"atoi: blanks, sign, trailing text", "gr.fov= \t-42xyz\ngr.distance=+9 9\n", with([](values &v) {
+             v.fov = -42;
+             v.viewdistance = 9;
+         })},
         {"huge number wraps to its low 16 bits", "gr.fov=123456789012345678901234567890\n",
          // 123456789012345678901234567890 mod 65536 = 0x0AD2 = 2770
          with([](values &v) { v.fov = 2770; })},
@@ -114,7 +116,11 @@ TEST_F(config_file, edge_cases) {
         {"later lines win", "gr.fov=10\ngr.fov=20\n", with([](values &v) { v.fov = 20; })},
         // Text mode keeps the CR on this platform: the value rules see "true\r".
         {"CRLF line ends", "health.sleep=true\r\ngr.fov=75\r\nsvr.item=host:1\r\ngr.internalres=false\r\n",
-         with([](values &v) { v.fov = 75; v.itemserver = "host:1\r"; v.internalres = false; })},
+         with([](values &v) {
+             v.fov = 75;
+             v.itemserver = "host:1\r";
+             v.internalres = false;
+         })},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -181,10 +187,10 @@ TEST_F(config_file, binary_file_with_nul_bytes) {
     std::string bytes;
     for (int i = 0; i < 1 << 20; i++) bytes += char(rng() & 0xff);
     bytes += "\ngr.fov=66\n";
-    bytes += std::string("gr.distance=5\0 9\n", 17);          // the NUL ends the digits
-    bytes += std::string("gr.internalres=true\0\n", 21);      // not exactly "true"
-    bytes += std::string("svr.item=a\0b\n", 13);              // kept byte for byte
-    bytes += std::string("gr.res\0olution=4\n", 17);          // not a known key
+    bytes += std::string("gr.distance=5\0 9\n", 17);      // the NUL ends the digits
+    bytes += std::string("gr.internalres=true\0\n", 21);  // not exactly "true"
+    bytes += std::string("svr.item=a\0b\n", 13);          // kept byte for byte
+    bytes += std::string("gr.res\0olution=4\n", 17);      // not a known key
     write("save.cfg", bytes);
     config c;
     EXPECT_EQ(c.fov, 66);
@@ -278,12 +284,13 @@ TEST_F(config_file, a_linked_file_is_saved_through_its_links) {
     struct linkcase {
         const char *what;
         std::vector<std::pair<std::string, std::string>> links;  // link name, what it points at
-        std::string target;                                       // the file that gets the save
+        std::string target;                                      // the file that gets the save
     };
     const linkcase cases[] = {
         {"relative", {{"save.cfg", "elsewhere/real.cfg"}}, "elsewhere/real.cfg"},
         {"absolute", {{"save.cfg", (dir / "elsewhere/real.cfg").string()}}, "elsewhere/real.cfg"},
-        {"two links", {{"save.cfg", "elsewhere/hop.cfg"}, {"elsewhere/hop.cfg", "deeper/real.cfg"}},
+        {"two links",
+         {{"save.cfg", "elsewhere/hop.cfg"}, {"elsewhere/hop.cfg", "deeper/real.cfg"}},
          "elsewhere/deeper/real.cfg"},
         {"target not made yet", {{"save.cfg", "elsewhere/new.cfg"}}, "elsewhere/new.cfg"},
     };

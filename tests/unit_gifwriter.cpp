@@ -62,12 +62,11 @@ TEST_P(gif_round_trip, decodes_to_the_same_indices) {
     free(delays);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, gif_round_trip,
-                         ::testing::Values(gifcase{"one_pixel", 1, 1, 1, 256, false},
-                                           gifcase{"two_colours", 33, 17, 3, 2, false},
-                                           gifcase{"noise_resets_the_table", 180, 120, 2, 256, false},
-                                           gifcase{"long_runs", 300, 200, 2, 5, true},
-                                           gifcase{"sixteen_colours", 64, 64, 4, 16, false}),
-                         [](const ::testing::TestParamInfo<gifcase> &testinfo) { return std::string(testinfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    cases, gif_round_trip,
+    ::testing::Values(gifcase{"one_pixel", 1, 1, 1, 256, false}, gifcase{"two_colours", 33, 17, 3, 2, false},
+                      gifcase{"noise_resets_the_table", 180, 120, 2, 256, false},
+                      gifcase{"long_runs", 300, 200, 2, 5, true}, gifcase{"sixteen_colours", 64, 64, 4, 16, false}),
+    [](const ::testing::TestParamInfo<gifcase> &testinfo) { return std::string(testinfo.param.what); });
 
 }  // namespace

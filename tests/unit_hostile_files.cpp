@@ -30,9 +30,7 @@ std::vector<fs::path> cases(const char *target) {
     return files;
 }
 
-std::string bytesof(const fs::path &p) {
-    return scratchdir::read(p.string());
-}
+std::string bytesof(const fs::path &p) { return scratchdir::read(p.string()); }
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines(const std::string &text) {

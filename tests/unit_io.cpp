@@ -39,8 +39,8 @@ std::vector<unsigned char> header(unsigned int filesize, int w, int h) {
         return out;
     };
     std::vector<unsigned char> out = {'B', 'M'};
-    for (auto part : {le(filesize, 4), le(0, 4), le(54, 4), le(40, 4), le(unsigned(w), 4), le(unsigned(h), 4),
-                      le(1, 2), le(24, 2), le(0, 4), le(0, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4)})
+    for (auto part : {le(filesize, 4), le(0, 4), le(54, 4), le(40, 4), le(unsigned(w), 4), le(unsigned(h), 4), le(1, 2),
+                      le(24, 2), le(0, 4), le(0, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4)})
         out.insert(out.end(), part.begin(), part.end());
     return out;
 }
@@ -73,8 +73,7 @@ TEST_F(bmp_file, row_layout_by_width) {
         std::vector<unsigned char> file = save(pixels, r.width, h);
         ASSERT_EQ(file.size(), size_t(54 + r.rowpad * h));
         EXPECT_EQ(le32(file, 2), unsigned(54 + r.rowpad * h));
-        EXPECT_EQ(std::vector<unsigned char>(file.begin(), file.begin() + 54),
-                  header(54 + r.rowpad * h, r.width, h));
+        EXPECT_EQ(std::vector<unsigned char>(file.begin(), file.begin() + 54), header(54 + r.rowpad * h, r.width, h));
         for (int fy = 0; fy < h; fy++) {
             int y = h - 1 - fy;  // file rows are bottom-up
             for (int x = 0; x < r.width; x++)

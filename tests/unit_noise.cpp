@@ -21,8 +21,7 @@ using FNL = FastNoiseLite;
 
 // ---- The oracle table
 
-struct Sample
-{
+struct Sample {
     std::string group;
     int dims = 0;
     int seed = 0;
@@ -33,31 +32,28 @@ struct Sample
     double expected = 0;
 };
 
-struct OracleTable
-{
+struct OracleTable {
     std::string header;
     std::vector<Sample> samples;
 };
 
 // Runs the node script once per process. Any failure to run it fails the
 // test: a missing oracle must never look like a pass.
-static const OracleTable& oracle()
-{
+static const OracleTable &oracle() {
     static OracleTable table;
     static bool loaded = false;
     if (loaded) return table;
     loaded = true;
 
     std::string cmd = "cd '" QUARNVALE_SOURCE_DIR "/tests/oracle' && node noise_oracle.mjs 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
+    FILE *pipe = popen(cmd.c_str(), "r");
     if (!pipe) return table;
     std::string out;
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
     int status = pclose(pipe);
-    if (status != 0)
-    {
+    if (status != 0) {
         ADD_FAILURE() << "the noise oracle did not run (status " << status
                       << "); install it with scripts/setup.sh (node + npm fastnoise-lite). Output:\n"
                       << out.substr(0, 2000);
@@ -66,10 +62,8 @@ static const OracleTable& oracle()
 
     std::istringstream lines(out);
     std::string line;
-    while (std::getline(lines, line))
-    {
-        if (line.rfind("# ", 0) == 0)
-        {
+    while (std::getline(lines, line)) {
+        if (line.rfind("# ", 0) == 0) {
             table.header = line.substr(2);
             continue;
         }
@@ -78,8 +72,7 @@ static const OracleTable& oracle()
         std::string z;
         f >> s.group >> s.dims >> s.seed >> s.noise >> s.rotation >> s.fractal >> s.octaves >> s.frequency >>
             s.lacunarity >> s.gain >> s.weighted >> s.pingpong >> s.x >> s.y >> z >> s.expected;
-        if (!f)
-        {
+        if (!f) {
             ADD_FAILURE() << "unreadable oracle line: " << line;
             continue;
         }
@@ -89,8 +82,7 @@ static const OracleTable& oracle()
     return table;
 }
 
-static FNL::NoiseType noiseType(const std::string& name)
-{
+static FNL::NoiseType noiseType(const std::string &name) {
     static const std::map<std::string, FNL::NoiseType> m = {
         {"OpenSimplex2", FNL::NoiseType_OpenSimplex2}, {"OpenSimplex2S", FNL::NoiseType_OpenSimplex2S},
         {"Cellular", FNL::NoiseType_Cellular},         {"Perlin", FNL::NoiseType_Perlin},
@@ -99,8 +91,7 @@ static FNL::NoiseType noiseType(const std::string& name)
     return m.at(name);
 }
 
-static FNL::RotationType3D rotationType(const std::string& name)
-{
+static FNL::RotationType3D rotationType(const std::string &name) {
     static const std::map<std::string, FNL::RotationType3D> m = {
         {"None", FNL::RotationType3D_None},
         {"ImproveXYPlanes", FNL::RotationType3D_ImproveXYPlanes},
@@ -109,8 +100,7 @@ static FNL::RotationType3D rotationType(const std::string& name)
     return m.at(name);
 }
 
-static FNL::FractalType fractalType(const std::string& name)
-{
+static FNL::FractalType fractalType(const std::string &name) {
     static const std::map<std::string, FNL::FractalType> m = {
         {"None", FNL::FractalType_None},
         {"FBm", FNL::FractalType_FBm},
@@ -120,10 +110,8 @@ static FNL::FractalType fractalType(const std::string& name)
     return m.at(name);
 }
 
-static FNL configured(const Sample& s)
-{
-    if (s.group == "defaults")
-    {
+static FNL configured(const Sample &s) {
+    if (s.group == "defaults") {
         FNL n;
         if (s.fractal != "None") n.SetFractalType(fractalType(s.fractal));
         return n;
@@ -145,8 +133,7 @@ static FNL configured(const Sample& s)
 // to 1e-5; far out the float coordinates themselves are coarse (a float at
 // 1e5 has steps of ~0.008), so the allowance grows with the largest
 // coordinate the deepest octave sees.
-static double tolerance(const Sample& s)
-{
+static double tolerance(const Sample &s) {
     double c = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * s.frequency;
     if (s.fractal != "None") c *= std::pow(std::max(1.0f, s.lacunarity), std::max(0, s.octaves - 1));
     EXPECT_LE(c, 5000.0) << "the oracle table holds a point too far out to compare";
@@ -156,12 +143,10 @@ static double tolerance(const Sample& s)
 // Every sample is checked twice: with float coordinates, as the game asks,
 // and with double coordinates, which (as in the library) stay double up to
 // the lattice cell, as the port's do.
-static int compareGroup(const std::string& group)
-{
-    const OracleTable& t = oracle();
+static int compareGroup(const std::string &group) {
+    const OracleTable &t = oracle();
     int compared = 0, failures = 0;
-    for (const Sample& s : t.samples)
-    {
+    for (const Sample &s : t.samples) {
         if (s.group != group) continue;
         FNL n = configured(s);
         double x = s.x, y = s.y, z = s.z;
@@ -171,31 +156,24 @@ static int compareGroup(const std::string& group)
         double tol = tolerance(s);
         bool ok = std::fabs(gotDouble - s.expected) <= tol && std::fabs(gotFloat - s.expected) <= tol;
         if (!ok && failures++ < 20)
-            ADD_FAILURE() << s.dims << "D " << s.noise << " rot " << s.rotation << " " << s.fractal << " seed " << s.seed
-                          << " oct " << s.octaves << " freq " << s.frequency << " lac " << s.lacunarity << " gain "
-                          << s.gain << " ws " << s.weighted << " pp " << s.pingpong << " at (" << s.x << ", " << s.y
-                          << ", " << s.z << "): float " << gotFloat << ", double " << gotDouble << ", oracle "
-                          << s.expected << ", tolerance " << tol;
+            ADD_FAILURE() << s.dims << "D " << s.noise << " rot " << s.rotation << " " << s.fractal << " seed "
+                          << s.seed << " oct " << s.octaves << " freq " << s.frequency << " lac " << s.lacunarity
+                          << " gain " << s.gain << " ws " << s.weighted << " pp " << s.pingpong << " at (" << s.x
+                          << ", " << s.y << ", " << s.z << "): float " << gotFloat << ", double " << gotDouble
+                          << ", oracle " << s.expected << ", tolerance " << tol;
     }
     EXPECT_EQ(failures, 0) << "samples off the oracle in group " << group;
     return compared;
 }
 
-TEST(noise_oracle, is_the_pinned_package)
-{
-    EXPECT_EQ(oracle().header, "fastnoise-lite 1.1.1");
-}
+TEST(noise_oracle, is_the_pinned_package) { EXPECT_EQ(oracle().header, "fastnoise-lite 1.1.1"); }
 
-TEST(noise_oracle, fresh_object_matches_library_defaults)
-{
-    EXPECT_GT(compareGroup("defaults"), 200);
-}
+TEST(noise_oracle, fresh_object_matches_library_defaults) { EXPECT_GT(compareGroup("defaults"), 200); }
 
-TEST(noise_oracle, game_configurations_match)
-{
+TEST(noise_oracle, game_configurations_match) {
     // Terrain (2D value, three seeds, two frequencies), grass, water and lava.
     std::set<std::string> seen;
-    for (const Sample& s : oracle().samples)
+    for (const Sample &s : oracle().samples)
         if (s.group == "game") seen.insert(std::to_string(s.dims) + s.noise + s.fractal + std::to_string(s.seed));
     EXPECT_TRUE(seen.count("2ValueNone0") && seen.count("2ValueNone1") && seen.count("2ValueNone2"));
     EXPECT_TRUE(seen.count("3ValueNone1337") && seen.count("3OpenSimplex2SPingPong1337") &&
@@ -203,14 +181,12 @@ TEST(noise_oracle, game_configurations_match)
     EXPECT_GT(compareGroup("game"), 200);
 }
 
-TEST(noise_oracle, every_noise_type_with_every_fractal_matches)
-{
+TEST(noise_oracle, every_noise_type_with_every_fractal_matches) {
     // The table must hold each noise type x fractal x weighted strength x dims.
     std::set<std::string> combos;
     std::set<int> octaves;
-    for (const Sample& s : oracle().samples)
-        if (s.group == "matrix")
-        {
+    for (const Sample &s : oracle().samples)
+        if (s.group == "matrix") {
             combos.insert(std::to_string(s.dims) + s.noise + s.fractal + std::to_string(s.weighted > 0));
             octaves.insert(s.octaves);
         }
@@ -219,17 +195,13 @@ TEST(noise_oracle, every_noise_type_with_every_fractal_matches)
     EXPECT_GT(compareGroup("matrix"), 2000);
 }
 
-TEST(noise_oracle, rotated_domains_match)
-{
-    EXPECT_GT(compareGroup("rotation"), 200);
-}
+TEST(noise_oracle, rotated_domains_match) { EXPECT_GT(compareGroup("rotation"), 200); }
 
 // ---- Library surface
 
 // The library's enum numbers and lattice primes, checked at compile time.
-static_assert(FNL::NoiseType_OpenSimplex2 == 0 && FNL::NoiseType_OpenSimplex2S == 1 &&
-              FNL::NoiseType_Cellular == 2 && FNL::NoiseType_Perlin == 3 && FNL::NoiseType_ValueCubic == 4 &&
-              FNL::NoiseType_Value == 5);
+static_assert(FNL::NoiseType_OpenSimplex2 == 0 && FNL::NoiseType_OpenSimplex2S == 1 && FNL::NoiseType_Cellular == 2 &&
+              FNL::NoiseType_Perlin == 3 && FNL::NoiseType_ValueCubic == 4 && FNL::NoiseType_Value == 5);
 static_assert(FNL::RotationType3D_None == 0 && FNL::RotationType3D_ImproveXYPlanes == 1 &&
               FNL::RotationType3D_ImproveXZPlanes == 2);
 static_assert(FNL::FractalType_None == 0 && FNL::FractalType_FBm == 1 && FNL::FractalType_Ridged == 2 &&
@@ -251,8 +223,7 @@ static_assert(FNL::TransformType4D_None == 0 && FNL::TransformType4D_ImproveXYPl
 static_assert(FNL::PrimeX == 501125321 && FNL::PrimeY == 1136930381 && FNL::PrimeZ == 1720413743 &&
               FNL::PrimeW == 1889255599);
 
-TEST(noise, defaults_of_the_settings_no_oracle_sees)
-{
+TEST(noise, defaults_of_the_settings_no_oracle_sees) {
     FNL n;
     EXPECT_EQ(n.mSeed, 1337);
     EXPECT_EQ(n.mWeightedStrength, 0.0f);
@@ -266,16 +237,15 @@ TEST(noise, defaults_of_the_settings_no_oracle_sees)
     EXPECT_EQ(n.mTransformType4D, FNL::TransformType4D_None);
 }
 
-TEST(noise, setters_keep_derived_settings_in_step)
-{
+TEST(noise, setters_keep_derived_settings_in_step) {
     FNL n(42);
     EXPECT_EQ(n.mSeed, 42);
-    EXPECT_EQ(n.mFractalBounding, 1 / 1.75f); // 3 octaves, gain 0.5
+    EXPECT_EQ(n.mFractalBounding, 1 / 1.75f);  // 3 octaves, gain 0.5
     n.SetFractalOctaves(1);
     EXPECT_EQ(n.mFractalBounding, 1.0f);
     n.SetFractalOctaves(4);
     EXPECT_EQ(n.mFractalBounding, 1 / 1.875f);
-    n.SetFractalGain(-0.5f); // the bounding uses |gain|
+    n.SetFractalGain(-0.5f);  // the bounding uses |gain|
     EXPECT_EQ(n.mFractalBounding, 1 / 1.875f);
 
     EXPECT_EQ(n.mTransformType3D, FNL::TransformType3D_DefaultOpenSimplex2);
@@ -307,46 +277,35 @@ static constexpr float kS = 0.57735026f;
 
 // Gradient g: component g/8 is zero, the other three take the signs of the
 // bits of g%8, most significant first, set bit = negative.
-static void referenceGradient(int g, float out[4])
-{
+static void referenceGradient(int g, float out[4]) {
     int zeroAxis = g / 8, bits = g % 8, bit = 2;
-    for (int a = 0; a < 4; a++)
-    {
-        if (a == zeroAxis)
-            out[a] = 0;
-        else
-            out[a] = ((bits >> bit--) & 1) ? -kS : kS;
+    for (int a = 0; a < 4; a++) {
+        if (a == zeroAxis) out[a] = 0;
+        else out[a] = ((bits >> bit--) & 1) ? -kS : kS;
     }
 }
 
-static float quintic(float t)
-{
-    return t * t * t * (t * (t * 6 - 15) + 10);
-}
+static float quintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 // Straightforward 4D Perlin: sum over the 16 corners of the corner's weight
 // (product of faded offsets) times its gradient dot, in doubles.
-static double referencePerlin4(int seed, float px, float py, float pz, float pw)
-{
+static double referencePerlin4(int seed, float px, float py, float pz, float pw) {
     const float p[4] = {px, py, pz, pw};
     const uint32_t primes[4] = {501125321u, 1136930381u, 1720413743u, 1889255599u};
     int cell[4];
     double frac[4], fade[4];
-    for (int a = 0; a < 4; a++)
-    {
+    for (int a = 0; a < 4; a++) {
         cell[a] = (int)std::floor(p[a]);
         frac[a] = (double)p[a] - cell[a];
         fade[a] = quintic((float)frac[a]);
     }
     double sum = 0;
-    for (int corner = 0; corner < 16; corner++)
-    {
+    for (int corner = 0; corner < 16; corner++) {
         uint32_t h = (uint32_t)seed;
         double weight = 1, dot = 0;
         float g[4];
         int bits[4];
-        for (int a = 0; a < 4; a++)
-        {
+        for (int a = 0; a < 4; a++) {
             bits[a] = (corner >> a) & 1;
             h ^= (uint32_t)(cell[a] + bits[a]) * primes[a];
             weight *= bits[a] ? fade[a] : 1 - fade[a];
@@ -360,8 +319,7 @@ static double referencePerlin4(int seed, float px, float py, float pz, float pw)
     return sum * 0.87060547;
 }
 
-static FNL sky()
-{
+static FNL sky() {
     // The sky's configuration: the lava pass's Perlin ping-pong, frequency 0.5, 4 octaves.
     FNL n;
     n.SetNoiseType(FNL::NoiseType_Perlin);
@@ -374,16 +332,13 @@ static FNL sky()
     return n;
 }
 
-static std::vector<std::array<float, 4>> points4(int count, float range, unsigned seed)
-{
+static std::vector<std::array<float, 4>> points4(int count, float range, unsigned seed) {
     // A fixed LCG: the same points on every run and platform.
     std::vector<std::array<float, 4>> pts;
     uint32_t state = seed;
-    for (int i = 0; i < count; i++)
-    {
+    for (int i = 0; i < count; i++) {
         std::array<float, 4> p;
-        for (float& c : p)
-        {
+        for (float &c : p) {
             state = state * 1664525u + 1013904223u;
             c = (float)((state >> 8) * (1.0 / 16777216.0) * 2 - 1) * range;
         }
@@ -392,16 +347,13 @@ static std::vector<std::array<float, 4>> points4(int count, float range, unsigne
     return pts;
 }
 
-TEST(noise_4d, gradient_table_rows)
-{
-    const float* t = Lookup<float>::Gradients4D;
-    for (int g = 0; g < 32; g++)
-    {
+TEST(noise_4d, gradient_table_rows) {
+    const float *t = Lookup<float>::Gradients4D;
+    for (int g = 0; g < 32; g++) {
         float want[4];
         referenceGradient(g, want);
         int zeros = 0;
-        for (int a = 0; a < 4; a++)
-        {
+        for (int a = 0; a < 4; a++) {
             EXPECT_EQ(t[g * 4 + a], want[a]) << "entry " << g << " component " << a;
             zeros += t[g * 4 + a] == 0;
         }
@@ -409,13 +361,11 @@ TEST(noise_4d, gradient_table_rows)
     }
 }
 
-TEST(noise_4d, single_perlin_matches_plain_reference)
-{
+TEST(noise_4d, single_perlin_matches_plain_reference) {
     FNL n;
     n.SetNoiseType(FNL::NoiseType_Perlin);
     for (int seed : {1337, 0, -1, 99991})
-        for (const auto& p : points4(400, 40, 7 + seed))
-        {
+        for (const auto &p : points4(400, 40, 7 + seed)) {
             float got = n.SinglePerlin(seed, p[0], p[1], p[2], p[3]);
             EXPECT_NEAR(got, referencePerlin4(seed, p[0], p[1], p[2], p[3]), 2e-6)
                 << "seed " << seed << " at " << p[0] << " " << p[1] << " " << p[2] << " " << p[3];
@@ -423,8 +373,7 @@ TEST(noise_4d, single_perlin_matches_plain_reference)
         }
 }
 
-TEST(noise_4d, lattice_points_give_zero)
-{
+TEST(noise_4d, lattice_points_give_zero) {
     FNL n = sky();
     for (int seed : {0, 5, -77})
         for (int x = -3; x <= 3; x++)
@@ -433,18 +382,15 @@ TEST(noise_4d, lattice_points_give_zero)
     // so every octave of an FBm sum adds exactly nothing.
     n.SetFractalType(FNL::FractalType_FBm);
     for (float w : {0.0f, 2.0f, -2.0f, 10.0f})
-        for (float x : {0.0f, 2.0f, -4.0f, 6.0f})
-            EXPECT_EQ(n.GetNoise(x, -6.0f, 14.0f, w), 0.0f) << x << " " << w;
+        for (float x : {0.0f, 2.0f, -4.0f, 6.0f}) EXPECT_EQ(n.GetNoise(x, -6.0f, 14.0f, w), 0.0f) << x << " " << w;
 }
 
-TEST(noise_4d, negative_coordinates_fall_into_the_cell_below)
-{
+TEST(noise_4d, negative_coordinates_fall_into_the_cell_below) {
     FNL n;
     n.SetNoiseType(FNL::NoiseType_Perlin);
     // -0.5 lies in cell -1 with offset 0.5; the reference uses floor.
     for (float c : {-0.5f, -1.25f, -3.75f, -0.001f})
-        for (int seed : {1, 2, 3})
-        {
+        for (int seed : {1, 2, 3}) {
             float got = n.SinglePerlin(seed, c, 0.3f, -c, 0.7f);
             EXPECT_NEAR(got, referencePerlin4(seed, c, 0.3f, -c, 0.7f), 2e-6) << c;
             // Truncation toward zero would put -0.5 into cell 0: another value.
@@ -461,18 +407,15 @@ TEST(noise_4d, negative_coordinates_fall_into_the_cell_below)
 }
 
 // The fractal forms written out from their definition, octave by octave.
-static float manualFractal(const FNL& n, float x, float y, float z, float w, bool scaleW)
-{
+static float manualFractal(const FNL &n, float x, float y, float z, float w, bool scaleW) {
     x *= n.mFrequency;
     y *= n.mFrequency;
     z *= n.mFrequency;
     w *= n.mFrequency;
     float sum = 0, amp = n.mFractalBounding;
-    for (int o = 0; o < n.mOctaves; o++)
-    {
+    for (int o = 0; o < n.mOctaves; o++) {
         float v = n.SinglePerlin(n.mSeed + o, x, y, z, w);
-        switch (n.mFractalType)
-        {
+        switch (n.mFractalType) {
         case FNL::FractalType_FBm:
             sum += v * amp;
             amp *= n.mGain * (1 + (v * 0.5f - 0.5f) * n.mWeightedStrength);
@@ -481,8 +424,7 @@ static float manualFractal(const FNL& n, float x, float y, float z, float w, boo
             sum += (1 - 2 * std::fabs(v)) * amp;
             amp *= n.mGain * (1 - std::fabs(v) * n.mWeightedStrength);
             break;
-        default:
-        {
+        default: {
             float t = (v + 1) * n.mPingPongStrength;
             t -= std::trunc(t * 0.5f) * 2;
             t = t < 1 ? t : 2 - t;
@@ -499,10 +441,8 @@ static float manualFractal(const FNL& n, float x, float y, float z, float w, boo
     return sum;
 }
 
-TEST(noise_4d, every_octave_sees_the_same_w)
-{
-    struct Case
-    {
+TEST(noise_4d, every_octave_sees_the_same_w) {
+    struct Case {
         FNL::FractalType fractal;
         float weighted;
         int octaves;
@@ -511,15 +451,13 @@ TEST(noise_4d, every_octave_sees_the_same_w)
         {FNL::FractalType_PingPong, 0, 4}, {FNL::FractalType_PingPong, 0.7f, 3}, {FNL::FractalType_FBm, 0, 4},
         {FNL::FractalType_FBm, 0.7f, 5},   {FNL::FractalType_Ridged, 0, 4},      {FNL::FractalType_Ridged, 0.7f, 2},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case &c : cases) {
         FNL n = sky();
         n.SetFractalType(c.fractal);
         n.SetFractalWeightedStrength(c.weighted);
         n.SetFractalOctaves(c.octaves);
         int differsFromScaledW = 0;
-        for (const auto& p : points4(200, 3, 11))
-        {
+        for (const auto &p : points4(200, 3, 11)) {
             // w = 0.02 becomes 0.01 at frequency 0.5, in every octave
             float w = 0.02f + p[3] * 0.01f;
             float got = n.GetNoise(p[0], p[1], p[2], w);
@@ -535,13 +473,11 @@ TEST(noise_4d, every_octave_sees_the_same_w)
     EXPECT_EQ(n.GetNoise(1.5f, -2.25f, 0.75f, 0.02f), n.SinglePerlin(1337, 0.75f, -1.125f, 0.375f, 0.01f));
 }
 
-TEST(noise_4d, ping_pong_of_the_sky_stays_in_range)
-{
+TEST(noise_4d, ping_pong_of_the_sky_stays_in_range) {
     FNL n = sky();
     EXPECT_EQ(n.mFractalBounding, 1 / 1.875f);
     float lo = 1, hi = -1;
-    for (const auto& p : points4(20000, 6, 3))
-    {
+    for (const auto &p : points4(20000, 6, 3)) {
         float v = n.GetNoise(p[0], p[1], p[2], p[3]);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -549,25 +485,21 @@ TEST(noise_4d, ping_pong_of_the_sky_stays_in_range)
     EXPECT_GE(lo, -1.0f);
     EXPECT_LE(hi, 1.0f);
     EXPECT_LT(hi - lo, 2.0f);
-    EXPECT_GT(hi - lo, 0.5f); // not a flat field
+    EXPECT_GT(hi - lo, 0.5f);  // not a flat field
 }
 
-TEST(noise_4d, not_periodic)
-{
+TEST(noise_4d, not_periodic) {
     FNL n = sky();
     auto pts = points4(300, 5, 21);
-    struct Shift
-    {
+    struct Shift {
         float dx, dy, dz, dw;
     };
     const Shift shifts[] = {
         {0, 0, 0, 0.37f}, {0, 0, 0, 0.5f}, {0, 0, 0, 1.25f}, {1, 1, 1, 1}, {3, -2, 5, 7}, {0, 0, 0, 2},
     };
-    for (const Shift& s : shifts)
-    {
+    for (const Shift &s : shifts) {
         int changed = 0;
-        for (const auto& p : pts)
-        {
+        for (const auto &p : pts) {
             float a = n.SinglePerlin(1337, p[0], p[1], p[2], p[3]);
             float b = n.SinglePerlin(1337, p[0] + s.dx, p[1] + s.dy, p[2] + s.dz, p[3] + s.dw);
             changed += std::fabs(a - b) > 1e-4;
@@ -576,15 +508,13 @@ TEST(noise_4d, not_periodic)
     }
 }
 
-TEST(noise_4d, quintic_fade_and_scale_along_an_edge)
-{
+TEST(noise_4d, quintic_fade_and_scale_along_an_edge) {
     // On the edge from lattice point (0,0,0,0) to (1,0,0,0) only the two end
     // corners count and only their gradients' x components: the value is
     // 0.87060547 * lerp(gx0 * t, gx1 * (t - 1), q(t)).
     FNL n;
     n.SetNoiseType(FNL::NoiseType_Perlin);
-    for (int seed : {0, 1, 2, 3, 4, 5, 6, 7})
-    {
+    for (int seed : {0, 1, 2, 3, 4, 5, 6, 7}) {
         float g0[4], g1[4];
         uint32_t h0 = (uint32_t)seed * 668265261u;
         h0 ^= h0 >> 15;
@@ -592,8 +522,7 @@ TEST(noise_4d, quintic_fade_and_scale_along_an_edge)
         h1 ^= h1 >> 15;
         referenceGradient((h0 >> 2) & 31, g0);
         referenceGradient((h1 >> 2) & 31, g1);
-        for (float t : {0.125f, 0.25f, 0.5f, 0.625f, 0.9f})
-        {
+        for (float t : {0.125f, 0.25f, 0.5f, 0.625f, 0.9f}) {
             float q = t * t * t * (t * (t * 6 - 15) + 10);
             float a = g0[0] * t, b = g1[0] * (t - 1);
             float want = (a + q * (b - a)) * 0.87060547f;

@@ -30,15 +30,13 @@ struct InputDevice {
     std::function<bool()> pressed, down, released, up;
 };
 
-std::vector<InputDevice> devices()
-{
+std::vector<InputDevice> devices() {
     return {
-        { "key W", [](bool d) { d ? TestKeyDown(KEY_W) : TestKeyUp(KEY_W); },
-          [] { return IsKeyPressed(KEY_W); }, [] { return IsKeyDown(KEY_W); },
-          [] { return IsKeyReleased(KEY_W); }, [] { return IsKeyUp(KEY_W); } },
-        { "left button", [](bool d) { TestMouseButton(MOUSE_BUTTON_LEFT, d); },
-          [] { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }, [] { return IsMouseButtonDown(MOUSE_BUTTON_LEFT); },
-          [] { return IsMouseButtonReleased(MOUSE_BUTTON_LEFT); }, [] { return IsMouseButtonUp(MOUSE_BUTTON_LEFT); } },
+        {"key W", [](bool d) { d ? TestKeyDown(KEY_W) : TestKeyUp(KEY_W); }, [] { return IsKeyPressed(KEY_W); },
+         [] { return IsKeyDown(KEY_W); }, [] { return IsKeyReleased(KEY_W); }, [] { return IsKeyUp(KEY_W); }},
+        {"left button", [](bool d) { TestMouseButton(MOUSE_BUTTON_LEFT, d); },
+         [] { return IsMouseButtonPressed(MOUSE_BUTTON_LEFT); }, [] { return IsMouseButtonDown(MOUSE_BUTTON_LEFT); },
+         [] { return IsMouseButtonReleased(MOUSE_BUTTON_LEFT); }, [] { return IsMouseButtonUp(MOUSE_BUTTON_LEFT); }},
     };
 }
 
@@ -47,17 +45,16 @@ struct EdgeStep {
     bool pressed, down, released, up;
 };
 
-TEST_F(core, input_edges_flip_only_at_the_poll)
-{
+TEST_F(core, input_edges_flip_only_at_the_poll) {
     const std::vector<EdgeStep> steps = {
-        { {}, false, false, false, true },
-        { { true }, true, true, false, false },        // pressed for one frame
-        { {}, false, true, false, false },             // then held
-        { { false }, false, false, true, true },       // released for one frame
-        { {}, false, false, false, true },
-        { { true, false }, false, false, false, true },  // press and release between polls: invisible
-        { { true }, true, true, false, false },
-        { { false, true }, false, true, false, false },  // release and press again: still held
+        {{}, false, false, false, true},
+        {{true}, true, true, false, false},   // pressed for one frame
+        {{}, false, true, false, false},      // then held
+        {{false}, false, false, true, true},  // released for one frame
+        {{}, false, false, false, true},
+        {{true, false}, false, false, false, true},  // press and release between polls: invisible
+        {{true}, true, true, false, false},
+        {{false, true}, false, true, false, false},  // release and press again: still held
     };
     for (const InputDevice &dev : devices()) {
         for (size_t i = 0; i < steps.size(); i++) {
@@ -79,8 +76,7 @@ TEST_F(core, input_edges_flip_only_at_the_poll)
     }
 }
 
-TEST_F(core, key_pressed_queue_records_presses_between_polls)
-{
+TEST_F(core, key_pressed_queue_records_presses_between_polls) {
     TestKeyDown(KEY_A);
     TestKeyUp(KEY_A);
     TestKeyDown(KEY_D);
@@ -96,9 +92,8 @@ TEST_F(core, key_pressed_queue_records_presses_between_polls)
     EXPECT_EQ(GetKeyPressed(), 0);
 }
 
-TEST_F(core, key_codes_out_of_range_read_as_not_pressed)
-{
-    for (int key : { 0, -1, 512, 1000 }) {
+TEST_F(core, key_codes_out_of_range_read_as_not_pressed) {
+    for (int key : {0, -1, 512, 1000}) {
         TestKeyDown(key);
         frame();
         EXPECT_FALSE(IsKeyDown(key)) << key;
@@ -106,8 +101,7 @@ TEST_F(core, key_codes_out_of_range_read_as_not_pressed)
     }
 }
 
-TEST_F(core, mouse_position_is_the_last_move_truncated)
-{
+TEST_F(core, mouse_position_is_the_last_move_truncated) {
     EXPECT_EQ(GetMouseX(), 0);
     EXPECT_EQ(GetMouseY(), 0);
     TestMouseMove(10.0f, 10.0f);
@@ -128,8 +122,7 @@ TEST_F(core, mouse_position_is_the_last_move_truncated)
 // ---------------------------------------------------------------------------
 // Closing
 
-TEST_F(core, close_request_is_seen_for_one_frame)
-{
+TEST_F(core, close_request_is_seen_for_one_frame) {
     frame();
     EXPECT_FALSE(WindowShouldClose());
     TestRequestClose();
@@ -140,8 +133,7 @@ TEST_F(core, close_request_is_seen_for_one_frame)
     EXPECT_FALSE(WindowShouldClose());
 }
 
-TEST_F(core, exit_key_closes_unless_disabled)
-{
+TEST_F(core, exit_key_closes_unless_disabled) {
     TestKeyDown(KEY_ESCAPE);
     frame();
     EXPECT_TRUE(WindowShouldClose());
@@ -158,8 +150,7 @@ TEST_F(core, exit_key_closes_unless_disabled)
     EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
 }
 
-TEST(core_no_window, frame_calls_without_a_window_are_reported_and_harmless)
-{
+TEST(core_no_window, frame_calls_without_a_window_are_reported_and_harmless) {
     // A program whose window failed to open still runs its frame code once;
     // raylib would crash in its first GL call, ours names each and goes on
     EXPECT_FALSE(IsWindowReady());
@@ -169,7 +160,7 @@ TEST(core_no_window, frame_calls_without_a_window_are_reported_and_harmless)
     BeginDrawing();
     ClearBackground(BLACK);
     DrawRectangle(0, 0, 10, 10, RED);
-    BeginMode3D(Camera3D{ { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45.0f, CAMERA_PERSPECTIVE });
+    BeginMode3D(Camera3D{{0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 45.0f, CAMERA_PERSPECTIVE});
     EndMode3D();
     EndDrawing();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -180,7 +171,7 @@ TEST(core_no_window, frame_calls_without_a_window_are_reported_and_harmless)
     for (size_t at = out.find("ERROR: "); at != std::string::npos; at = out.find("ERROR: ", at + 1))
         errors += out.substr(at, out.find('\n', at) + 1 - at);
     std::string expected;
-    for (const char *function : { "ClearBackground", "DrawRectangle", "BeginMode3D", "EndMode3D", "EndDrawing" })
+    for (const char *function : {"ClearBackground", "DrawRectangle", "BeginMode3D", "EndMode3D", "EndDrawing"})
         expected += std::string("ERROR: GL: ") + function +
                     "() called without an OpenGL context (window closed or not yet open), nothing done\n";
     EXPECT_EQ(errors, expected);
@@ -189,17 +180,15 @@ TEST(core_no_window, frame_calls_without_a_window_are_reported_and_harmless)
 // ---------------------------------------------------------------------------
 // Timing
 
-TEST_F(core, frame_time_is_the_time_between_frame_ends)
-{
-    const double ends[] = { 1.0, 1.5, 1.75, 1.76, 3.0 };
-    for (size_t i = 0; i < sizeof(ends)/sizeof(ends[0]); i++) {
+TEST_F(core, frame_time_is_the_time_between_frame_ends) {
+    const double ends[] = {1.0, 1.5, 1.75, 1.76, 3.0};
+    for (size_t i = 0; i < sizeof(ends) / sizeof(ends[0]); i++) {
         TestSetTime(ends[i] - 0.004);
         BeginDrawing();
         TestSetTime(ends[i]);
         EndDrawing();
         EXPECT_DOUBLE_EQ(GetTime(), ends[i]);
-        if (i > 0)
-        {
+        if (i > 0) {
             EXPECT_NEAR(GetFrameTime(), ends[i] - ends[i - 1], 1e-6) << i;
         }
     }
@@ -207,8 +196,7 @@ TEST_F(core, frame_time_is_the_time_between_frame_ends)
     EXPECT_LT(GetTime(), 1000.0);  // the real clock again
 }
 
-TEST_F(core, fps_averages_thirty_samples)
-{
+TEST_F(core, fps_averages_thirty_samples) {
     // 50 frames per second; the average fills up over 30 samples
     double t = 10.0;
     TestSetTime(t);
@@ -227,8 +215,7 @@ TEST_F(core, fps_averages_thirty_samples)
     EXPECT_EQ(fps.back(), 50);
 }
 
-TEST_F(core, scripted_frames_never_wait)
-{
+TEST_F(core, scripted_frames_never_wait) {
     // With the clock frozen any wait for the frame target would never end
     SetTargetFPS(1);
     EXPECT_EQ(TestGetTargetFPS(), 1);
@@ -239,8 +226,7 @@ TEST_F(core, scripted_frames_never_wait)
     EXPECT_EQ(GetFrameTime(), 0.0f);
 }
 
-TEST_F(core, target_fps_paces_real_frames)
-{
+TEST_F(core, target_fps_paces_real_frames) {
     TestSetScripted(false);
     SetTargetFPS(60);
     frame();
@@ -253,16 +239,15 @@ TEST_F(core, target_fps_paces_real_frames)
         EXPECT_GT(GetFrameTime(), 0.0f);
         frames += GetFrameTime();
     }
-    EXPECT_GE(frames, 5.0/60 - 1e-4);
-    EXPECT_GE(GetTime() - start, 5.0/60 - 1e-3);
+    EXPECT_GE(frames, 5.0 / 60 - 1e-4);
+    EXPECT_GE(GetTime() - start, 5.0 / 60 - 1e-3);
     RecordProperty("seconds_for_5_frames_at_60", std::to_string(GetTime() - start));
 }
 
 // ---------------------------------------------------------------------------
 // Window
 
-TEST_F(core, resize_updates_sizes_for_one_frame)
-{
+TEST_F(core, resize_updates_sizes_for_one_frame) {
     SetWindowSize(400, 300);
     bool seen = false;
     for (int i = 0; i < 500 && !seen; i++) {
@@ -281,8 +266,7 @@ TEST_F(core, resize_updates_sizes_for_one_frame)
     EXPECT_FALSE(IsWindowResized());
 }
 
-TEST_F(core, monitor_queries_answer_what_glfw_says)
-{
+TEST_F(core, monitor_queries_answer_what_glfw_says) {
     EXPECT_GE(GetMonitorCount(), 1);
     EXPECT_EQ(GetCurrentMonitor(), 0);
     EXPECT_GT(GetMonitorWidth(0), 0);
@@ -292,8 +276,7 @@ TEST_F(core, monitor_queries_answer_what_glfw_says)
     EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
 }
 
-TEST_F(core, toggle_fullscreen_keeps_the_screen_size)
-{
+TEST_F(core, toggle_fullscreen_keeps_the_screen_size) {
     EXPECT_FALSE(IsWindowFullscreen());
     ToggleFullscreen();
     EXPECT_TRUE(IsWindowFullscreen());
@@ -305,8 +288,7 @@ TEST_F(core, toggle_fullscreen_keeps_the_screen_size)
     frame();
 }
 
-TEST(core_flags, fullscreen_flag_opens_fullscreen)
-{
+TEST(core_flags, fullscreen_flag_opens_fullscreen) {
     SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_FULLSCREEN_MODE);
     InitWindow(WIN_W, WIN_H, "fullscreen test");
     ASSERT_TRUE(IsWindowReady());
@@ -317,8 +299,7 @@ TEST(core_flags, fullscreen_flag_opens_fullscreen)
     CloseWindow();
 }
 
-TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory)
-{
+TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory) {
     char dir[] = "/tmp/coreshotXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     char back[4096];
@@ -335,7 +316,7 @@ TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory)
     TestKeyDown(KEY_F12);
     frame();
     EXPECT_TRUE(IsKeyPressed(KEY_F12));  // the game sees the same press
-    frame();  // held: no second shot
+    frame();                             // held: no second shot
     TestKeyUp(KEY_F12);
     frame();
     TestKeyDown(KEY_LEFT_CONTROL);
@@ -355,8 +336,7 @@ TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory)
     EXPECT_EQ(shot.width, WIN_W);
     EXPECT_EQ(shot.height, WIN_H);
     EXPECT_EQ(shot.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    if (shot.data)
-    {
+    if (shot.data) {
         EXPECT_EQ(((unsigned char *)shot.data)[3], 255);
     }
     UnloadImage(shot);
@@ -370,8 +350,7 @@ TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory)
 // ---------------------------------------------------------------------------
 // Log lines
 
-TEST(core_log, init_and_close_lines)
-{
+TEST(core_log, init_and_close_lines) {
     LogCapture log;
     SetConfigFlags(FLAG_WINDOW_HIDDEN);
     InitWindow(WIN_W, WIN_H, "log test");
@@ -408,13 +387,15 @@ TEST(core_log, init_and_close_lines)
     EXPECT_EQ(out.find("5.5"), std::string::npos);
 }
 
-TEST(core_log, levels_filter_and_prefix)
-{
-    struct Case { int level; const char *prefix; } cases[] = {
-        { LOG_TRACE, "TRACE: " }, { LOG_DEBUG, "DEBUG: " }, { LOG_INFO, "INFO: " },
-        { LOG_WARNING, "WARNING: " }, { LOG_ERROR, "ERROR: " },
+TEST(core_log, levels_filter_and_prefix) {
+    struct Case {
+        int level;
+        const char *prefix;
+    } cases[] = {
+        {LOG_TRACE, "TRACE: "},     {LOG_DEBUG, "DEBUG: "}, {LOG_INFO, "INFO: "},
+        {LOG_WARNING, "WARNING: "}, {LOG_ERROR, "ERROR: "},
     };
-    for (int threshold : { LOG_ALL, LOG_INFO, LOG_ERROR, LOG_NONE }) {
+    for (int threshold : {LOG_ALL, LOG_INFO, LOG_ERROR, LOG_NONE}) {
         SetTraceLogLevel(threshold);
         for (const Case &c : cases) {
             LogCapture log;
@@ -426,13 +407,15 @@ TEST(core_log, levels_filter_and_prefix)
     SetTraceLogLevel(LOG_INFO);
 }
 
-TEST(core_log, target_fps_line)
-{
-    struct Case { int fps; const char *line; } cases[] = {
-        { 60, "INFO: TIMER: Target time per frame: 16.667 milliseconds\n" },
-        { 144, "INFO: TIMER: Target time per frame: 6.944 milliseconds\n" },
-        { 0, "INFO: TIMER: Target time per frame: 0.000 milliseconds\n" },
-        { -5, "INFO: TIMER: Target time per frame: 0.000 milliseconds\n" },
+TEST(core_log, target_fps_line) {
+    struct Case {
+        int fps;
+        const char *line;
+    } cases[] = {
+        {60, "INFO: TIMER: Target time per frame: 16.667 milliseconds\n"},
+        {144, "INFO: TIMER: Target time per frame: 6.944 milliseconds\n"},
+        {0, "INFO: TIMER: Target time per frame: 0.000 milliseconds\n"},
+        {-5, "INFO: TIMER: Target time per frame: 0.000 milliseconds\n"},
     };
     for (const Case &c : cases) {
         LogCapture log;
@@ -445,25 +428,28 @@ TEST(core_log, target_fps_line)
 // ---------------------------------------------------------------------------
 // Files
 
-TEST(core_files, path_helpers)
-{
-    struct Dir { const char *path, *dir; } dirs[] = {
-        { "res/fonts/dos.fnt", "./res/fonts" }, { "dos.fnt", "./" }, { "/a.txt", "/" },
-        { "/usr/share/x.png", "/usr/share" }, { "", "./" }, { "a", "./" },
+TEST(core_files, path_helpers) {
+    struct Dir {
+        const char *path, *dir;
+    } dirs[] = {
+        {"res/fonts/dos.fnt", "./res/fonts"}, {"dos.fnt", "./"}, {"/a.txt", "/"},
+        {"/usr/share/x.png", "/usr/share"},   {"", "./"},        {"a", "./"},
     };
     for (const Dir &d : dirs) EXPECT_STREQ(GetDirectoryPath(d.path), d.dir) << d.path;
 
-    struct Ext { const char *file, *ext; bool match; } exts[] = {
-        { "sky.GIF", ".gif", true }, { "sky.gif", ".png;.gif", true }, { "a.png", ".gif", false },
-        { "noext", ".gif", false }, { "a.fnt", ".fn", false }, { ".hidden", ".hidden", false },
+    struct Ext {
+        const char *file, *ext;
+        bool match;
+    } exts[] = {
+        {"sky.GIF", ".gif", true}, {"sky.gif", ".png;.gif", true}, {"a.png", ".gif", false},
+        {"noext", ".gif", false},  {"a.fnt", ".fn", false},        {".hidden", ".hidden", false},
     };
     for (const Ext &e : exts) EXPECT_EQ(IsFileExtension(e.file, e.ext), e.match) << e.file << " " << e.ext;
     EXPECT_STREQ(GetFileExtension("x/y.tar.gz"), ".gz");
     EXPECT_EQ(GetFileExtension("plain"), nullptr);
 }
 
-TEST(core_files, load_file_data_and_text)
-{
+TEST(core_files, load_file_data_and_text) {
     char dir[] = "/tmp/corefilesXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string path = std::string(dir) + "/f.txt";
@@ -494,7 +480,8 @@ TEST(core_files, load_file_data_and_text)
     EXPECT_NE(out.find("INFO: FILEIO: [" + path + "] File loaded successfully\n"), std::string::npos);
     EXPECT_NE(out.find("INFO: FILEIO: [" + path + "] Text file loaded successfully\n"), std::string::npos);
     EXPECT_NE(out.find("WARNING: FILEIO: [" + std::string(dir) + "/none] Failed to open file\n"), std::string::npos);
-    EXPECT_NE(out.find("WARNING: FILEIO: [" + std::string(dir) + "/none] Failed to open text file\n"), std::string::npos);
+    EXPECT_NE(out.find("WARNING: FILEIO: [" + std::string(dir) + "/none] Failed to open text file\n"),
+              std::string::npos);
     EXPECT_TRUE(FileExists(path.c_str()));
     EXPECT_FALSE(FileExists((std::string(dir) + "/none").c_str()));
     UnloadFileData(data);

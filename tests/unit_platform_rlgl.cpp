@@ -23,8 +23,7 @@
 namespace {
 
 // One frame that draws into a render texture
-void drawInto(const RenderTexture2D &rt, const std::function<void()> &draw)
-{
+void drawInto(const RenderTexture2D &rt, const std::function<void()> &draw) {
     BeginDrawing();
     BeginTextureMode(rt);
     draw();
@@ -33,15 +32,13 @@ void drawInto(const RenderTexture2D &rt, const std::function<void()> &draw)
 }
 
 // A 1x1 RGBA texture of one colour
-unsigned int solidTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
-{
-    unsigned char px[4] = { r, g, b, a };
+unsigned int solidTexture(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    unsigned char px[4] = {r, g, b, a};
     return rlLoadTexture(px, 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 1);
 }
 
 // A batched quad sampling the middle of a texture
-void texturedQuad(unsigned int tex, float x, float y, float w, float h, Color c)
-{
+void texturedQuad(unsigned int tex, float x, float y, float w, float h, Color c) {
     rlSetTexture(tex);
     rlBegin(RL_QUADS);
     rlColor4ub(c.r, c.g, c.b, c.a);
@@ -56,20 +53,18 @@ void texturedQuad(unsigned int tex, float x, float y, float w, float h, Color c)
 
 // Reads pixel (x, y) of a render texture in picture coordinates (y down);
 // the texture holds its rows bottom-up.
-Pixel readPixel(const RenderTexture2D &rt, int x, int y)
-{
-    unsigned char *data = (unsigned char *)rlReadTexturePixels(rt.texture.id, rt.texture.width, rt.texture.height,
-                                                               rt.texture.format);
+Pixel readPixel(const RenderTexture2D &rt, int x, int y) {
+    unsigned char *data =
+        (unsigned char *)rlReadTexturePixels(rt.texture.id, rt.texture.width, rt.texture.height, rt.texture.format);
     EXPECT_NE(data, nullptr);
-    if (data == nullptr) return Pixel{ -1, -1, -1, -1 };
-    const unsigned char *p = data + ((size_t)(rt.texture.height - 1 - y)*rt.texture.width + x)*4;
-    Pixel px{ p[0], p[1], p[2], p[3] };
+    if (data == nullptr) return Pixel{-1, -1, -1, -1};
+    const unsigned char *p = data + ((size_t)(rt.texture.height - 1 - y) * rt.texture.width + x) * 4;
+    Pixel px{p[0], p[1], p[2], p[3]};
     free(data);
     return px;
 }
 
-void expectPixelNear(Pixel got, Pixel want, int tolerance = 1)
-{
+void expectPixelNear(Pixel got, Pixel want, int tolerance = 1) {
     EXPECT_NEAR(got.r, want.r, tolerance);
     EXPECT_NEAR(got.g, want.g, tolerance);
     EXPECT_NEAR(got.b, want.b, tolerance);
@@ -79,8 +74,7 @@ void expectPixelNear(Pixel got, Pixel want, int tolerance = 1)
 // ---------------------------------------------------------------------------
 // GL state and render textures
 
-TEST_F(core, default_gl_state)
-{
+TEST_F(core, default_gl_state) {
     EXPECT_EQ(rlGetVersion(), RL_OPENGL_33);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
@@ -100,15 +94,14 @@ TEST_F(core, default_gl_state)
     EXPECT_EQ(GetRenderHeight(), WIN_H);
 
     // The default texture: 1x1 opaque white
-    unsigned char *white = (unsigned char *)rlReadTexturePixels(rlGetTextureIdDefault(), 1, 1,
-                                                                RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    unsigned char *white =
+        (unsigned char *)rlReadTexturePixels(rlGetTextureIdDefault(), 1, 1, RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     ASSERT_NE(white, nullptr);
-    EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4*255);
+    EXPECT_EQ(white[0] + white[1] + white[2] + white[3], 4 * 255);
     free(white);
 }
 
-TEST_F(core, render_texture_is_rgba8_nearest_repeat_with_depth)
-{
+TEST_F(core, render_texture_is_rgba8_nearest_repeat_with_depth) {
     RenderTexture2D rt = LoadRenderTexture(64, 32);
     ASSERT_GT(rt.id, 0u);
     EXPECT_TRUE(IsRenderTextureValid(rt));
@@ -133,7 +126,8 @@ TEST_F(core, render_texture_is_rgba8_nearest_repeat_with_depth)
 
     glBindFramebuffer(GL_FRAMEBUFFER, rt.id);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &v);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &v);
     EXPECT_EQ(v, GL_RENDERBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -143,38 +137,35 @@ TEST_F(core, render_texture_is_rgba8_nearest_repeat_with_depth)
     EXPECT_FALSE(glIsRenderbuffer(rt.depth.id));
 }
 
-TEST_F(core, clear_background_fills_the_target)
-{
-    const Color colours[] = { { 0, 0, 0, 255 }, { 255, 0, 0, 255 }, { 12, 200, 99, 255 }, { 1, 2, 3, 0 }, { 255, 255, 255, 128 } };
+TEST_F(core, clear_background_fills_the_target) {
+    const Color colours[] = {{0, 0, 0, 255}, {255, 0, 0, 255}, {12, 200, 99, 255}, {1, 2, 3, 0}, {255, 255, 255, 128}};
     RenderTexture2D rt = LoadRenderTexture(8, 8);
     for (Color c : colours) {
         drawInto(rt, [&] { ClearBackground(c); });
-        expectPixelNear(readPixel(rt, 3, 5), Pixel{ c.r, c.g, c.b, c.a }, 0);
+        expectPixelNear(readPixel(rt, 3, 5), Pixel{c.r, c.g, c.b, c.a}, 0);
     }
     UnloadRenderTexture(rt);
 }
 
-TEST_F(core, rectangle_blends_into_render_texture_top_down)
-{
+TEST_F(core, rectangle_blends_into_render_texture_top_down) {
     RenderTexture2D rt = LoadRenderTexture(64, 32);
     drawInto(rt, [&] {
-        ClearBackground(Color{ 0, 0, 255, 255 });
-        DrawRectangle(8, 4, 16, 8, Color{ 255, 0, 0, 128 });
+        ClearBackground(Color{0, 0, 255, 255});
+        DrawRectangle(8, 4, 16, 8, Color{255, 0, 0, 128});
     });
 
     // src*a + dst*(1-a) on every channel, alpha included
-    float a = 128/255.0f;
-    Pixel blended{ (int)lroundf(255*a), 0, (int)lroundf(255*(1 - a)), (int)lroundf(128*a + 255*(1 - a)) };
-    expectPixelNear(readPixel(rt, 8, 4), blended);     // top-left corner of the rectangle
-    expectPixelNear(readPixel(rt, 23, 11), blended);   // bottom-right corner
-    expectPixelNear(readPixel(rt, 8, 3), Pixel{ 0, 0, 255, 255 }, 0);   // just above
-    expectPixelNear(readPixel(rt, 24, 11), Pixel{ 0, 0, 255, 255 }, 0); // just right
-    expectPixelNear(readPixel(rt, 8, 12), Pixel{ 0, 0, 255, 255 }, 0);  // just below
+    float a = 128 / 255.0f;
+    Pixel blended{(int)lroundf(255 * a), 0, (int)lroundf(255 * (1 - a)), (int)lroundf(128 * a + 255 * (1 - a))};
+    expectPixelNear(readPixel(rt, 8, 4), blended);                     // top-left corner of the rectangle
+    expectPixelNear(readPixel(rt, 23, 11), blended);                   // bottom-right corner
+    expectPixelNear(readPixel(rt, 8, 3), Pixel{0, 0, 255, 255}, 0);    // just above
+    expectPixelNear(readPixel(rt, 24, 11), Pixel{0, 0, 255, 255}, 0);  // just right
+    expectPixelNear(readPixel(rt, 8, 12), Pixel{0, 0, 255, 255}, 0);   // just below
     UnloadRenderTexture(rt);
 }
 
-TEST_F(core, batch_overflows_keep_every_quad)
-{
+TEST_F(core, batch_overflows_keep_every_quad) {
     // More quads than one batch holds, and more texture switches than draw calls
     unsigned int other = solidTexture(255, 255, 255, 255);
     RenderTexture2D rt = LoadRenderTexture(100, 100);
@@ -183,24 +174,23 @@ TEST_F(core, batch_overflows_keep_every_quad)
         for (int i = 0; i < 10000; i++) {
             int x = i % 100, y = (i / 100) % 100;
             if (i < 600 && (i % 2)) {
-                texturedQuad(other, (float)x, (float)y, 1, 1, Color{ 0, 255, 0, 255 });
+                texturedQuad(other, (float)x, (float)y, 1, 1, Color{0, 255, 0, 255});
             } else {
-                DrawRectangle(x, y, 1, 1, Color{ 0, 255, 0, 255 });
+                DrawRectangle(x, y, 1, 1, Color{0, 255, 0, 255});
             }
         }
     });
     unsigned char *data = (unsigned char *)rlReadTexturePixels(rt.texture.id, 100, 100, rt.texture.format);
     ASSERT_NE(data, nullptr);
     int green = 0;
-    for (int i = 0; i < 100*100; i++) green += data[i*4] == 0 && data[i*4 + 1] == 255;
+    for (int i = 0; i < 100 * 100; i++) green += data[i * 4] == 0 && data[i * 4 + 1] == 255;
     free(data);
-    EXPECT_EQ(green, 100*100);
+    EXPECT_EQ(green, 100 * 100);
     UnloadRenderTexture(rt);
     rlUnloadTexture(other);
 }
 
-TEST_F(core, textured_quad_after_triangles_keeps_its_texture)
-{
+TEST_F(core, textured_quad_after_triangles_keeps_its_texture) {
     unsigned int tex = solidTexture(255, 0, 0, 255);
     RenderTexture2D rt = LoadRenderTexture(8, 8);
     drawInto(rt, [&] {
@@ -215,8 +205,8 @@ TEST_F(core, textured_quad_after_triangles_keeps_its_texture)
         // Then a white quad on the red texture over the right half
         texturedQuad(tex, 4, 0, 4, 8, WHITE);
     });
-    expectPixelNear(readPixel(rt, 0, 0), Pixel{ 0, 0, 255, 255 }, 0);
-    expectPixelNear(readPixel(rt, 6, 4), Pixel{ 255, 0, 0, 255 }, 0);
+    expectPixelNear(readPixel(rt, 0, 0), Pixel{0, 0, 255, 255}, 0);
+    expectPixelNear(readPixel(rt, 6, 4), Pixel{255, 0, 0, 255}, 0);
     UnloadRenderTexture(rt);
     rlUnloadTexture(tex);
 }
@@ -229,7 +219,8 @@ const char *PLAIN_VS =
     "in vec3 vertexPosition; in vec2 vertexTexCoord; in vec4 vertexColor;\n"
     "out vec2 fragTexCoord; out vec4 fragColor;\n"
     "uniform mat4 mvp;\n"
-    "void main() { fragTexCoord = vertexTexCoord; fragColor = vertexColor; gl_Position = mvp*vec4(vertexPosition, 1.0); }\n";
+    "void main() { fragTexCoord = vertexTexCoord; fragColor = vertexColor; gl_Position = mvp*vec4(vertexPosition, "
+    "1.0); }\n";
 
 // Every uniform contributes to the output so none is optimised out
 const char *UNIFORMS_FS =
@@ -249,22 +240,26 @@ struct FallbackCase {
     std::vector<std::string> lines;
 };
 
-TEST_F(core, broken_shaders_fall_back_to_the_default)
-{
+TEST_F(core, broken_shaders_fall_back_to_the_default) {
     const std::vector<FallbackCase> cases = {
-        { "missing files", [] { return LoadShader("no/such.vs", "no/such.fs"); },
-          { "WARNING: FILEIO: [no/such.vs] Failed to open text file",
-            "WARNING: FILEIO: [no/such.fs] Failed to open text file" } },
-        { "fragment does not compile", [] { return LoadShaderFromMemory(PLAIN_VS, "#version 330\nvoid main() { nonsense; }\n"); },
-          { "Failed to compile fragment shader code", "Compile error: ",
-            "WARNING: SHADER: Failed to load custom shader code, using default shader" } },
-        { "vertex does not compile", [] { return LoadShaderFromMemory("#version 330\nvoid main() { gl_Position = x; }\n", nullptr); },
-          { "Failed to compile vertex shader code", "Compile error: ",
-            "WARNING: SHADER: Failed to load custom shader code, using default shader" } },
-        { "does not link", [] { return LoadShaderFromMemory(PLAIN_VS,
-              "#version 330\nout vec4 c;\nvoid notMain() { c = vec4(1.0); }\n"); },
-          { "Failed to link shader program", "Link error: ",
-            "WARNING: SHADER: Failed to load custom shader code, using default shader" } },
+        {"missing files",
+         [] { return LoadShader("no/such.vs", "no/such.fs"); },
+         {"WARNING: FILEIO: [no/such.vs] Failed to open text file",
+          "WARNING: FILEIO: [no/such.fs] Failed to open text file"}},
+        {"fragment does not compile",
+         [] { return LoadShaderFromMemory(PLAIN_VS, "#version 330\nvoid main() { nonsense; }\n"); },
+         {"Failed to compile fragment shader code",
+          "Compile error: ", "WARNING: SHADER: Failed to load custom shader code, using default shader"}},
+        {"vertex does not compile",
+         [] { return LoadShaderFromMemory("#version 330\nvoid main() { gl_Position = x; }\n", nullptr); },
+         {"Failed to compile vertex shader code",
+          "Compile error: ", "WARNING: SHADER: Failed to load custom shader code, using default shader"}},
+        {"does not link",
+         [] {
+             return LoadShaderFromMemory(PLAIN_VS, "#version 330\nout vec4 c;\nvoid notMain() { c = vec4(1.0); }\n");
+         },
+         {"Failed to link shader program",
+          "Link error: ", "WARNING: SHADER: Failed to load custom shader code, using default shader"}},
     };
     RenderTexture2D rt = LoadRenderTexture(16, 16);
     for (const FallbackCase &c : cases) {
@@ -281,18 +276,17 @@ TEST_F(core, broken_shaders_fall_back_to_the_default)
         drawInto(rt, [&] {
             ClearBackground(BLACK);
             BeginShaderMode(s);
-            DrawRectangle(0, 0, 16, 16, Color{ 10, 20, 30, 255 });
+            DrawRectangle(0, 0, 16, 16, Color{10, 20, 30, 255});
             EndShaderMode();
         });
-        expectPixelNear(readPixel(rt, 5, 5), Pixel{ 10, 20, 30, 255 }, 0);
+        expectPixelNear(readPixel(rt, 5, 5), Pixel{10, 20, 30, 255}, 0);
         UnloadShader(s);  // leaves the shared default alone
         EXPECT_TRUE(glIsProgram(rlGetShaderIdDefault()));
     }
     UnloadRenderTexture(rt);
 }
 
-TEST_F(core, custom_shader_locations_and_attribute_bindings)
-{
+TEST_F(core, custom_shader_locations_and_attribute_bindings) {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     ASSERT_GT(s.id, 0u);
     ASSERT_NE(s.id, rlGetShaderIdDefault());
@@ -310,8 +304,7 @@ TEST_F(core, custom_shader_locations_and_attribute_bindings)
     EXPECT_FALSE(glIsProgram(s.id));
 }
 
-TEST_F(core, missing_uniform_warns_and_gives_minus_one)
-{
+TEST_F(core, missing_uniform_warns_and_gives_minus_one) {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     LogCapture log;
     int missing = GetShaderLocation(s, "notThere");
@@ -330,26 +323,25 @@ TEST_F(core, missing_uniform_warns_and_gives_minus_one)
 struct UniformCase {
     const char *name;
     int type;
-    int count;      // components
+    int count;  // components
     bool isInt;
 };
 
-TEST_F(core, shader_values_round_trip)
-{
+TEST_F(core, shader_values_round_trip) {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     ASSERT_NE(s.id, rlGetShaderIdDefault());
     const UniformCase cases[] = {
-        { "uf", SHADER_UNIFORM_FLOAT, 1, false }, { "uv2", SHADER_UNIFORM_VEC2, 2, false },
-        { "uv3", SHADER_UNIFORM_VEC3, 3, false }, { "uv4", SHADER_UNIFORM_VEC4, 4, false },
-        { "ui", SHADER_UNIFORM_INT, 1, true },    { "uiv2", SHADER_UNIFORM_IVEC2, 2, true },
-        { "uiv3", SHADER_UNIFORM_IVEC3, 3, true }, { "uiv4", SHADER_UNIFORM_IVEC4, 4, true },
+        {"uf", SHADER_UNIFORM_FLOAT, 1, false},  {"uv2", SHADER_UNIFORM_VEC2, 2, false},
+        {"uv3", SHADER_UNIFORM_VEC3, 3, false},  {"uv4", SHADER_UNIFORM_VEC4, 4, false},
+        {"ui", SHADER_UNIFORM_INT, 1, true},     {"uiv2", SHADER_UNIFORM_IVEC2, 2, true},
+        {"uiv3", SHADER_UNIFORM_IVEC3, 3, true}, {"uiv4", SHADER_UNIFORM_IVEC4, 4, true},
     };
     for (const UniformCase &c : cases) {
         SCOPED_TRACE(c.name);
         int loc = GetShaderLocation(s, c.name);
         ASSERT_GE(loc, 0);
-        float f[4] = { 1.5f, -2.25f, 3.0f, 4.75f };
-        int i[4] = { 7, -8, 9, 10 };
+        float f[4] = {1.5f, -2.25f, 3.0f, 4.75f};
+        int i[4] = {7, -8, 9, 10};
         glUseProgram(0);
         SetShaderValue(s, loc, c.isInt ? (const void *)i : (const void *)f, c.type);
         GLint prog = 0;
@@ -367,7 +359,7 @@ TEST_F(core, shader_values_round_trip)
     }
 
     // A matrix goes up in name order m0..m15, untransposed
-    Matrix m = { 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15 };
+    Matrix m = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
     int mloc = GetShaderLocation(s, "um");
     SetShaderValueMatrix(s, mloc, m);
     float got[16] = {};
@@ -389,12 +381,11 @@ TEST_F(core, shader_values_round_trip)
     UnloadShader(s);
 }
 
-TEST_F(core, shader_textures_take_units_one_to_four)
-{
+TEST_F(core, shader_textures_take_units_one_to_four) {
     Shader s = LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS);
     int loc = GetShaderLocation(s, "texture1");
     Texture2D tex[5];
-    for (Texture2D &t : tex) t = Texture2D{ solidTexture(255, 255, 255, 255), 1, 1, 1, 7 };
+    for (Texture2D &t : tex) t = Texture2D{solidTexture(255, 255, 255, 255), 1, 1, 1, 7};
 
     RenderTexture2D rt = LoadRenderTexture(4, 4);
     BeginDrawing();
@@ -402,7 +393,10 @@ TEST_F(core, shader_textures_take_units_one_to_four)
     BeginTextureMode(rt);
     // Each new texture takes the next free unit, a known one keeps its unit,
     // and a fifth finds none free
-    struct Step { int texture; int unit; } steps[] = { { 0, 1 }, { 1, 2 }, { 0, 1 }, { 2, 3 }, { 3, 4 }, { 4, 4 } };
+    struct Step {
+        int texture;
+        int unit;
+    } steps[] = {{0, 1}, {1, 2}, {0, 1}, {2, 3}, {3, 4}, {4, 4}};
     for (const Step &st : steps) {
         SetShaderValueTexture(s, loc, tex[st.texture]);
         int unit = -1;
@@ -428,8 +422,7 @@ TEST_F(core, shader_textures_take_units_one_to_four)
     UnloadShader(s);
 }
 
-TEST_F(core, flush_forces_white_col_diffuse_and_samples_registered_textures)
-{
+TEST_F(core, flush_forces_white_col_diffuse_and_samples_registered_textures) {
     // Output = vertex colour x colDiffuse x texel of texture1
     const char *fs =
         "#version 330\n"
@@ -438,8 +431,8 @@ TEST_F(core, flush_forces_white_col_diffuse_and_samples_registered_textures)
         "void main() { finalColor = fragColor*colDiffuse*texture(texture1, vec2(0.5)); }\n";
     Shader s = LoadShaderFromMemory(PLAIN_VS, fs);
     ASSERT_NE(s.id, rlGetShaderIdDefault());
-    Texture2D t = { solidTexture(128, 255, 64, 255), 1, 1, 1, 7 };
-    float red[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+    Texture2D t = {solidTexture(128, 255, 64, 255), 1, 1, 1, 7};
+    float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     SetShaderValue(s, s.locs[SHADER_LOC_COLOR_DIFFUSE], red, SHADER_UNIFORM_VEC4);
 
     RenderTexture2D rt = LoadRenderTexture(8, 8);
@@ -450,7 +443,7 @@ TEST_F(core, flush_forces_white_col_diffuse_and_samples_registered_textures)
         DrawRectangle(0, 0, 8, 8, WHITE);
         EndShaderMode();
     });
-    expectPixelNear(readPixel(rt, 4, 4), Pixel{ 128, 255, 64, 255 });
+    expectPixelNear(readPixel(rt, 4, 4), Pixel{128, 255, 64, 255});
     float got[4] = {};
     glGetUniformfv(s.id, s.locs[SHADER_LOC_COLOR_DIFFUSE], got);
     EXPECT_FLOAT_EQ(got[1], 1.0f);
@@ -459,22 +452,21 @@ TEST_F(core, flush_forces_white_col_diffuse_and_samples_registered_textures)
     UnloadShader(s);
 }
 
-TEST_F(core, blend_mode_switches_and_restores)
-{
+TEST_F(core, blend_mode_switches_and_restores) {
     RenderTexture2D rt = LoadRenderTexture(4, 4);
     drawInto(rt, [&] {
-        ClearBackground(Color{ 100, 0, 0, 255 });
+        ClearBackground(Color{100, 0, 0, 255});
         BeginBlendMode(BLEND_ADDITIVE);
         GLint dst = 0;
         glGetIntegerv(GL_BLEND_DST_RGB, &dst);
         EXPECT_EQ(dst, GL_ONE);
-        DrawRectangle(0, 0, 4, 4, Color{ 100, 50, 0, 255 });
+        DrawRectangle(0, 0, 4, 4, Color{100, 50, 0, 255});
         EndBlendMode();
         glGetIntegerv(GL_BLEND_DST_RGB, &dst);
         EXPECT_EQ(dst, GL_ONE_MINUS_SRC_ALPHA);
     });
     // EndBlendMode flushes before switching back, so the rectangle went down additively
-    expectPixelNear(readPixel(rt, 1, 1), Pixel{ 200, 50, 0, 255 });
+    expectPixelNear(readPixel(rt, 1, 1), Pixel{200, 50, 0, 255});
     UnloadRenderTexture(rt);
 }
 
@@ -488,24 +480,23 @@ struct ProjectionCase {
     double nearPlane, farPlane;
 };
 
-TEST_F(core, mode_3d_projection_follows_the_current_target)
-{
+TEST_F(core, mode_3d_projection_follows_the_current_target) {
     const ProjectionCase cases[] = {
-        { "window", 0, 0, 60.0f, 0.01, 1000.0 },
-        { "wide texture", 64, 32, 45.0f, 0.01, 1000.0 },
-        { "tall texture", 30, 90, 90.0f, 0.5, 200.0 },
+        {"window", 0, 0, 60.0f, 0.01, 1000.0},
+        {"wide texture", 64, 32, 45.0f, 0.01, 1000.0},
+        {"tall texture", 30, 90, 90.0f, 0.5, 200.0},
     };
-    Camera3D cam = { { 0.0f, 0.0f, 10.0f }, { 0.0f, 0.0f, 0.0f }, { 0.0f, 1.0f, 0.0f }, 0.0f, CAMERA_PERSPECTIVE };
+    Camera3D cam = {{0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, CAMERA_PERSPECTIVE};
     for (const ProjectionCase &c : cases) {
         SCOPED_TRACE(c.name);
         rlSetClipPlanes(c.nearPlane, c.farPlane);
         RenderTexture2D rt = {};
-        float aspect = (float)WIN_W/WIN_H;
+        float aspect = (float)WIN_W / WIN_H;
         BeginDrawing();
         if (c.targetW) {
             rt = LoadRenderTexture(c.targetW, c.targetH);
             BeginTextureMode(rt);
-            aspect = (float)c.targetW/c.targetH;
+            aspect = (float)c.targetW / c.targetH;
         }
         Matrix before = rlGetMatrixProjection();
         cam.fovy = c.fovy;
@@ -513,11 +504,11 @@ TEST_F(core, mode_3d_projection_follows_the_current_target)
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         Matrix p = rlGetMatrixProjection();
         Matrix v = rlGetMatrixModelview();
-        double t = 1.0/tan(c.fovy*0.5*M_PI/180.0);
+        double t = 1.0 / tan(c.fovy * 0.5 * M_PI / 180.0);
         EXPECT_NEAR(p.m5, t, 1e-4);
-        EXPECT_NEAR(p.m0, t/aspect, 1e-4);
-        EXPECT_NEAR(p.m10, -(c.farPlane + c.nearPlane)/(c.farPlane - c.nearPlane), 1e-4);
-        EXPECT_NEAR(p.m14, -2*c.farPlane*c.nearPlane/(c.farPlane - c.nearPlane), 1e-4);
+        EXPECT_NEAR(p.m0, t / aspect, 1e-4);
+        EXPECT_NEAR(p.m10, -(c.farPlane + c.nearPlane) / (c.farPlane - c.nearPlane), 1e-4);
+        EXPECT_NEAR(p.m14, -2 * c.farPlane * c.nearPlane / (c.farPlane - c.nearPlane), 1e-4);
         EXPECT_FLOAT_EQ(p.m11, -1.0f);
         EXPECT_FLOAT_EQ(v.m14, -10.0f);  // the eye 10 units back
         EndMode3D();
@@ -535,13 +526,12 @@ TEST_F(core, mode_3d_projection_follows_the_current_target)
 // Real raylib has no GL once CloseWindow ran (nor before InitWindow): every
 // GPU call there crashes it. Ours names the call in an error line and does
 // nothing, so a game that unloads too late fails its tests instead.
-std::string contextError(const std::string &function)
-{
-    return "ERROR: GL: " + function + "() called without an OpenGL context (window closed or not yet open), nothing done\n";
+std::string contextError(const std::string &function) {
+    return "ERROR: GL: " + function +
+           "() called without an OpenGL context (window closed or not yet open), nothing done\n";
 }
 
-TEST(core_context, gpu_calls_without_a_window_are_reported_and_do_nothing)
-{
+TEST(core_context, gpu_calls_without_a_window_are_reported_and_do_nothing) {
     Image cpu = GenImageColor(2, 2, RED);
     {
         LogCapture log;
@@ -559,7 +549,7 @@ TEST(core_context, gpu_calls_without_a_window_are_reported_and_do_nothing)
     int loc = GetShaderLocation(shader, "uf");
     RenderTexture2D rt = LoadRenderTexture(4, 4);
     Mesh mesh = {};
-    float corners[9] = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    float corners[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     mesh.vertexCount = 3;
     mesh.triangleCount = 1;
     mesh.vertices = corners;
@@ -574,49 +564,69 @@ TEST(core_context, gpu_calls_without_a_window_are_reported_and_do_nothing)
     ASSERT_FALSE(IsWindowReady());
 
     const float one = 1.0f;
-    const Camera3D camera = { { 0, 0, 5 }, { 0, 0, 0 }, { 0, 1, 0 }, 45, CAMERA_PERSPECTIVE };
-    struct Call { const char *function; std::function<void()> call; };
-    const std::vector<Call> calls = {
-        { "UnloadTexture", [&] { UnloadTexture(tex); } },
-        { "UpdateTexture", [&] { UpdateTexture(tex, cpu.data); } },
-        { "LoadTexture", [] { EXPECT_EQ(LoadTexture("no/such.png").id, 0u); } },
-        { "LoadImageFromTexture", [&] { EXPECT_EQ(LoadImageFromTexture(tex).data, nullptr); } },
-        { "SetTextureFilter", [&] { SetTextureFilter(tex, TEXTURE_FILTER_BILINEAR); } },
-        { "SetTextureWrap", [&] { SetTextureWrap(tex, TEXTURE_WRAP_CLAMP); } },
-        { "UnloadShader", [&] { UnloadShader(shader); } },
-        { "LoadShader", [] { EXPECT_EQ(LoadShader(nullptr, nullptr).id, 0u); } },
-        { "LoadShaderFromMemory", [] { EXPECT_EQ(LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS).id, 0u); } },
-        { "GetShaderLocation", [&] { EXPECT_EQ(GetShaderLocation(shader, "uf"), -1); } },
-        { "SetShaderValue", [&] { SetShaderValue(shader, loc, &one, SHADER_UNIFORM_FLOAT); } },
-        { "SetShaderValueMatrix", [&] { SetShaderValueMatrix(shader, loc, MatrixIdentity()); } },
-        { "SetShaderValueTexture", [&] { SetShaderValueTexture(shader, loc, tex); } },
-        { "LoadRenderTexture", [] { EXPECT_EQ(LoadRenderTexture(4, 4).id, 0u); } },
-        { "UnloadRenderTexture", [&] { UnloadRenderTexture(rt); } },
-        { "UploadMesh", [&] { Mesh copy = mesh; copy.vaoId = 0; UploadMesh(&copy, false); EXPECT_EQ(copy.vaoId, 0u); } },
-        { "UnloadMesh", [&] { UnloadMesh(mesh); } },
-        { "DrawMesh", [&] { DrawMesh(mesh, material, MatrixIdentity()); } },
-        { "UnloadMaterial", [&] { UnloadMaterial(material); } },
-        { "LoadModel", [] { EXPECT_EQ(LoadModel("no/such.obj").meshCount, 0); } },
-        { "UnloadModel", [&] { UnloadModel(model); } },
-        { "UnloadFont", [&] { UnloadFont(font); } },
-        { "ClearBackground", [] { ClearBackground(BLACK); } },
-        { "EndDrawing", [] { EndDrawing(); } },
-        { "BeginTextureMode", [&] { BeginTextureMode(rt); } },
-        { "EndTextureMode", [] { EndTextureMode(); } },
-        { "BeginShaderMode", [&] { BeginShaderMode(shader); } },
-        { "EndShaderMode", [] { EndShaderMode(); } },
-        { "BeginMode3D", [&] { BeginMode3D(camera); } },
-        { "EndMode3D", [] { EndMode3D(); } },
-        { "DrawTexturePro", [&] { DrawTexturePro(tex, { 0, 0, 2, 2 }, { 0, 0, 2, 2 }, { 0, 0 }, 0, WHITE); } },
-        { "DrawRectangle", [] { DrawRectangle(0, 0, 2, 2, WHITE); } },
-        { "DrawTextEx", [&] { DrawTextEx(font, "a", { 0, 0 }, 10, 1, WHITE); } },
-        { "DrawCube", [] { DrawCube({ 0, 0, 0 }, 1, 1, 1, WHITE); } },
-        { "DrawBillboardRec", [&] { DrawBillboardRec(camera, tex, { 0, 0, 1, 1 }, { 0, 0, 0 }, { 1, 1 }, WHITE); } },
-        { "rlEnableColorBlend", [] { rlEnableColorBlend(); } },
-        { "rlDisableBackfaceCulling", [] { rlDisableBackfaceCulling(); } },
+    const Camera3D camera = {{0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 45, CAMERA_PERSPECTIVE};
+    struct Call {
+        const char *function;
+        std::function<void()> call;
     };
-    for (const Call &c : calls)
-    {
+    const std::vector<Call> calls = {
+        {"UnloadTexture", [&] { UnloadTexture(tex); }},
+        {"UpdateTexture", [&] { UpdateTexture(tex, cpu.data); }},
+        {"LoadTexture", [] { EXPECT_EQ(LoadTexture("no/such.png").id, 0u); }},
+        {"LoadImageFromTexture", [&] { EXPECT_EQ(LoadImageFromTexture(tex).data, nullptr); }},
+        {"SetTextureFilter", [&] { SetTextureFilter(tex, TEXTURE_FILTER_BILINEAR); }},
+        {"SetTextureWrap", [&] { SetTextureWrap(tex, TEXTURE_WRAP_CLAMP); }},
+        {"UnloadShader", [&] { UnloadShader(shader); }},
+        {"LoadShader", [] { EXPECT_EQ(LoadShader(nullptr, nullptr).id, 0u); }},
+        {"LoadShaderFromMemory", [] { EXPECT_EQ(LoadShaderFromMemory(PLAIN_VS, UNIFORMS_FS).id, 0u); }},
+        {"GetShaderLocation", [&] { EXPECT_EQ(GetShaderLocation(shader, "uf"), -1); }},
+        {"SetShaderValue", [&] { SetShaderValue(shader, loc, &one, SHADER_UNIFORM_FLOAT); }},
+        {"SetShaderValueMatrix", [&] { SetShaderValueMatrix(shader, loc, MatrixIdentity()); }},
+        {"SetShaderValueTexture", [&] { SetShaderValueTexture(shader, loc, tex); }},
+        {"LoadRenderTexture", [] { EXPECT_EQ(LoadRenderTexture(4, 4).id, 0u); }},
+        {"UnloadRenderTexture", [&] { UnloadRenderTexture(rt); }},
+        {"UploadMesh",
+         [&] {
+             Mesh copy = mesh;
+             copy.vaoId = 0;
+             UploadMesh(&copy, false);
+             EXPECT_EQ(copy.vaoId, 0u);
+         }},
+        {"UnloadMesh", [&] { UnloadMesh(mesh); }},
+        {"DrawMesh", [&] { DrawMesh(mesh, material, MatrixIdentity()); }},
+        {"UnloadMaterial", [&] { UnloadMaterial(material); }},
+        {"LoadModel", [] { EXPECT_EQ(LoadModel("no/such.obj").meshCount, 0); }},
+        {"UnloadModel", [&] { UnloadModel(model); }},
+        {"UnloadFont", [&] { UnloadFont(font); }},
+        {"ClearBackground", [] { ClearBackground(BLACK); }},
+        {"EndDrawing", [] { EndDrawing(); }},
+        {"BeginTextureMode", [&] { BeginTextureMode(rt); }},
+        {"EndTextureMode", [] { EndTextureMode(); }},
+        {"BeginShaderMode", [&] { BeginShaderMode(shader); }},
+        {"EndShaderMode", [] { EndShaderMode(); }},
+        {"BeginMode3D", [&] { BeginMode3D(camera); }},
+        {"EndMode3D", [] { EndMode3D(); }},
+        {"DrawTexturePro",
+         [&] {
+             DrawTexturePro(tex, {0, 0, 2, 2}, {0, 0, 2, 2}, {0, 0}, 0, WHITE);
+         }},
+        {"DrawRectangle", [] { DrawRectangle(0, 0, 2, 2, WHITE); }},
+        {"DrawTextEx",
+         [&] {
+             DrawTextEx(font, "a", {0, 0}, 10, 1, WHITE);
+         }},
+        {"DrawCube",
+         [] {
+             DrawCube({0, 0, 0}, 1, 1, 1, WHITE);
+         }},
+        {"DrawBillboardRec",
+         [&] {
+             DrawBillboardRec(camera, tex, {0, 0, 1, 1}, {0, 0, 0}, {1, 1}, WHITE);
+         }},
+        {"rlEnableColorBlend", [] { rlEnableColorBlend(); }},
+        {"rlDisableBackfaceCulling", [] { rlDisableBackfaceCulling(); }},
+    };
+    for (const Call &c : calls) {
         LogCapture log;
         c.call();
         EXPECT_EQ(log.take(), contextError(c.function));

@@ -24,19 +24,21 @@ namespace {
 
 // ---- Colours ----
 
-TEST(colors, color_lerp_table)
-{
-    struct Case { Color a, b; float f; Color expected; };
-    const Case cases[] = {
-        { { 0, 0, 0, 0 }, { 255, 255, 255, 255 }, 0.5f, { 127, 127, 127, 127 } },
-        { { 0, 10, 200, 255 }, { 255, 20, 100, 0 }, -1.0f, { 0, 10, 200, 255 } },   // clamped to 0
-        { { 0, 10, 200, 255 }, { 255, 20, 100, 0 }, 7.0f, { 255, 20, 100, 0 } },    // clamped to 1
-        { { 100, 0, 0, 0 }, { 200, 0, 0, 0 }, 0.25f, { 125, 0, 0, 0 } },
-        { { 0, 0, 0, 0 }, { 255, 3, 1, 100 }, 0.1f, { 25, 0, 0, 10 } },             // truncates
-        { { 255, 255, 255, 255 }, { 0, 0, 0, 0 }, 0.999f, { 0, 0, 0, 0 } },
+TEST(colors, color_lerp_table) {
+    struct Case {
+        Color a, b;
+        float f;
+        Color expected;
     };
-    for (const Case &c : cases)
-    {
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {255, 255, 255, 255}, 0.5f, {127, 127, 127, 127}},
+        {{0, 10, 200, 255}, {255, 20, 100, 0}, -1.0f, {0, 10, 200, 255}},  // clamped to 0
+        {{0, 10, 200, 255}, {255, 20, 100, 0}, 7.0f, {255, 20, 100, 0}},   // clamped to 1
+        {{100, 0, 0, 0}, {200, 0, 0, 0}, 0.25f, {125, 0, 0, 0}},
+        {{0, 0, 0, 0}, {255, 3, 1, 100}, 0.1f, {25, 0, 0, 10}},  // truncates
+        {{255, 255, 255, 255}, {0, 0, 0, 0}, 0.999f, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases) {
         Color r = ColorLerp(c.a, c.b, c.f);
         EXPECT_EQ(r.r, c.expected.r) << c.f;
         EXPECT_EQ(r.g, c.expected.g) << c.f;
@@ -45,9 +47,8 @@ TEST(colors, color_lerp_table)
     }
 }
 
-TEST(colors, fade_and_pixel_helpers)
-{
-    Color f = Fade(Color{ 1, 2, 3, 255 }, 0.5f);
+TEST(colors, fade_and_pixel_helpers) {
+    Color f = Fade(Color{1, 2, 3, 255}, 0.5f);
     EXPECT_EQ(f.r, 1);
     EXPECT_EQ(f.a, 127);
     EXPECT_EQ(Fade(RED, 3.0f).a, 255);
@@ -57,7 +58,7 @@ TEST(colors, fade_and_pixel_helpers)
     EXPECT_EQ(GetPixelDataSize(3, 5, PIXELFORMAT_UNCOMPRESSED_R8G8B8), 45);
     EXPECT_EQ(GetPixelDataSize(3, 5, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8), 60);
 
-    unsigned char ga[2] = { 40, 200 };
+    unsigned char ga[2] = {40, 200};
     Color c = GetPixelColor(ga, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA);
     EXPECT_EQ(c.r, 40);
     EXPECT_EQ(c.b, 40);
@@ -78,8 +79,7 @@ protected:
     std::string dir_;
 };
 
-TEST_F(image_files, png_formats_table)
-{
+TEST_F(image_files, png_formats_table) {
     using fixtures::PngSpec;
     struct Case {
         const char *name;
@@ -88,25 +88,31 @@ TEST_F(image_files, png_formats_table)
         Bytes expected;  // two pixels
     };
     const Case cases[] = {
-        { "gray", { 2, 1, 0, 8, { 10, 250 } }, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, { 10, 250 } },
-        { "grayalpha", { 2, 1, 4, 8, { 10, 20, 30, 40 } }, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, { 10, 20, 30, 40 } },
-        { "rgb", { 2, 1, 2, 8, { 1, 2, 3, 4, 5, 6 } }, PIXELFORMAT_UNCOMPRESSED_R8G8B8, { 1, 2, 3, 4, 5, 6 } },
-        { "rgba", { 2, 1, 6, 8, { 1, 2, 3, 4, 5, 6, 7, 8 } }, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 1, 2, 3, 4, 5, 6, 7, 8 } },
+        {"gray", {2, 1, 0, 8, {10, 250}}, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, {10, 250}},
+        {"grayalpha", {2, 1, 4, 8, {10, 20, 30, 40}}, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, {10, 20, 30, 40}},
+        {"rgb", {2, 1, 2, 8, {1, 2, 3, 4, 5, 6}}, PIXELFORMAT_UNCOMPRESSED_R8G8B8, {1, 2, 3, 4, 5, 6}},
+        {"rgba", {2, 1, 6, 8, {1, 2, 3, 4, 5, 6, 7, 8}}, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, {1, 2, 3, 4, 5, 6, 7, 8}},
         // 16-bit samples keep their high byte
-        { "rgb16", { 2, 1, 2, 16, { 0x12, 0xFF, 0x34, 0x00, 0x56, 0x80, 0xAB, 0x01, 0xCD, 0x02, 0xEF, 0x03 } },
-          PIXELFORMAT_UNCOMPRESSED_R8G8B8, { 0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF } },
-        { "gray16", { 2, 1, 0, 16, { 0x80, 0xFF, 0x7F, 0x01 } }, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, { 0x80, 0x7F } },
-        { "palette", { 2, 1, 3, 8, { 1, 0 }, { 9, 8, 7, 60, 70, 80 } },
-          PIXELFORMAT_UNCOMPRESSED_R8G8B8, { 60, 70, 80, 9, 8, 7 } },
-        { "palette_trns", { 2, 1, 3, 8, { 1, 0 }, { 9, 8, 7, 60, 70, 80 }, { 0, 128 } },
-          PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 60, 70, 80, 128, 9, 8, 7, 0 } },
-        { "gray_trns", { 2, 1, 0, 8, { 5, 6 }, {}, { 0, 6 } },
-          PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, { 5, 255, 6, 0 } },
-        { "rgb_trns", { 2, 1, 2, 8, { 1, 2, 3, 4, 5, 6 }, {}, { 0, 4, 0, 5, 0, 6 } },
-          PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, { 1, 2, 3, 255, 4, 5, 6, 0 } },
+        {"rgb16",
+         {2, 1, 2, 16, {0x12, 0xFF, 0x34, 0x00, 0x56, 0x80, 0xAB, 0x01, 0xCD, 0x02, 0xEF, 0x03}},
+         PIXELFORMAT_UNCOMPRESSED_R8G8B8,
+         {0x12, 0x34, 0x56, 0xAB, 0xCD, 0xEF}},
+        {"gray16", {2, 1, 0, 16, {0x80, 0xFF, 0x7F, 0x01}}, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, {0x80, 0x7F}},
+        {"palette",
+         {2, 1, 3, 8, {1, 0}, {9, 8, 7, 60, 70, 80}},
+         PIXELFORMAT_UNCOMPRESSED_R8G8B8,
+         {60, 70, 80, 9, 8, 7}},
+        {"palette_trns",
+         {2, 1, 3, 8, {1, 0}, {9, 8, 7, 60, 70, 80}, {0, 128}},
+         PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
+         {60, 70, 80, 128, 9, 8, 7, 0}},
+        {"gray_trns", {2, 1, 0, 8, {5, 6}, {}, {0, 6}}, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, {5, 255, 6, 0}},
+        {"rgb_trns",
+         {2, 1, 2, 8, {1, 2, 3, 4, 5, 6}, {}, {0, 4, 0, 5, 0, 6}},
+         PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
+         {1, 2, 3, 255, 4, 5, 6, 0}},
     };
-    for (const Case &c : cases)
-    {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = std::string(c.name) + ".png";
         fixtures::WriteFile(file, fixtures::EncodePng(c.png));
@@ -129,20 +135,22 @@ TEST_F(image_files, png_formats_table)
     }
 }
 
-TEST_F(image_files, bad_files_give_zero_image_and_named_warning)
-{
-    Bytes good = fixtures::EncodePng({ 4, 4, 6, 8, Bytes(64, 77) });
-    struct Case { const char *file; Bytes data; const char *warning; };
-    const Case cases[] = {
-        { "truncated.png", Bytes(good.begin(), good.begin() + good.size()/2), "WARNING: IMAGE: [truncated.png]" },
-        { "header_only.png", Bytes(good.begin(), good.begin() + 8), "WARNING: IMAGE: [header_only.png]" },
-        { "garbage.png", fixtures::Garbage(300, 7), "WARNING: IMAGE: [garbage.png]" },
-        { "empty.png", Bytes(), "WARNING: " },
-        { "garbage.gif", fixtures::Garbage(100, 3), "WARNING: IMAGE: [garbage.gif]" },
-        { "picture.xyz", good, "WARNING: IMAGE: [picture.xyz] Data format not supported" },
+TEST_F(image_files, bad_files_give_zero_image_and_named_warning) {
+    Bytes good = fixtures::EncodePng({4, 4, 6, 8, Bytes(64, 77)});
+    struct Case {
+        const char *file;
+        Bytes data;
+        const char *warning;
     };
-    for (const Case &c : cases)
-    {
+    const Case cases[] = {
+        {"truncated.png", Bytes(good.begin(), good.begin() + good.size() / 2), "WARNING: IMAGE: [truncated.png]"},
+        {"header_only.png", Bytes(good.begin(), good.begin() + 8), "WARNING: IMAGE: [header_only.png]"},
+        {"garbage.png", fixtures::Garbage(300, 7), "WARNING: IMAGE: [garbage.png]"},
+        {"empty.png", Bytes(), "WARNING: "},
+        {"garbage.gif", fixtures::Garbage(100, 3), "WARNING: IMAGE: [garbage.gif]"},
+        {"picture.xyz", good, "WARNING: IMAGE: [picture.xyz] Data format not supported"},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         fixtures::WriteFile(c.file, c.data);
         testing::internal::CaptureStdout();
@@ -162,14 +170,14 @@ TEST_F(image_files, bad_files_give_zero_image_and_named_warning)
     EXPECT_NE(log.find("WARNING: FILEIO: [nothere.png] Failed to open file"), std::string::npos) << log;
 }
 
-TEST_F(image_files, gif_frames_back_to_back)
-{
+TEST_F(image_files, gif_frames_back_to_back) {
     // three 3x2 frames, each pixel its own palette entry
-    fixtures::GifSpec gif = { 3, 2, { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 }, { 255, 255, 255 } },
-                              { { 0, 1, 2, 3, 0, 1 }, { 1, 1, 1, 1, 1, 1 }, { 3, 2, 1, 0, 3, 2 } } };
+    fixtures::GifSpec gif = {3,
+                             2,
+                             {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+                             {{0, 1, 2, 3, 0, 1}, {1, 1, 1, 1, 1, 1}, {3, 2, 1, 0, 3, 2}}};
     Bytes data = fixtures::EncodeGif(gif);
-    for (const char *name : { "anim.gif", "ANIM2.GIF" })
-    {
+    for (const char *name : {"anim.gif", "ANIM2.GIF"}) {
         SCOPED_TRACE(name);
         fixtures::WriteFile(name, data);
         int frames = -1;
@@ -184,9 +192,8 @@ TEST_F(image_files, gif_frames_back_to_back)
         EXPECT_EQ(log.find("IMAGE: Data loaded"), std::string::npos) << log;
         const unsigned char *px = (const unsigned char *)img.data;
         for (int f = 0; f < 3; f++)
-            for (int i = 0; i < 6; i++)
-            {
-                const unsigned char *p = px + (size_t)(f*6 + i)*4;
+            for (int i = 0; i < 6; i++) {
+                const unsigned char *p = px + (size_t)(f * 6 + i) * 4;
                 const auto &want = gif.palette[gif.frames[f][i]];
                 EXPECT_EQ(p[0], want[0]) << f << "," << i;
                 EXPECT_EQ(p[1], want[1]) << f << "," << i;
@@ -197,9 +204,8 @@ TEST_F(image_files, gif_frames_back_to_back)
     }
 }
 
-TEST_F(image_files, anim_of_other_files_and_failures)
-{
-    fixtures::WriteFile("still.png", fixtures::EncodePng({ 1, 1, 2, 8, { 1, 2, 3 } }));
+TEST_F(image_files, anim_of_other_files_and_failures) {
+    fixtures::WriteFile("still.png", fixtures::EncodePng({1, 1, 2, 8, {1, 2, 3}}));
     int frames = -1;
     Image img = LoadImageAnim("still.png", &frames);
     EXPECT_EQ(frames, 1);
@@ -211,14 +217,16 @@ TEST_F(image_files, anim_of_other_files_and_failures)
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(img.data, nullptr);
 
-    Bytes gif = fixtures::EncodeGif({ 3, 2, { { 1, 2, 3 }, { 4, 5, 6 } }, { { 0, 1, 0, 1, 0, 1 }, { 1, 1, 1, 1, 1, 1 } } });
-    struct Case { const char *file; Bytes data; };
-    const Case cases[] = {
-        { "cut.gif", Bytes(gif.begin(), gif.begin() + 20) },
-        { "junk.gif", fixtures::Garbage(64, 11) },
+    Bytes gif = fixtures::EncodeGif({3, 2, {{1, 2, 3}, {4, 5, 6}}, {{0, 1, 0, 1, 0, 1}, {1, 1, 1, 1, 1, 1}}});
+    struct Case {
+        const char *file;
+        Bytes data;
     };
-    for (const Case &c : cases)
-    {
+    const Case cases[] = {
+        {"cut.gif", Bytes(gif.begin(), gif.begin() + 20)},
+        {"junk.gif", fixtures::Garbage(64, 11)},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         fixtures::WriteFile(c.file, c.data);
         frames = -1;
@@ -233,40 +241,42 @@ TEST_F(image_files, anim_of_other_files_and_failures)
 
 // A header may declare a size no asset of ours comes near; such files are
 // refused with a warning before decoding, like a missing image.
-TEST_F(image_files, huge_declared_sizes_are_refused_before_decoding)
-{
+TEST_F(image_files, huge_declared_sizes_are_refused_before_decoding) {
     // One 1x1 frame per entry of `frames`, in a screen of the declared size.
     auto gifOf = [](int width, int height, int frames) {
-        Bytes gif = fixtures::EncodeGif({ 1, 1, { { 9, 8, 7 } }, std::vector<Bytes>(frames, Bytes{ 0 }) });
+        Bytes gif = fixtures::EncodeGif({1, 1, {{9, 8, 7}}, std::vector<Bytes>(frames, Bytes{0})});
         gif[6] = (unsigned char)width, gif[7] = (unsigned char)(width >> 8);
         gif[8] = (unsigned char)height, gif[9] = (unsigned char)(height >> 8);
         return gif;
     };
-    Bytes longChunk = fixtures::EncodePng({ 2, 1, 0, 8, { 10, 250 } });
+    Bytes longChunk = fixtures::EncodePng({2, 1, 0, 8, {10, 250}});
     const size_t idat = 8 + 25;  // the chunk after the signature and IHDR
     ASSERT_EQ(std::string(longChunk.begin() + idat + 4, longChunk.begin() + idat + 8), "IDAT");
     longChunk[idat] = 0x41, longChunk[idat + 1] = 0, longChunk[idat + 2] = 0, longChunk[idat + 3] = 0x12;
-    struct Case { const char *file; Bytes data; bool loads; int frames; };
+    struct Case {
+        const char *file;
+        Bytes data;
+        bool loads;
+        int frames;
+    };
     const Case cases[] = {
         // (a still image counts as one frame, loaded or not, as in raylib)
-        { "wide.png", fixtures::EncodePng({ 16385, 1, 0, 8, Bytes(16385, 9) }), false, 1 },
-        { "edge.png", fixtures::EncodePng({ 16384, 1, 0, 8, Bytes(16384, 9) }), true, 1 },
-        { "tall.png", fixtures::EncodePng({ 1, 16385, 0, 8, Bytes(16385, 9) }), false, 1 },
+        {"wide.png", fixtures::EncodePng({16385, 1, 0, 8, Bytes(16385, 9)}), false, 1},
+        {"edge.png", fixtures::EncodePng({16384, 1, 0, 8, Bytes(16384, 9)}), true, 1},
+        {"tall.png", fixtures::EncodePng({1, 16385, 0, 8, Bytes(16385, 9)}), false, 1},
         // 74 bytes asking for 21522 x 8993 pixels
-        { "bomb.gif", gifOf(21522, 8993, 1), false, 0 },
+        {"bomb.gif", gifOf(21522, 8993, 1), false, 0},
         // 4096 x 4096 is a fair frame, nine of them are too many
-        { "many.gif", gifOf(4096, 4096, 9), false, 0 },
-        { "few.gif", gifOf(64, 64, 3), true, 3 },
+        {"many.gif", gifOf(4096, 4096, 9), false, 0},
+        {"few.gif", gifOf(64, 64, 3), true, 3},
         // a chunk claiming a gigabyte in a file of a few dozen bytes
-        { "longchunk.png", longChunk, false, 1 },
+        {"longchunk.png", longChunk, false, 1},
     };
-    for (const Case &c : cases)
-    {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         fixtures::WriteFile(c.file, c.data);
         const std::string warning = std::string("WARNING: IMAGE: [") + c.file + "] Declares ";
-        for (bool anim : { false, true })
-        {
+        for (bool anim : {false, true}) {
             int frames = -1;
             testing::internal::CaptureStdout();
             Image img = anim ? LoadImageAnim(c.file, &frames) : LoadImage(c.file);
@@ -286,12 +296,11 @@ TEST_F(image_files, huge_declared_sizes_are_refused_before_decoding)
     }
 }
 
-TEST_F(image_files, gen_image_color_and_export_round_trip)
-{
-    Image img = GenImageColor(3, 2, Color{ 10, 20, 30, 40 });
+TEST_F(image_files, gen_image_color_and_export_round_trip) {
+    Image img = GenImageColor(3, 2, Color{10, 20, 30, 40});
     ASSERT_TRUE(IsImageValid(img));
     EXPECT_EQ(img.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    ((unsigned char *)img.data)[4*5 + 0] = 99;  // last pixel red
+    ((unsigned char *)img.data)[4 * 5 + 0] = 99;  // last pixel red
 
     testing::internal::CaptureStdout();
     EXPECT_TRUE(ExportImage(img, "out.png"));
@@ -301,28 +310,28 @@ TEST_F(image_files, gen_image_color_and_export_round_trip)
     Image back = LoadImage("out.png");
     ASSERT_TRUE(IsImageValid(back));
     EXPECT_EQ(back.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    EXPECT_EQ(0, memcmp(back.data, img.data, 3*2*4));
+    EXPECT_EQ(0, memcmp(back.data, img.data, 3 * 2 * 4));
     UnloadImage(back);
     UnloadImage(img);
 
     EXPECT_FALSE(ExportImage(Image{}, "none.png"));
 }
 
-TEST_F(gl, texture_round_trip_per_format)
-{
+TEST_F(gl, texture_round_trip_per_format) {
     // 3 pixels wide: rows are not 4-byte aligned for 1, 2 and 3 bytes per pixel
-    struct Case { int format, bytesPerPixel; };
-    const Case cases[] = {
-        { PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1 },
-        { PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, 2 },
-        { PIXELFORMAT_UNCOMPRESSED_R8G8B8, 3 },
-        { PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 4 },
+    struct Case {
+        int format, bytesPerPixel;
     };
-    for (const Case &c : cases)
-    {
+    const Case cases[] = {
+        {PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, 1},
+        {PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, 2},
+        {PIXELFORMAT_UNCOMPRESSED_R8G8B8, 3},
+        {PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, 4},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
-        Bytes pixels(3*2*c.bytesPerPixel);
-        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (unsigned char)(17 + i*11);
+        Bytes pixels(3 * 2 * c.bytesPerPixel);
+        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (unsigned char)(17 + i * 11);
 
         testing::internal::CaptureStdout();
         Texture2D tex = TextureFromPixels(3, 2, c.format, pixels);
@@ -331,7 +340,9 @@ TEST_F(gl, texture_round_trip_per_format)
         EXPECT_TRUE(IsTextureValid(tex));
         EXPECT_EQ(tex.format, c.format);
         EXPECT_EQ(tex.width, 3);
-        EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(tex.id) + "] Texture loaded successfully (3x2 | "), std::string::npos) << log;
+        EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(tex.id) + "] Texture loaded successfully (3x2 | "),
+                  std::string::npos)
+            << log;
 
         testing::internal::CaptureStdout();
         Image back = LoadImageFromTexture(tex);
@@ -339,7 +350,9 @@ TEST_F(gl, texture_round_trip_per_format)
         ASSERT_NE(back.data, nullptr);
         EXPECT_EQ(back.format, c.format);
         EXPECT_EQ(Bytes((unsigned char *)back.data, (unsigned char *)back.data + pixels.size()), pixels);
-        EXPECT_NE(log.find("INFO: TEXTURE: [ID " + std::to_string(tex.id) + "] Pixel data retrieved successfully"), std::string::npos) << log;
+        EXPECT_NE(log.find("INFO: TEXTURE: [ID " + std::to_string(tex.id) + "] Pixel data retrieved successfully"),
+                  std::string::npos)
+            << log;
         UnloadImage(back);
 
         // UpdateTexture replaces the whole level in the texture's own format
@@ -353,12 +366,12 @@ TEST_F(gl, texture_round_trip_per_format)
         testing::internal::CaptureStdout();
         UnloadTexture(tex);
         log = testing::internal::GetCapturedStdout();
-        EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(tex.id) + "] Unloaded texture data from VRAM (GPU)"), std::string::npos);
+        EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(tex.id) + "] Unloaded texture data from VRAM (GPU)"),
+                  std::string::npos);
     }
 }
 
-TEST_F(gl, textures_from_bad_sources_have_id_zero)
-{
+TEST_F(gl, textures_from_bad_sources_have_id_zero) {
     testing::internal::CaptureStdout();
     Texture2D none = LoadTextureFromImage(Image{});
     Texture2D missing = LoadTexture("missing.png");
@@ -370,30 +383,28 @@ TEST_F(gl, textures_from_bad_sources_have_id_zero)
     EXPECT_NE(log.find("WARNING: FILEIO: [missing.png] Failed to open file"), std::string::npos) << log;
 }
 
-TEST_F(gl, gif_first_frame_becomes_the_texture)
-{
-    fixtures::WriteFile("two.gif", fixtures::EncodeGif({ 2, 1, { { 255, 0, 0 }, { 0, 0, 255 } }, { { 0, 0 }, { 1, 1 } } }));
+TEST_F(gl, gif_first_frame_becomes_the_texture) {
+    fixtures::WriteFile("two.gif", fixtures::EncodeGif({2, 1, {{255, 0, 0}, {0, 0, 255}}, {{0, 0}, {1, 1}}}));
     int frames = 0;
     Image anim = LoadImageAnim("two.gif", &frames);
     ASSERT_EQ(frames, 2);
     Texture2D tex = LoadTextureFromImage(anim);
     Image back = LoadImageFromTexture(tex);
     ASSERT_NE(back.data, nullptr);
-    EXPECT_EQ(Bytes((unsigned char *)back.data, (unsigned char *)back.data + 8), Bytes({ 255, 0, 0, 255, 255, 0, 0, 255 }));
+    EXPECT_EQ(Bytes((unsigned char *)back.data, (unsigned char *)back.data + 8),
+              Bytes({255, 0, 0, 255, 255, 0, 0, 255}));
     UnloadImage(back);
     UnloadTexture(tex);
     UnloadImage(anim);
 }
 
 // 2x2 texture: top-left red, top-right green, bottom-left blue, bottom-right white
-Texture2D Quadrants()
-{
+Texture2D Quadrants() {
     return TextureFromPixels(2, 2, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
-                             { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 });
+                             {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
 }
 
-TEST_F(gl, draw_texture_pro_flips_and_rotates)
-{
+TEST_F(gl, draw_texture_pro_flips_and_rotates) {
     Texture2D tex = Quadrants();
     RenderTexture2D rt = LoadRenderTexture(4, 4);
     struct Case {
@@ -404,16 +415,31 @@ TEST_F(gl, draw_texture_pro_flips_and_rotates)
         Pixel tl, tr, bl, br;
     };
     const Case cases[] = {
-        { "plain", { 0, 0, 2, 2 }, { 0, 0, 4, 4 }, { 0, 0 }, 0, RED_PX, GREEN_PX, BLUE_PX, WHITE_PX },
-        { "negative height flips vertically", { 0, 0, 2, -2 }, { 0, 0, 4, 4 }, { 0, 0 }, 0, BLUE_PX, WHITE_PX, RED_PX, GREEN_PX },
-        { "negative width flips horizontally", { 0, 0, -2, 2 }, { 0, 0, 4, 4 }, { 0, 0 }, 0, GREEN_PX, RED_PX, WHITE_PX, BLUE_PX },
-        { "origin is subtracted", { 0, 0, 2, 2 }, { 3, 3, 4, 4 }, { 3, 3 }, 0, RED_PX, GREEN_PX, BLUE_PX, WHITE_PX },
-        { "180 degrees about the centre", { 0, 0, 2, 2 }, { 2, 2, 4, 4 }, { 2, 2 }, 180, WHITE_PX, BLUE_PX, GREEN_PX, RED_PX },
-        { "90 degrees turns clockwise", { 0, 0, 2, 2 }, { 2, 2, 4, 4 }, { 2, 2 }, 90, BLUE_PX, RED_PX, WHITE_PX, GREEN_PX },
-        { "one texel scaled up", { 1, 1, 1, 1 }, { 0, 0, 4, 4 }, { 0, 0 }, 0, WHITE_PX, WHITE_PX, WHITE_PX, WHITE_PX },
+        {"plain", {0, 0, 2, 2}, {0, 0, 4, 4}, {0, 0}, 0, RED_PX, GREEN_PX, BLUE_PX, WHITE_PX},
+        {"negative height flips vertically",
+         {0, 0, 2, -2},
+         {0, 0, 4, 4},
+         {0, 0},
+         0,
+         BLUE_PX,
+         WHITE_PX,
+         RED_PX,
+         GREEN_PX},
+        {"negative width flips horizontally",
+         {0, 0, -2, 2},
+         {0, 0, 4, 4},
+         {0, 0},
+         0,
+         GREEN_PX,
+         RED_PX,
+         WHITE_PX,
+         BLUE_PX},
+        {"origin is subtracted", {0, 0, 2, 2}, {3, 3, 4, 4}, {3, 3}, 0, RED_PX, GREEN_PX, BLUE_PX, WHITE_PX},
+        {"180 degrees about the centre", {0, 0, 2, 2}, {2, 2, 4, 4}, {2, 2}, 180, WHITE_PX, BLUE_PX, GREEN_PX, RED_PX},
+        {"90 degrees turns clockwise", {0, 0, 2, 2}, {2, 2, 4, 4}, {2, 2}, 90, BLUE_PX, RED_PX, WHITE_PX, GREEN_PX},
+        {"one texel scaled up", {1, 1, 1, 1}, {0, 0, 4, 4}, {0, 0}, 0, WHITE_PX, WHITE_PX, WHITE_PX, WHITE_PX},
     };
-    for (const Case &c : cases)
-    {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         BeginDrawing();
         BeginTextureMode(rt);
@@ -430,25 +456,26 @@ TEST_F(gl, draw_texture_pro_flips_and_rotates)
     UnloadTexture(tex);
 }
 
-TEST_F(gl, negative_source_height_flips_the_region_it_names)
-{
+TEST_F(gl, negative_source_height_flips_the_region_it_names) {
     // 1x4 column: red, green, blue, white from the top; the region is the top two rows
     Texture2D tex = TextureFromPixels(1, 4, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8,
-                                      { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 });
+                                      {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
     RenderTexture2D rt = LoadRenderTexture(2, 4);
-    struct Case { Rectangle source; Pixel top, bottom; };
-    const Case cases[] = {
-        { { 0, 0, 1, 2 }, RED_PX, GREEN_PX },
-        { { 0, 0, 1, -2 }, GREEN_PX, RED_PX },
-        { { 0, 2, 1, -2 }, WHITE_PX, BLUE_PX },
+    struct Case {
+        Rectangle source;
+        Pixel top, bottom;
     };
-    for (const Case &c : cases)
-    {
+    const Case cases[] = {
+        {{0, 0, 1, 2}, RED_PX, GREEN_PX},
+        {{0, 0, 1, -2}, GREEN_PX, RED_PX},
+        {{0, 2, 1, -2}, WHITE_PX, BLUE_PX},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.source.y);
         BeginDrawing();
         BeginTextureMode(rt);
         ClearBackground(BLACK);
-        DrawTexturePro(tex, c.source, Rectangle{ 0, 0, 2, 4 }, Vector2{ 0, 0 }, 0, WHITE);
+        DrawTexturePro(tex, c.source, Rectangle{0, 0, 2, 4}, Vector2{0, 0}, 0, WHITE);
         EndTextureMode();
         EndDrawing();
         EXPECT_EQ(PixelAt(rt, 1, 0), c.top);
@@ -458,8 +485,7 @@ TEST_F(gl, negative_source_height_flips_the_region_it_names)
     UnloadTexture(tex);
 }
 
-TEST_F(gl, render_texture_drawn_with_negative_height_is_upright)
-{
+TEST_F(gl, render_texture_drawn_with_negative_height_is_upright) {
     Texture2D tex = Quadrants();
     RenderTexture2D first = LoadRenderTexture(4, 4);
     RenderTexture2D second = LoadRenderTexture(4, 4);
@@ -470,7 +496,7 @@ TEST_F(gl, render_texture_drawn_with_negative_height_is_upright)
     EndTextureMode();
     BeginTextureMode(second);
     ClearBackground(BLACK);
-    DrawTextureRec(first.texture, Rectangle{ 0, 0, 4, -4 }, Vector2{ 0, 0 }, WHITE);
+    DrawTextureRec(first.texture, Rectangle{0, 0, 4, -4}, Vector2{0, 0}, WHITE);
     EndTextureMode();
     EndDrawing();
     EXPECT_EQ(PixelAt(second, 0, 0), RED_PX);
@@ -482,24 +508,26 @@ TEST_F(gl, render_texture_drawn_with_negative_height_is_upright)
     UnloadTexture(tex);
 }
 
-TEST_F(gl, grey_textures_are_swizzled_when_drawn)
-{
-    struct Case { int format; Bytes pixel; Pixel expected; };
+TEST_F(gl, grey_textures_are_swizzled_when_drawn) {
+    struct Case {
+        int format;
+        Bytes pixel;
+        Pixel expected;
+    };
     const Case cases[] = {
-        { PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, { 100 }, { 100, 100, 100, 255 } },
-        { PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, { 200, 255 }, { 200, 200, 200, 255 } },
-        { PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, { 200, 0 }, { 0, 0, 0, 255 } },  // transparent over black
-        { PIXELFORMAT_UNCOMPRESSED_R8G8B8, { 10, 20, 30 }, { 10, 20, 30, 255 } },
+        {PIXELFORMAT_UNCOMPRESSED_GRAYSCALE, {100}, {100, 100, 100, 255}},
+        {PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, {200, 255}, {200, 200, 200, 255}},
+        {PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA, {200, 0}, {0, 0, 0, 255}},  // transparent over black
+        {PIXELFORMAT_UNCOMPRESSED_R8G8B8, {10, 20, 30}, {10, 20, 30, 255}},
     };
     RenderTexture2D rt = LoadRenderTexture(2, 2);
-    for (const Case &c : cases)
-    {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
         Texture2D tex = TextureFromPixels(1, 1, c.format, c.pixel);
         BeginDrawing();
         BeginTextureMode(rt);
         ClearBackground(BLACK);
-        DrawTexturePro(tex, Rectangle{ 0, 0, 1, 1 }, Rectangle{ 0, 0, 2, 2 }, Vector2{ 0, 0 }, 0, WHITE);
+        DrawTexturePro(tex, Rectangle{0, 0, 1, 1}, Rectangle{0, 0, 2, 2}, Vector2{0, 0}, 0, WHITE);
         EndTextureMode();
         EndDrawing();
         EXPECT_EQ(PixelAt(rt, 1, 1), c.expected);

@@ -64,12 +64,9 @@ TEST_F(term, level_table) {
         bool shown[6];  // echo, warning, error, success, message, fatal
     };
     const row rows[] = {
-        {1, {false, true, true, false, false, true}},
-        {5, {false, true, true, true, true, true}},
-        {0, {false, false, true, false, false, true}},
-        {-1, {false, false, false, false, false, true}},
-        {4, {true, true, true, true, true, true}},
-        {3, {false, true, true, true, true, true}},
+        {1, {false, true, true, false, false, true}},  {5, {false, true, true, true, true, true}},
+        {0, {false, false, true, false, false, true}}, {-1, {false, false, false, false, false, true}},
+        {4, {true, true, true, true, true, true}},     {3, {false, true, true, true, true, true}},
         {2, {false, true, true, true, false, true}},
     };
     for (const row &r : rows) {
@@ -77,10 +74,8 @@ TEST_F(term, level_table) {
         for (int i = 0; i < 6; i++) {
             SCOPED_TRACE(std::string(kinds[i].name) + " at level " + std::to_string(r.level));
             std::string out = printed(kinds[i].fn, "x");
-            if (r.shown[i])
-                EXPECT_EQ(out, std::string(kinds[i].prefix) + "x" + kinds[i].suffix);
-            else
-                EXPECT_EQ(out, "");
+            if (r.shown[i]) EXPECT_EQ(out, std::string(kinds[i].prefix) + "x" + kinds[i].suffix);
+            else EXPECT_EQ(out, "");
         }
     }
 }
@@ -94,10 +89,18 @@ TEST_F(term, conversions_in_the_format) {
     fatal("cycles: %s", "1'234");
     fatal("100%% sure");
     EXPECT_EQ(cap.text(),
-              "\x1b[33m" "frame 7" "\x1b[0m\n"
-              "\x1b[1m\x1b[31m" "textPos 1.500000 -2.000000" "\x1b[0m\n"
-              "\x1b[1m\x1b[37m\x1b[41m" "cycles: 1'234" "\x1b[0m\n"
-              "\x1b[1m\x1b[37m\x1b[41m" "100% sure" "\x1b[0m\n");
+              "\x1b[33m"
+              "frame 7"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[31m"
+              "textPos 1.500000 -2.000000"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[37m\x1b[41m"
+              "cycles: 1'234"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[37m\x1b[41m"
+              "100% sure"
+              "\x1b[0m\n");
 }
 
 // A filtered line never formats: a bogus pointer for %s would crash if it did.
@@ -119,9 +122,15 @@ TEST_F(term, fatal_returns) {
     warning("after");
     fatal("f3 %i", 0);
     EXPECT_EQ(cap.text(),
-              "\x1b[1m\x1b[37m\x1b[41m" "f1 1" "\x1b[0m\n"
-              "\x1b[33m" "after" "\x1b[0m\n"
-              "\x1b[1m\x1b[37m\x1b[41m" "f3 0" "\x1b[0m\n");
+              "\x1b[1m\x1b[37m\x1b[41m"
+              "f1 1"
+              "\x1b[0m\n"
+              "\x1b[33m"
+              "after"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[37m\x1b[41m"
+              "f3 0"
+              "\x1b[0m\n");
 }
 
 TEST_F(term, banner_at_runtime_level) {
@@ -129,8 +138,12 @@ TEST_F(term, banner_at_runtime_level) {
     stdcapture cap;
     startup("quarnvale", "0.03g");
     EXPECT_EQ(cap.text(),
-              "\x1b[33m" "be warned that" "\x1b[0m\n"
-              "\x1b[1m\x1b[31m" "ERRORS MIGHT OCCUR!!!" "\x1b[0m\n");
+              "\x1b[33m"
+              "be warned that"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[31m"
+              "ERRORS MIGHT OCCUR!!!"
+              "\x1b[0m\n");
 }
 
 TEST_F(term, banner_in_full) {
@@ -139,8 +152,16 @@ TEST_F(term, banner_in_full) {
     startup("quarn%vale", "0.03g");  // the name is an argument, not a format
     EXPECT_EQ(cap.text(),
               "quarn%vale 0.03g\n"
-              "\x1b[33m" "be warned that" "\x1b[0m\n"
-              "\x1b[1m\x1b[31m" "ERRORS MIGHT OCCUR!!!" "\x1b[0m\n"
-              "\x1b[32m" "but dont worry" "\x1b[0m\n"
-              "\x1b[1m\x1b[37m" "this is not an error" "\x1b[0m\n");
+              "\x1b[33m"
+              "be warned that"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[31m"
+              "ERRORS MIGHT OCCUR!!!"
+              "\x1b[0m\n"
+              "\x1b[32m"
+              "but dont worry"
+              "\x1b[0m\n"
+              "\x1b[1m\x1b[37m"
+              "this is not an error"
+              "\x1b[0m\n");
 }

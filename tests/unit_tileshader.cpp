@@ -18,9 +18,9 @@
 namespace {
 
 const std::string SHADERS = std::string(QUARNVALE_SOURCE_DIR) + "/res/shaders/";
-constexpr int VIEW = 256;          // pixels per side of the rendered square
-constexpr float SPAN = 32.0f;      // world units per side, close up
-constexpr unsigned char CLEAR = 3; // clear colour value, not an id the test maps use
+constexpr int VIEW = 256;           // pixels per side of the rendered square
+constexpr float SPAN = 32.0f;       // world units per side, close up
+constexpr unsigned char CLEAR = 3;  // clear colour value, not an id the test maps use
 
 std::string readfile(const std::string &path) {
     std::ifstream f(path);
@@ -125,8 +125,8 @@ protected:
     // [x0, x0 + span] x [z0, z0 + span], with +x to the right and +z up, under
     // a grey daylight tint (0.7 is full day); returns RGBA rows bottom first.
     std::vector<unsigned char> draw(float x0, float z0, float height, float daylight = 0.7f, float span = SPAN) {
-        const float v[] = {x0, height, z0, x0 + span, height, z0, x0 + span, height, z0 + span,
-                           x0, height, z0, x0 + span, height, z0 + span, x0, height, z0 + span};
+        const float v[] = {x0, height, z0, x0 + span, height, z0,        x0 + span, height, z0 + span,
+                           x0, height, z0, x0 + span, height, z0 + span, x0,        height, z0 + span};
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
@@ -159,9 +159,9 @@ protected:
 
     struct expectation {
         bool drawn;
-        int id;       // atlas cell shown
-        int texel;    // 16 x texel column + texel row
-        double shade; // factor on the atlas colour
+        int id;        // atlas cell shown
+        int texel;     // 16 x texel column + texel row
+        double shade;  // factor on the atlas colour
     };
 
     // What the shader must show at world (x, z) on one layer.
@@ -198,8 +198,9 @@ protected:
                 if (!ok && ++wrong <= 3) {  // report the first few only
                     ADD_FAILURE() << "at x " << x << " z " << z << " (column " << column(x) << ", row " << row(z)
                                   << "): got " << (int)p[0] << "," << (int)p[1] << "," << (int)p[2]
-                                  << (e.drawn ? " expected id " + std::to_string(e.id) + " texel " + std::to_string(e.texel)
-                                              : std::string(" expected nothing drawn"));
+                                  << (e.drawn
+                                          ? " expected id " + std::to_string(e.id) + " texel " + std::to_string(e.texel)
+                                          : std::string(" expected nothing drawn"));
                 }
             }
         EXPECT_EQ(wrong, 0);
@@ -215,12 +216,8 @@ struct area {
     float x0, z0;
 };
 const area AREAS[] = {
-    {"around the origin", -16, -16},
-    {"east edge", 2032, -16},
-    {"west edge", -2064, 8},
-    {"north edge", -4, 2032},
-    {"south edge", 100, -2064},
-    {"north-west corner, beyond", -2070, 2040},
+    {"around the origin", -16, -16}, {"east edge", 2032, -16},   {"west edge", -2064, 8},
+    {"north edge", -4, 2032},        {"south edge", 100, -2064}, {"north-west corner, beyond", -2070, 2040},
 };
 
 TEST_F(tile_shader, upper_layer_draws_ground_cells_and_leaves_liquids_out) {

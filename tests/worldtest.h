@@ -41,10 +41,8 @@ inline void mirrorres() {
     fs::path src = fs::path(QUARNVALE_SOURCE_DIR) / "res";
     for (auto &e : fs::recursive_directory_iterator(src)) {
         fs::path here = "res" / fs::relative(e.path(), src);
-        if (e.is_directory())
-            fs::create_directories(here);
-        else
-            fs::create_symlink(e.path(), here);
+        if (e.is_directory()) fs::create_directories(here);
+        else fs::create_symlink(e.path(), here);
     }
 }
 
@@ -83,11 +81,11 @@ inline void steps(int n) {
 }
 
 // The whole map one tile id.
-inline void filltiles(unsigned char id) {
-    std::fill(world.tiles, world.tiles + (size_t)world.size * world.size, id);
-}
+inline void filltiles(unsigned char id) { std::fill(world.tiles, world.tiles + (size_t)world.size * world.size, id); }
 
-inline void settile(int column, int maprow, unsigned char id) { world.tiles[(size_t)maprow * world.size + column] = id; }
+inline void settile(int column, int maprow, unsigned char id) {
+    world.tiles[(size_t)maprow * world.size + column] = id;
+}
 
 // Puts the player's feet at (x, feet, z), looking level along (lookx, lookz),
 // as if the last update had left them there, with no vertical speed.

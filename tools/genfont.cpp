@@ -11,8 +11,9 @@ int main(int argc, char **argv) {
     kit::image page(256, 128, 1);
     std::string fnt;
     char line[256];
-    fnt += "info face=\"quarnvale dos\" size=16 bold=0 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=0 aa=1 "
-           "padding=0,0,0,0 spacing=1,1\n";
+    fnt +=
+        "info face=\"quarnvale dos\" size=16 bold=0 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=0 aa=1 "
+        "padding=0,0,0,0 spacing=1,1\n";
     std::snprintf(line, sizeof line, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", gh, 13,
                   page.w, page.h);
     fnt += line;

@@ -40,7 +40,8 @@ kit::rgba scenery(double x, double y) {
     if (y >= farhill) return {64, 118, 96, 255};
     const double sun = std::hypot(x - 0.70, y - 0.28);
     if (sun < 0.115) return {255, 214, 92, 255};
-    const kit::rgba sky = kit::mix({38, 70, 140, 255}, {156, 204, 232, 255}, std::fmin(1.0, std::fmax(0.0, (y - 0.03) / 0.55)));
+    const kit::rgba sky =
+        kit::mix({38, 70, 140, 255}, {156, 204, 232, 255}, std::fmin(1.0, std::fmax(0.0, (y - 0.03) / 0.55)));
     if (sun < 0.17) return kit::mix(sky, {255, 236, 170, 255}, 0.45);
     return sky;
 }
@@ -70,8 +71,9 @@ kit::image draw(int n) {
                     a += w;
                 }
             if (a <= 0) continue;
-            img.set(px, py, {kit::clampbyte(r / a), kit::clampbyte(g / a), kit::clampbyte(b / a),
-                             kit::clampbyte(255.0 * a / (ss * ss))});
+            img.set(px, py,
+                    {kit::clampbyte(r / a), kit::clampbyte(g / a), kit::clampbyte(b / a),
+                     kit::clampbyte(255.0 * a / (ss * ss))});
         }
     return img;
 }

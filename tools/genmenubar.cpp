@@ -15,7 +15,7 @@ int main(int argc, char **argv) {
             kit::rgba p = kit::mix(top, bottom, y / (double)(h - 1));
             p = kit::shade(p, 0.94 + 0.12 * kit::fbm(x / 6.0, y / 3.0, 5, 3));  // brushed metal
             if (y == 1) p = kit::shade(p, 1.35);                                // bevel light
-            if (y == h - 2) p = kit::shade(p, 0.7);                              // bevel shadow
+            if (y == h - 2) p = kit::shade(p, 0.7);                             // bevel shadow
             if (x == 0 || y == 0 || x == w - 1 || y == h - 1) p = outline;
             // Cut the outer corners.
             if ((x == 0 || x == w - 1) && (y == 0 || y == h - 1)) p.a = 0;
@@ -29,7 +29,8 @@ int main(int argc, char **argv) {
                 const bool rim = x == x0 || x == x0 + 43 || y == 7 || y == 22;
                 const bool well = x >= x0 + 2 && x <= x0 + 41 && y >= 9 && y <= 20;
                 if (rim) p = outline;
-                else if (!well) p = (y == 21 || x == x0 + 42) ? kit::rgba{176, 142, 92, 255} : kit::rgba{60, 42, 26, 255};
+                else if (!well)
+                    p = (y == 21 || x == x0 + 42) ? kit::rgba{176, 142, 92, 255} : kit::rgba{60, 42, 26, 255};
                 else {
                     // Empty well: dark, shadowed under its top edge.
                     p = kit::mix({22, 18, 16, 255}, {44, 38, 34, 255}, (y - 9) / 11.0);

@@ -25,15 +25,18 @@ struct objwriter {
             text += line;
         }
         for (auto &c : xz) {
-            std::snprintf(line, sizeof line, "vt %.6f %.6f\n", (c[0] + extent) / (2 * extent), (c[1] + extent) / (2 * extent));
+            std::snprintf(line, sizeof line, "vt %.6f %.6f\n", (c[0] + extent) / (2 * extent),
+                          (c[1] + extent) / (2 * extent));
             text += line;
         }
         text += "vn 0.0 1.0 0.0\n";
         const int b = vertices;
         const int n = b / 4 + 1;
-        std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", b + 1, b + 1, n, b + 2, b + 2, n, b + 3, b + 3, n);
+        std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", b + 1, b + 1, n, b + 2, b + 2, n, b + 3,
+                      b + 3, n);
         text += line;
-        std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", b + 1, b + 1, n, b + 3, b + 3, n, b + 4, b + 4, n);
+        std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", b + 1, b + 1, n, b + 3, b + 3, n, b + 4,
+                      b + 4, n);
         text += line;
         vertices += 4;
     }

@@ -28,7 +28,8 @@ void panorama(const std::string &dir) {
         for (int x = 0; x < w; x++) {
             const double v = y / (double)(h - 1);
             const double c = cloud(x / 45.0, y / 22.0, w / 45, 3, 0.52) * (1.0 - 0.5 * v);
-            const kit::rgba shadowed = kit::mix({236, 240, 246, 255}, {170, 180, 198, 255}, kit::fbm(x / 20.0, y / 10.0, 4, 2, w / 20, 0));
+            const kit::rgba shadowed =
+                kit::mix({236, 240, 246, 255}, {170, 180, 198, 255}, kit::fbm(x / 20.0, y / 10.0, 4, 2, w / 20, 0));
             img.set(x, y, kit::mix(skyat(v), shadowed, c));
         }
     kit::savepng(dir + "sky.png", img);

@@ -129,8 +129,7 @@ void rows(cell &c, uint32_t seed, rgba soil, rgba crop, bool vertical) {
             const int a = vertical ? x : y, b = vertical ? y : x;
             if (a % 4 == 1 || (a % 4 == 2 && (b + a) % 3 != 0))
                 c.at(x, y) = kit::shade(crop, 0.85 + 0.3 * grain(x, y, seed + 1));
-            else if (a % 4 == 3)
-                c.at(x, y) = kit::shade(soil, 0.7);
+            else if (a % 4 == 3) c.at(x, y) = kit::shade(soil, 0.7);
         }
 }
 
@@ -147,7 +146,8 @@ void trees(cell &c, uint32_t seed, rgba floor, rgba leaf, int count, double radi
                 if (d > rad) continue;
                 // Lit from the upper left: brighter towards it, a dark rim below right.
                 const double light = 1.15 - 0.35 * ((dx + dy) / (2 * rad) + 0.5) - 0.25 * (d / rad);
-                c.at((int)cx + x, (int)cy + y) = kit::shade(leaf, light + 0.12 * (grain(x + (int)cx, y + (int)cy, seed) - 0.5));
+                c.at((int)cx + x, (int)cy + y) =
+                    kit::shade(leaf, light + 0.12 * (grain(x + (int)cx, y + (int)cy, seed) - 0.5));
             }
     }
 }
@@ -227,13 +227,16 @@ void bridge(cell &c, uint32_t seed, bool alongx, bool rails, bool abutment, bool
                 joint = (turn ? x : y) % 4 == 3;
             }
             const double tone = 0.8 + 0.35 * kit::unit(kit::hash(seed, plank));
-            rgba p = joint ? gap : kit::shade(wood, tone + 0.12 * (grain(x, y, seed) - 0.5) - 0.1 * ((across + plank) % 5 == 0));
+            rgba p =
+                joint ? gap
+                      : kit::shade(wood, tone + 0.12 * (grain(x, y, seed) - 0.5) - 0.1 * ((across + plank) % 5 == 0));
             if (!joint && grain(plank, across, seed + 2) > 0.97) p = rgb(40, 40, 44);  // a nail
             if (rails && (across < 2 || across > 13)) {
                 const bool post = along % 8 == 0;
                 p = post ? kit::shade(rail, 0.7) : kit::shade(rail, across == 0 || across == 15 ? 0.8 : 1.1);
             }
-            if (abutment && along < 4 && (across < 2 || across > 13)) p = kit::shade(stone, 0.85 + 0.3 * grain(x, y, seed + 5));
+            if (abutment && along < 4 && (across < 2 || across > 13))
+                p = kit::shade(stone, 0.85 + 0.3 * grain(x, y, seed + 5));
             c.at(x, y) = p;
         }
 }
@@ -242,7 +245,7 @@ void bridge(cell &c, uint32_t seed, bool alongx, bool rails, bool abutment, bool
 // family; along the row the colour and the pattern's seed shift.
 void variant(cell &c, int id) {
     const uint32_t seed = 1000 + id;
-    const double k = (id % 16) / 15.0;                     // place along the row
+    const double k = (id % 16) / 15.0;  // place along the row
     const double wobble = kit::unit(kit::hash(id, 77)) - 0.5;
     auto tint = [&](rgba p, double warm) {
         const double f = 1 + 0.18 * (k - 0.5) + 0.1 * wobble;
@@ -251,76 +254,236 @@ void variant(cell &c, int id) {
     };
     const double warm = 2 * k - 1;
     switch (id / 16) {
-    case 2: grass(c, seed, tint(rgb(70, 142, 56), warm)); break;
-    case 3: speckle(c, seed, tint(rgb(122, 92, 62), warm), 0.35, 0.3); dots(c, seed, 6, rgb(150, 140, 125)); break;
-    case 4: speckle(c, seed, tint(rgb(124, 120, 116), warm * 0.5), 0.45, 0.3); cracks(c, seed, rgb(78, 74, 70), 0.4); break;
-    case 5: speckle(c, seed, tint(rgb(218, 192, 134), warm), 0.2, 0.2); break;
-    case 6: speckle(c, seed, tint(rgb(222, 230, 240), -0.5 * k), 0.15, 0.1); dots(c, seed, 5, rgb(190, 204, 228)); break;
-    case 7: trees(c, seed, tint(rgb(38, 64, 32), warm), tint(rgb(46, 108, 48), warm), 6, 3.2); break;
-    case 8: grass(c, seed, tint(rgb(74, 148, 60), warm)); dots(c, seed, 7, kit::mix(rgb(240, 220, 80), rgb(200, 100, 220), k)); break;
-    case 9: rows(c, seed, tint(rgb(112, 80, 52), warm), kit::mix(rgb(96, 150, 60), rgb(222, 192, 88), k), id % 2); break;
-    case 10: stones(c, seed, tint(rgb(148, 144, 136), warm * 0.5), rgb(78, 74, 68), 0.3 + 0.6 * k); break;
-    case 11: bricks(c, seed, tint(kit::mix(rgb(160, 156, 148), rgb(158, 80, 56), k), 0), rgb(112, 106, 98)); break;
-    case 12: grass(c, seed, tint(rgb(84, 122, 64), warm)); dots(c, seed, 8, rgb(62, 96, 104), 2); break;
-    case 13: speckle(c, seed, tint(rgb(166, 100, 70), warm), 0.3, 0.25); break;
-    case 14: speckle(c, seed, tint(rgb(148, 140, 128), warm * 0.5), 0.2, 0.8); dots(c, seed, 8, rgb(110, 104, 98)); break;
-    default: speckle(c, seed, tint(rgb(60, 52, 48), warm), 0.5, 0.5); dots(c, seed, 4, rgb(190, 80, 30)); break;  // ash
+    case 2:
+        grass(c, seed, tint(rgb(70, 142, 56), warm));
+        break;
+    case 3:
+        speckle(c, seed, tint(rgb(122, 92, 62), warm), 0.35, 0.3);
+        dots(c, seed, 6, rgb(150, 140, 125));
+        break;
+    case 4:
+        speckle(c, seed, tint(rgb(124, 120, 116), warm * 0.5), 0.45, 0.3);
+        cracks(c, seed, rgb(78, 74, 70), 0.4);
+        break;
+    case 5:
+        speckle(c, seed, tint(rgb(218, 192, 134), warm), 0.2, 0.2);
+        break;
+    case 6:
+        speckle(c, seed, tint(rgb(222, 230, 240), -0.5 * k), 0.15, 0.1);
+        dots(c, seed, 5, rgb(190, 204, 228));
+        break;
+    case 7:
+        trees(c, seed, tint(rgb(38, 64, 32), warm), tint(rgb(46, 108, 48), warm), 6, 3.2);
+        break;
+    case 8:
+        grass(c, seed, tint(rgb(74, 148, 60), warm));
+        dots(c, seed, 7, kit::mix(rgb(240, 220, 80), rgb(200, 100, 220), k));
+        break;
+    case 9:
+        rows(c, seed, tint(rgb(112, 80, 52), warm), kit::mix(rgb(96, 150, 60), rgb(222, 192, 88), k), id % 2);
+        break;
+    case 10:
+        stones(c, seed, tint(rgb(148, 144, 136), warm * 0.5), rgb(78, 74, 68), 0.3 + 0.6 * k);
+        break;
+    case 11:
+        bricks(c, seed, tint(kit::mix(rgb(160, 156, 148), rgb(158, 80, 56), k), 0), rgb(112, 106, 98));
+        break;
+    case 12:
+        grass(c, seed, tint(rgb(84, 122, 64), warm));
+        dots(c, seed, 8, rgb(62, 96, 104), 2);
+        break;
+    case 13:
+        speckle(c, seed, tint(rgb(166, 100, 70), warm), 0.3, 0.25);
+        break;
+    case 14:
+        speckle(c, seed, tint(rgb(148, 140, 128), warm * 0.5), 0.2, 0.8);
+        dots(c, seed, 8, rgb(110, 104, 98));
+        break;
+    default:
+        speckle(c, seed, tint(rgb(60, 52, 48), warm), 0.5, 0.5);
+        dots(c, seed, 4, rgb(190, 80, 30));
+        break;  // ash
     }
 }
 
 void paint(cell &c, int id) {
     const uint32_t s = 500 + id;
     switch (id) {
-    case 0: speckle(c, s, rgb(126, 96, 64), 0.3, 0.3); dots(c, s, 5, rgb(150, 138, 120)); break;   // dirt
-    case 1: grass(c, s, rgb(60, 150, 62)); break;                                                     // grass
-    case 2: grass(c, s, rgb(44, 110, 44)); break;                                                     // dark grass
-    case 3: grass(c, s, rgb(70, 150, 60)); dots(c, s, 5, rgb(235, 220, 70)); dots(c, s + 1, 4, rgb(220, 90, 150)); dots(c, s + 2, 3, rgb(240, 240, 240)); break;  // meadow
-    case 4: speckle(c, s, rgb(92, 72, 52), 0.4, 0.2); dots(c, s, 4, rgb(70, 90, 100), 2); break;     // mud
-    case 5: speckle(c, s, rgb(52, 44, 40), 0.5, 0.5); cracks(c, s, rgb(30, 24, 22), 0.5); dots(c, s, 5, rgb(200, 70, 20)); break;  // scorch
-    case 6: for (int y = 0; y < CELL; y++) for (int x = 0; x < CELL; x++) c.at(x, y) = kit::mix(rgb(150, 160, 150), rgb(226, 226, 236), tnoise(x, y, s, 8.0, 3)); break;  // mist
-    case 7: speckle(c, s, rgb(170, 214, 236), 0.2, 0.1); cracks(c, s, rgb(230, 246, 255), 0.35); dots(c, s, 3, rgb(255, 255, 255)); break;  // ice
-    case 8: speckle(c, s, rgb(236, 240, 248), 0.12, 0.08); dots(c, s, 6, rgb(208, 218, 236)); dots(c, s + 1, 3, rgb(255, 255, 255)); break;  // snow
-    case 9: speckle(c, s, rgb(128, 138, 110), 0.4, 0.3); dots(c, s, 7, rgb(160, 150, 120)); dots(c, s + 1, 5, rgb(96, 120, 70), 2); break;  // tundra
-    case 10: trees(c, s, rgb(40, 70, 30), rgb(50, 118, 44), 6, 3.6); break;                           // broadleaf forest
-    case 11: speckle(c, s, rgb(120, 116, 112), 0.5, 0.3); cracks(c, s, rgb(74, 70, 68), 0.45); break;  // rock
-    case 12: speckle(c, s, rgb(146, 138, 126), 0.2, 0.8); break;                                     // gravel
-    case 13: rows(c, s, rgb(110, 78, 50), rgb(90, 150, 56), false); break;                            // farmland
-    case 14: stones(c, s, rgb(150, 146, 138), rgb(80, 76, 70), 0.4); break;                           // cobbles
-    case 15: speckle(c, s, rgb(170, 104, 72), 0.3, 0.2); break;                                       // clay
-    case 16: speckle(c, s, rgb(232, 226, 222), 0.1, 0.1); cracks(c, s, rgb(190, 176, 176), 0.4); break;  // salt flat
-    case 17: grass(c, s, rgb(110, 130, 70)); trees(c, s, rgb(110, 130, 70), rgb(84, 110, 50), 3, 1.8); break;  // shrubland
-    case 18: for (int y = 0; y < CELL; y++) for (int x = 0; x < CELL; x++) c.at(x, y) = kit::shade(rgb(216, 184, 120), 0.92 + 0.1 * std::sin(y * 1.2 + tnoise(x, y, s) * 5) + 0.06 * grain(x, y, s)); dots(c, s, 3, rgb(110, 112, 60), 2); break;  // dry sand
-    case 19: speckle(c, s, rgb(110, 98, 80), 0.3, 0.3);                                               // ruins
-        for (int y = 0; y < CELL; y++) for (int x = 0; x < CELL; x++)
-            if (((x == 2 || x == 13) && y > 1 && y < 12 && grain(x, y, s) > 0.15) || ((y == 2 || y == 11) && x > 1 && x < 14 && grain(x, y, s + 1) > 0.3))
-                c.at(x, y) = kit::shade(rgb(150, 146, 138), 0.8 + 0.3 * grain(x, y, s + 2));
-        dots(c, s + 3, 4, rgb(136, 132, 124)); break;
-    case 20: speckle(c, s, rgb(232, 212, 160), 0.15, 0.2); dots(c, s, 3, rgb(246, 240, 220)); break;   // beach sand
-    case 21: speckle(c, s, rgb(200, 186, 156), 0.2, 0.2); dots(c, s, 12, rgb(130, 124, 118)); break;   // pebble beach
-    case 22: trees(c, s, rgb(36, 56, 34), rgb(30, 86, 52), 7, 3.0); break;                             // pine forest
-    case 23: grass(c, s, rgb(86, 120, 54)); dots(c, s, 10, rgb(120, 150, 60), 2); break;              // moss
-    case 24: bricks(c, s, rgb(160, 156, 148), rgb(110, 106, 100)); break;                             // stone floor
-    case 25: bricks(c, s, rgb(156, 74, 52), rgb(190, 180, 164)); break;                               // brick
-    case 26: rows(c, s, rgb(176, 140, 70), rgb(226, 196, 90), true); break;                           // wheat
-    case 27: grass(c, s, rgb(72, 118, 78)); dots(c, s, 6, rgb(60, 96, 110), 2); break;                // marsh
-    case 28: road(c, s, E | W, false, false); break;
-    case 29: road(c, s, N | S, false, false); break;
-    case 30: road(c, s, N | E | S | W, false, false); break;
-    case 31: road(c, s, N | E | S | W, false, true); break;
-    case 44: road(c, s, E | W, true, false); break;
-    case 45: road(c, s, N | S, true, false); break;
-    case 51: speckle(c, s, rgb(46, 36, 34), 0.4, 0.3); cracks(c, s, rgb(250, 120, 30), 0.45); dots(c, s, 4, rgb(255, 200, 80)); break;  // boiling crust
-    case 246: bridge(c, s, true, false, true, false); break;
-    case 247: bridge(c, s, false, false, true, false); break;
-    case 248: bridge(c, s, true, true, false, false); break;
-    case 249: bridge(c, s, false, true, false, false); break;
-    case 250: bridge(c, s, true, false, false, true); break;
-    case 251: waves(c, s, rgb(60, 150, 170), rgb(170, 226, 220), 0.5); dots(c, s, 4, rgb(200, 190, 140)); break;  // shallows
-    case 252: waves(c, s, rgb(60, 72, 40), rgb(110, 130, 60), 0.4); dots(c, s, 6, rgb(90, 140, 60), 2); break;    // swamp
-    case 253: waves(c, s, rgb(26, 20, 30), rgb(90, 70, 110), 0.35); break;                                          // tar
-    case 254: speckle(c, s, rgb(210, 70, 10), 0.4, 0.2); cracks(c, s, rgb(255, 200, 60), 0.6); break;              // lava
-    case 255: waves(c, s, rgb(40, 90, 170), rgb(140, 190, 240), 0.6); break;                                        // water
-    default: variant(c, id); break;
+    case 0:
+        speckle(c, s, rgb(126, 96, 64), 0.3, 0.3);
+        dots(c, s, 5, rgb(150, 138, 120));
+        break;  // dirt
+    case 1:
+        grass(c, s, rgb(60, 150, 62));
+        break;  // grass
+    case 2:
+        grass(c, s, rgb(44, 110, 44));
+        break;  // dark grass
+    case 3:
+        grass(c, s, rgb(70, 150, 60));
+        dots(c, s, 5, rgb(235, 220, 70));
+        dots(c, s + 1, 4, rgb(220, 90, 150));
+        dots(c, s + 2, 3, rgb(240, 240, 240));
+        break;  // meadow
+    case 4:
+        speckle(c, s, rgb(92, 72, 52), 0.4, 0.2);
+        dots(c, s, 4, rgb(70, 90, 100), 2);
+        break;  // mud
+    case 5:
+        speckle(c, s, rgb(52, 44, 40), 0.5, 0.5);
+        cracks(c, s, rgb(30, 24, 22), 0.5);
+        dots(c, s, 5, rgb(200, 70, 20));
+        break;  // scorch
+    case 6:
+        for (int y = 0; y < CELL; y++)
+            for (int x = 0; x < CELL; x++)
+                c.at(x, y) = kit::mix(rgb(150, 160, 150), rgb(226, 226, 236), tnoise(x, y, s, 8.0, 3));
+        break;  // mist
+    case 7:
+        speckle(c, s, rgb(170, 214, 236), 0.2, 0.1);
+        cracks(c, s, rgb(230, 246, 255), 0.35);
+        dots(c, s, 3, rgb(255, 255, 255));
+        break;  // ice
+    case 8:
+        speckle(c, s, rgb(236, 240, 248), 0.12, 0.08);
+        dots(c, s, 6, rgb(208, 218, 236));
+        dots(c, s + 1, 3, rgb(255, 255, 255));
+        break;  // snow
+    case 9:
+        speckle(c, s, rgb(128, 138, 110), 0.4, 0.3);
+        dots(c, s, 7, rgb(160, 150, 120));
+        dots(c, s + 1, 5, rgb(96, 120, 70), 2);
+        break;  // tundra
+    case 10:
+        trees(c, s, rgb(40, 70, 30), rgb(50, 118, 44), 6, 3.6);
+        break;  // broadleaf forest
+    case 11:
+        speckle(c, s, rgb(120, 116, 112), 0.5, 0.3);
+        cracks(c, s, rgb(74, 70, 68), 0.45);
+        break;  // rock
+    case 12:
+        speckle(c, s, rgb(146, 138, 126), 0.2, 0.8);
+        break;  // gravel
+    case 13:
+        rows(c, s, rgb(110, 78, 50), rgb(90, 150, 56), false);
+        break;  // farmland
+    case 14:
+        stones(c, s, rgb(150, 146, 138), rgb(80, 76, 70), 0.4);
+        break;  // cobbles
+    case 15:
+        speckle(c, s, rgb(170, 104, 72), 0.3, 0.2);
+        break;  // clay
+    case 16:
+        speckle(c, s, rgb(232, 226, 222), 0.1, 0.1);
+        cracks(c, s, rgb(190, 176, 176), 0.4);
+        break;  // salt flat
+    case 17:
+        grass(c, s, rgb(110, 130, 70));
+        trees(c, s, rgb(110, 130, 70), rgb(84, 110, 50), 3, 1.8);
+        break;  // shrubland
+    case 18:
+        for (int y = 0; y < CELL; y++)
+            for (int x = 0; x < CELL; x++)
+                c.at(x, y) = kit::shade(rgb(216, 184, 120),
+                                        0.92 + 0.1 * std::sin(y * 1.2 + tnoise(x, y, s) * 5) + 0.06 * grain(x, y, s));
+        dots(c, s, 3, rgb(110, 112, 60), 2);
+        break;  // dry sand
+    case 19:
+        speckle(c, s, rgb(110, 98, 80), 0.3, 0.3);  // ruins
+        for (int y = 0; y < CELL; y++)
+            for (int x = 0; x < CELL; x++)
+                if (((x == 2 || x == 13) && y > 1 && y < 12 && grain(x, y, s) > 0.15) ||
+                    ((y == 2 || y == 11) && x > 1 && x < 14 && grain(x, y, s + 1) > 0.3))
+                    c.at(x, y) = kit::shade(rgb(150, 146, 138), 0.8 + 0.3 * grain(x, y, s + 2));
+        dots(c, s + 3, 4, rgb(136, 132, 124));
+        break;
+    case 20:
+        speckle(c, s, rgb(232, 212, 160), 0.15, 0.2);
+        dots(c, s, 3, rgb(246, 240, 220));
+        break;  // beach sand
+    case 21:
+        speckle(c, s, rgb(200, 186, 156), 0.2, 0.2);
+        dots(c, s, 12, rgb(130, 124, 118));
+        break;  // pebble beach
+    case 22:
+        trees(c, s, rgb(36, 56, 34), rgb(30, 86, 52), 7, 3.0);
+        break;  // pine forest
+    case 23:
+        grass(c, s, rgb(86, 120, 54));
+        dots(c, s, 10, rgb(120, 150, 60), 2);
+        break;  // moss
+    case 24:
+        bricks(c, s, rgb(160, 156, 148), rgb(110, 106, 100));
+        break;  // stone floor
+    case 25:
+        bricks(c, s, rgb(156, 74, 52), rgb(190, 180, 164));
+        break;  // brick
+    case 26:
+        rows(c, s, rgb(176, 140, 70), rgb(226, 196, 90), true);
+        break;  // wheat
+    case 27:
+        grass(c, s, rgb(72, 118, 78));
+        dots(c, s, 6, rgb(60, 96, 110), 2);
+        break;  // marsh
+    case 28:
+        road(c, s, E | W, false, false);
+        break;
+    case 29:
+        road(c, s, N | S, false, false);
+        break;
+    case 30:
+        road(c, s, N | E | S | W, false, false);
+        break;
+    case 31:
+        road(c, s, N | E | S | W, false, true);
+        break;
+    case 44:
+        road(c, s, E | W, true, false);
+        break;
+    case 45:
+        road(c, s, N | S, true, false);
+        break;
+    case 51:
+        speckle(c, s, rgb(46, 36, 34), 0.4, 0.3);
+        cracks(c, s, rgb(250, 120, 30), 0.45);
+        dots(c, s, 4, rgb(255, 200, 80));
+        break;  // boiling crust
+    case 246:
+        bridge(c, s, true, false, true, false);
+        break;
+    case 247:
+        bridge(c, s, false, false, true, false);
+        break;
+    case 248:
+        bridge(c, s, true, true, false, false);
+        break;
+    case 249:
+        bridge(c, s, false, true, false, false);
+        break;
+    case 250:
+        bridge(c, s, true, false, false, true);
+        break;
+    case 251:
+        waves(c, s, rgb(60, 150, 170), rgb(170, 226, 220), 0.5);
+        dots(c, s, 4, rgb(200, 190, 140));
+        break;  // shallows
+    case 252:
+        waves(c, s, rgb(60, 72, 40), rgb(110, 130, 60), 0.4);
+        dots(c, s, 6, rgb(90, 140, 60), 2);
+        break;  // swamp
+    case 253:
+        waves(c, s, rgb(26, 20, 30), rgb(90, 70, 110), 0.35);
+        break;  // tar
+    case 254:
+        speckle(c, s, rgb(210, 70, 10), 0.4, 0.2);
+        cracks(c, s, rgb(255, 200, 60), 0.6);
+        break;  // lava
+    case 255:
+        waves(c, s, rgb(40, 90, 170), rgb(140, 190, 240), 0.6);
+        break;  // water
+    default:
+        variant(c, id);
+        break;
     }
 }
 

@@ -16,12 +16,51 @@ constexpr int SIZE = 1024, MID = SIZE / 2;
 
 // Tile ids used here.
 enum : uint8_t {
-    DIRT = 0, GRASS = 1, DARKGRASS = 2, MEADOW = 3, MUD = 4, SCORCH = 5, MIST = 6, ICE = 7, SNOW = 8,
-    TUNDRA = 9, FOREST = 10, ROCK = 11, GRAVEL = 12, FARMLAND = 13, COBBLE = 14, CLAY = 15, SALT = 16,
-    SHRUB = 17, SAND = 18, RUINS = 19, BEACH = 20, PEBBLES = 21, PINE = 22, MOSS = 23, FLOOR = 24,
-    BRICK = 25, WHEAT = 26, MARSH = 27, ROADH = 28, ROADV = 29, CROSS = 30, PLAZA = 31, TRACKH = 44,
-    TRACKV = 45, BOILING = 51, BRIDGEENDH = 246, BRIDGEENDV = 247, BRIDGEH = 248, BRIDGEV = 249,
-    LANDING = 250, SHALLOWS = 251, SWAMP = 252, TAR = 253, LAVA = 254, WATER = 255
+    DIRT = 0,
+    GRASS = 1,
+    DARKGRASS = 2,
+    MEADOW = 3,
+    MUD = 4,
+    SCORCH = 5,
+    MIST = 6,
+    ICE = 7,
+    SNOW = 8,
+    TUNDRA = 9,
+    FOREST = 10,
+    ROCK = 11,
+    GRAVEL = 12,
+    FARMLAND = 13,
+    COBBLE = 14,
+    CLAY = 15,
+    SALT = 16,
+    SHRUB = 17,
+    SAND = 18,
+    RUINS = 19,
+    BEACH = 20,
+    PEBBLES = 21,
+    PINE = 22,
+    MOSS = 23,
+    FLOOR = 24,
+    BRICK = 25,
+    WHEAT = 26,
+    MARSH = 27,
+    ROADH = 28,
+    ROADV = 29,
+    CROSS = 30,
+    PLAZA = 31,
+    TRACKH = 44,
+    TRACKV = 45,
+    BOILING = 51,
+    BRIDGEENDH = 246,
+    BRIDGEENDV = 247,
+    BRIDGEH = 248,
+    BRIDGEV = 249,
+    LANDING = 250,
+    SHALLOWS = 251,
+    SWAMP = 252,
+    TAR = 253,
+    LAVA = 254,
+    WATER = 255
 };
 
 double smoothstep(double a, double b, double v) {
@@ -35,8 +74,13 @@ struct world {
     std::vector<uint8_t> tile;
     std::vector<uint8_t> river, road, town;  // flags
     world()
-        : height(SIZE * SIZE), temp(SIZE * SIZE), moist(SIZE * SIZE), tile(SIZE * SIZE, WATER),
-          river(SIZE * SIZE), road(SIZE * SIZE), town(SIZE * SIZE) {}
+        : height(SIZE * SIZE),
+          temp(SIZE * SIZE),
+          moist(SIZE * SIZE),
+          tile(SIZE * SIZE, WATER),
+          river(SIZE * SIZE),
+          road(SIZE * SIZE),
+          town(SIZE * SIZE) {}
     static int at(int x, int y) { return y * SIZE + x; }
     static bool inside(int x, int y) { return x >= 0 && y >= 0 && x < SIZE && y < SIZE; }
     bool land(int x, int y) const { return tile[at(x, y)] < 246; }
@@ -58,7 +102,8 @@ void terrain(world &w) {
             double h = 0.5 * kit::fbm(wx / 140.0, wy / 140.0, 21, 6) + 0.34 - 0.42 * d * d;
             // A mountain range across the north.
             const double ridge = 1 - std::fabs(2 * kit::fbm(wx / 90.0, wy / 90.0, 31, 4) - 1);
-            const double north = smoothstep(380, 250, y) * smoothstep(90, 190, y) * smoothstep(140, 300, x) * smoothstep(880, 700, x);
+            const double north =
+                smoothstep(380, 250, y) * smoothstep(90, 190, y) * smoothstep(140, 300, x) * smoothstep(880, 700, x);
             h += north * (0.12 + 0.45 * ridge * ridge);
             // The volcano's cone.
             const double rv = dist(x, y, VOLCANOX, VOLCANOY);
@@ -246,9 +291,9 @@ void riverandlakes(world &w) {
                 else if (r < 1.12 && w.land(x, y) && w.tile[world::at(x, y)] != SNOW) w.tile[world::at(x, y)] = PEBBLES;
             }
     };
-    lake(430, 300, 16, 91);   // the tarn
-    lake(610, 650, 13, 92);   // a lake in the south meadows
-    lake(300, 520, 10, 93);   // a pond in the west
+    lake(430, 300, 16, 91);  // the tarn
+    lake(610, 650, 13, 92);  // a lake in the south meadows
+    lake(300, 520, 10, 93);  // a pond in the west
     const int waypoints[][2] = {{430, 300}, {455, 400}, {450, 470}, {462, 560}, {500, 690}, {470, 820}, {480, 1000}};
     auto cost = [&](int x, int y, int) {
         const double h = w.height[world::at(x, y)];
@@ -308,7 +353,8 @@ void buildvillage(world &w, const village &v, uint32_t seed) {
         for (int y = hy; y < hy + hh; y++)
             for (int x = hx; x < hx + hw; x++)
                 if (w.town[world::at(x, y)])
-                    w.tile[world::at(x, y)] = (x == hx || y == hy || x == hx + hw - 1 || y == hy + hh - 1) ? BRICK : FLOOR;
+                    w.tile[world::at(x, y)] =
+                        (x == hx || y == hy || x == hx + hw - 1 || y == hy + hh - 1) ? BRICK : FLOOR;
     }
     w.tile[world::at(v.x, v.y)] = PLAZA;
     w.road[world::at(v.x, v.y)] = 2;
@@ -350,7 +396,9 @@ void roads(world &w, const std::vector<village> &villages, const std::vector<std
             if (t == WATER || t == SHALLOWS) {
                 const bool landh = (e && w.land(x + 1, y)) || (wv && w.land(x - 1, y));
                 const bool landv = (n && w.land(x, y - 1)) || (s && w.land(x, y + 1));
-                out[i] = horizontal ? (landh ? BRIDGEENDH : BRIDGEH) : vertical ? (landv ? BRIDGEENDV : BRIDGEV) : LANDING;
+                out[i] = horizontal ? (landh ? BRIDGEENDH : BRIDGEH)
+                         : vertical ? (landv ? BRIDGEENDV : BRIDGEV)
+                                    : LANDING;
                 continue;
             }
             // Roads inside villages are paved; out in the country they are tracks.
@@ -402,8 +450,8 @@ int main(int argc, char **argv) {
         {(int)VOLCANOX - 110, (int)VOLCANOY - 30, 4},
     };
     for (size_t i = 0; i < villages.size(); i++) buildvillage(w, villages[i], 200 + (uint32_t)i);
-    const std::vector<std::pair<int, int>> links = {{0, 1}, {0, 2}, {0, 3}, {0, 5}, {1, 4}, {4, 5},
-                                                    {3, 7}, {2, 6}, {3, 6}, {5, 7}};
+    const std::vector<std::pair<int, int>> links = {{0, 1}, {0, 2}, {0, 3}, {0, 5}, {1, 4},
+                                                    {4, 5}, {3, 7}, {2, 6}, {3, 6}, {5, 7}};
     roads(w, villages, links);
     pier(w, villages[5].x, villages[5].y);
 

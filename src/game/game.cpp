@@ -39,10 +39,8 @@ int refreshrate() {
 // stretched; without it they draw at window size. Records the size it saw.
 static void createrndr() {
     rndrinternal = cfg.internalres;
-    if (cfg.internalres)
-        rndr = LoadRenderTexture(renderw, renderh);
-    else
-        rndr = LoadRenderTexture(int(winwidth), int(winheight));
+    if (cfg.internalres) rndr = LoadRenderTexture(renderw, renderh);
+    else rndr = LoadRenderTexture(int(winwidth), int(winheight));
     prevresx = winwidth;
     prevresy = winheight;
 }

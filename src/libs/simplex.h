@@ -11,6 +11,9 @@
 // are kept).
 //
 // Everything is inline: the tile textures sample this ~100k times per tick.
+// Laid out like the library it stands in for, tables included (clang-format
+// leaves it as it is).
+// clang-format off
 #pragma once
 
 #include <array>

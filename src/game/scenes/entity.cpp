@@ -23,8 +23,8 @@ namespace {
 
 // Standard JSON only (no comments, no trailing commas, valid UTF-8). The
 // iterative parser keeps a deeply nested broken file from exhausting the stack.
-constexpr unsigned jsonflags = rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag |
-                               rapidjson::kParseValidateEncodingFlag;
+constexpr unsigned jsonflags =
+    rapidjson::kParseDefaultFlags | rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
 
 // The value of a key; for a key given twice the first one counts.
 const rapidjson::Value *member(const rapidjson::Value &object, const char *key) {
@@ -114,8 +114,8 @@ void entity::init() {
         if (singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
         // The world draws the 1 x 2 texel corner at the top left.
         else if (singletex.width < 1 || singletex.height < 2)
-            warning("player sprite %s is %i x %i, smaller than the 1 x 2 texels drawn", file.c_str(),
-                    singletex.width, singletex.height);
+            warning("player sprite %s is %i x %i, smaller than the 1 x 2 texels drawn", file.c_str(), singletex.width,
+                    singletex.height);
     }
     fs.push_back(&singletex);
 }

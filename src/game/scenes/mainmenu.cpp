@@ -137,17 +137,24 @@ mainmenu::~mainmenu() {
 void rendermenum() {
     float sx, sy;
     drawfactors(sx, sy);
-    DrawTexturePro(skytx, {0, 0, (float)skybg.width, (float)skybg.height},
-                   {0, 0, renderw * sx, renderh * sy}, {0, 0}, 0, white);
+    DrawTexturePro(skytx, {0, 0, (float)skybg.width, (float)skybg.height}, {0, 0, renderw * sx, renderh * sy}, {0, 0},
+                   0, white);
     if (pagem < 0 || (size_t)pagem >= memum.size()) return;
     const menupage &pg = *memum[pagem];
     if (pg.items.empty()) return;
     const bool titlepage = pagem == 0;
     const float fs = (titlepage ? 24 : 17) * sx;
     menustyle st = {
-        fs, fs * 0.5f, (titlepage ? 24 : 15) * sy / 2, 3 * sx,
-        {180, 150, 150, 100}, {100, 100, 0, 0}, {50, 50, 0, 0},
-        white, {255, 150, 100, 255}, {255, 150, 0, 255},
+        fs,
+        fs * 0.5f,
+        (titlepage ? 24 : 15) * sy / 2,
+        3 * sx,
+        {180, 150, 150, 100},
+        {100, 100, 0, 0},
+        {50, 50, 0, 0},
+        white,
+        {255, 150, 100, 255},
+        {255, 150, 0, 255},
     };
     drawitems(pg, sx, sy, st);
 }
@@ -157,16 +164,13 @@ void rendermenu() {
     float sx, sy;
     drawfactors(sx, sy);
     const Color overlay = {0, 60, 180, 100};
-    if (cfg.internalres)
-        DrawRectangle(0, 0, (int)(renderw * relresx), (int)(renderh * relresy), overlay);
-    else
-        DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), overlay);
+    if (cfg.internalres) DrawRectangle(0, 0, (int)(renderw * relresx), (int)(renderh * relresy), overlay);
+    else DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), overlay);
     const menupage &pg = *menu[page];
     if (pg.items.empty()) return;
     menustyle st = {
-        17 * sx, 8.5f * sx, 7.5f * sy, 2 * sy,
-        {180, 150, 150, 100}, {100, 100, 0, 100}, {50, 50, 0, 100},
-        white, white, white,
+        17 * sx,          8.5f * sx, 7.5f * sy, 2 * sy, {180, 150, 150, 100}, {100, 100, 0, 100},
+        {50, 50, 0, 100}, white,     white,     white,
     };
     drawitems(pg, sx, sy, st);
 }

@@ -4,8 +4,7 @@
 #include "config.h"
 #include "game/game.h"
 
-menuitem::menuitem(int left, int top, int width, int height, char id)
-    : x(left), y(top), w(width), h(height), ID(id) {}
+menuitem::menuitem(int left, int top, int width, int height, char id) : x(left), y(top), w(width), h(height), ID(id) {}
 menuitem::~menuitem() = default;
 
 menutext::menutext(int left, int top, int width, int height, char id, std::string label)
@@ -35,7 +34,9 @@ Color *swatchfor(bool on) { return on ? &TRUE : &FALSE; }
 // Page actions write the page number through p, so the same page works in
 // whichever menu shows it.
 template <short n>
-void go() { *p = n; }
+void go() {
+    *p = n;
+}
 
 void nothing() {}
 void internalres();
@@ -102,10 +103,10 @@ void fullscreen() {
 // above; other modules only take the pages' addresses before main, so their
 // own start-up order is harmless.
 menupage options = {{&optionsitems[0], &optionsitems[1], &optionsitems[2], &optionsitems[3]}, 1};
-menupage graphics = {{&swatches[0], &graphicsbuttons[0], &swatches[1], &graphicsbuttons[1], &swatches[2],
-                      &graphicsbuttons[2], &graphicstexts[0], &graphicsbuttons[3], &graphicstexts[1],
-                      &graphicsbuttons[4], &graphicsbuttons[5]},
-                     2};
+menupage graphics = {
+    {&swatches[0], &graphicsbuttons[0], &swatches[1], &graphicsbuttons[1], &swatches[2], &graphicsbuttons[2],
+     &graphicstexts[0], &graphicsbuttons[3], &graphicstexts[1], &graphicsbuttons[4], &graphicsbuttons[5]},
+    2};
 menupage sound = {{&sounditems[0], &sounditems[1], &sounditems[2]}, 3};
 menupage controls = {{&controlsitems[0]}, 4};
 

@@ -107,10 +107,10 @@ extern int frames;                        // pictures in skybg
 extern int frame;                         // the one shown
 extern unsigned int nextFrameDataOffset;  // its first byte in skybg.data
 extern int delay;
-extern int counter;                       // updates since the last change
+extern int counter;  // updates since the last change
 
-extern short pagem;              // main menu page
-extern short page;               // in-game menu page, -1 = closed
+extern short pagem;                    // main menu page
+extern short page;                     // in-game menu page, -1 = closed
 extern std::vector<menupage *> memum;  // main menu pages
 extern std::vector<menupage *> menu;   // in-game menu pages
 

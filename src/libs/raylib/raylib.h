@@ -1,6 +1,9 @@
 // Our own implementation of the part of the raylib 5.5 API this game uses.
 // Names, signatures, struct layouts and enum values follow raylib 5.5 so that
 // the game builds unchanged against a system raylib (see README).
+// Laid out like raylib's own header, so the two read side by side: clang-format
+// leaves it as it is.
+// clang-format off
 #ifndef RAYLIB_H
 #define RAYLIB_H
 

@@ -1,6 +1,8 @@
 // Vector and matrix maths with raylib 5.5's names and float expressions.
 // Header-only; every function is inline. The expressions are kept in the same
 // form and order as raylib's so results match it bit for bit.
+// Laid out like raylib's own header (clang-format leaves it as it is).
+// clang-format off
 #ifndef RAYMATH_H
 #define RAYMATH_H
 

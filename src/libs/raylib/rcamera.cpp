@@ -86,8 +86,7 @@ void CameraPitch(Camera *camera, float angle, bool lockView, bool rotateAroundTa
     Vector3 up = GetCameraUp(camera);
     Vector3 targetPosition = Vector3Subtract(camera->target, camera->position);
 
-    if (lockView)
-    {
+    if (lockView) {
         float maxAngleUp = Vector3Angle(up, targetPosition);
         maxAngleUp -= 0.001f;
         if (angle > maxAngleUp) angle = maxAngleUp;
@@ -120,13 +119,12 @@ Matrix GetCameraViewMatrix(Camera *camera)
 
 Matrix GetCameraProjectionMatrix(Camera *camera, float aspect)
 {
-    if (camera->projection == CAMERA_ORTHOGRAPHIC)
-    {
-        double top = camera->fovy/2.0;
-        double right = top*aspect;
+    if (camera->projection == CAMERA_ORTHOGRAPHIC) {
+        double top = camera->fovy / 2.0;
+        double right = top * aspect;
         return MatrixOrtho(-right, right, -top, top, RL_CULL_DISTANCE_NEAR, RL_CULL_DISTANCE_FAR);
     }
-    return MatrixPerspective(camera->fovy*DEG2RAD, aspect, RL_CULL_DISTANCE_NEAR, RL_CULL_DISTANCE_FAR);
+    return MatrixPerspective(camera->fovy * DEG2RAD, aspect, RL_CULL_DISTANCE_NEAR, RL_CULL_DISTANCE_FAR);
 }
 
 // Only the free camera is built in: WASD/Space/Ctrl move, arrow keys look.
@@ -135,7 +133,7 @@ void UpdateCamera(Camera *camera, int mode)
 {
     if (mode != CAMERA_FREE) return;
 
-    float move = CAMERA_MOVE_SPEED*GetFrameTime();
+    float move = CAMERA_MOVE_SPEED * GetFrameTime();
     float turn = CAMERA_ROTATION_SPEED;
 
     if (IsKeyDown(KEY_DOWN)) CameraPitch(camera, -turn, true, false, false);
@@ -160,9 +158,9 @@ void UpdateCameraPro(Camera *camera, Vector3 movement, Vector3 rotation, float z
     bool rotateUp = false;
     bool moveInWorldPlane = true;
 
-    CameraPitch(camera, -rotation.y*DEG2RAD, lockView, rotateAroundTarget, rotateUp);
-    CameraYaw(camera, -rotation.x*DEG2RAD, rotateAroundTarget);
-    CameraRoll(camera, rotation.z*DEG2RAD);
+    CameraPitch(camera, -rotation.y * DEG2RAD, lockView, rotateAroundTarget, rotateUp);
+    CameraYaw(camera, -rotation.x * DEG2RAD, rotateAroundTarget);
+    CameraRoll(camera, rotation.z * DEG2RAD);
 
     CameraMoveForward(camera, movement.x, moveInWorldPlane);
     CameraMoveRight(camera, movement.y, moveInWorldPlane);

@@ -1,5 +1,7 @@
 // Camera helpers with raylib 5.5's rcamera names (not part of raylib.h).
 // Angles are radians here; UpdateCameraPro (raylib.h) takes degrees.
+// Laid out like raylib's own header (clang-format leaves it as it is).
+// clang-format off
 #ifndef RCAMERA_H
 #define RCAMERA_H
 

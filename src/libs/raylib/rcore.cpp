@@ -36,8 +36,12 @@ constexpr int MAX_MOUSE_BUTTONS = 8;
 constexpr int MAX_KEY_QUEUE = 16;
 constexpr int MAX_PATH_LENGTH = 4096;
 
-struct Size { int width, height; };
-struct Point { int x, y; };
+struct Size {
+    int width, height;
+};
+struct Point {
+    int x, y;
+};
 
 struct Core {
     GLFWwindow *handle = nullptr;
@@ -72,7 +76,10 @@ int logLevel = LOG_INFO;
 
 // Test seam: scripted events wait here for the next poll
 struct ScriptEvent {
-    enum Kind { KEY, BUTTON, MOVE, CLOSE } kind;
+    enum Kind { KEY,
+                BUTTON,
+                MOVE,
+                CLOSE } kind;
     int code;
     bool down;
     float x, y;
@@ -114,7 +121,9 @@ void onButton(int button, int action)
 // glfwPollEvents: they wait here and are applied at the next poll, after the
 // previous frame's state has been kept, as on the desktop.
 struct WebEvent {
-    enum Kind { KEY, BUTTON, MOVE } kind;
+    enum Kind { KEY,
+                BUTTON,
+                MOVE } kind;
     int code, action;
     float x, y;
 };
@@ -251,7 +260,10 @@ const GLFWvidmode *videoMode(GLFWmonitor *monitor)
     return &mode;
 }
 #else
-const GLFWvidmode *videoMode(GLFWmonitor *monitor) { return monitor ? glfwGetVideoMode(monitor) : nullptr; }
+const GLFWvidmode *videoMode(GLFWmonitor *monitor)
+{
+    return monitor ? glfwGetVideoMode(monitor) : nullptr;
+}
 #endif
 
 const char *lastPathSeparator(const char *path)
@@ -261,7 +273,7 @@ const char *lastPathSeparator(const char *path)
     return slash > backslash ? slash : backslash;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -494,7 +506,7 @@ void InitWindow(int width, int height, const char *title)
     if (monitor) {
         int wx = 0, wy = 0, ww = 0, wh = 0;
         glfwGetMonitorWorkarea(monitor, &wx, &wy, &ww, &wh);
-        int px = wx + (ww - width)/2, py = wy + (wh - height)/2;
+        int px = wx + (ww - width) / 2, py = wy + (wh - height) / 2;
         glfwSetWindowPos(C.handle, px < wx ? wx : px, py < wy ? wy : py);
     }
 
@@ -644,7 +656,7 @@ int GetCurrentMonitor(void)
     int wx = 0, wy = 0, ww = 0, wh = 0;
     glfwGetWindowPos(C.handle, &wx, &wy);
     glfwGetWindowSize(C.handle, &ww, &wh);
-    int cx = wx + ww/2, cy = wy + wh/2;
+    int cx = wx + ww / 2, cy = wy + wh / 2;
     int best = 0;
     long long bestDist = -1;
     for (int i = 0; i < count; i++) {
@@ -656,7 +668,7 @@ int GetCurrentMonitor(void)
         if (cx >= mx && cx < mx + mw && cy >= my && cy < my + mh) return i;
         long long dx = cx < mx ? mx - cx : (cx >= mx + mw ? cx - (mx + mw - 1) : 0);
         long long dy = cy < my ? my - cy : (cy >= my + mh ? cy - (my + mh - 1) : 0);
-        long long dist = dx*dx + dy*dy;
+        long long dist = dx * dx + dy * dy;
         if (bestDist < 0 || dist < bestDist) {
             bestDist = dist;
             best = i;
@@ -765,8 +777,8 @@ void SetTargetFPS(int fps)
 {
     C.deadline = -1;
     C.targetFPS = fps;
-    C.target = fps < 1 ? 0.0 : 1.0/(double)fps;
-    TraceLog(LOG_INFO, "TIMER: Target time per frame: %02.03f milliseconds", (float)C.target*1000.0f);
+    C.target = fps < 1 ? 0.0 : 1.0 / (double)fps;
+    TraceLog(LOG_INFO, "TIMER: Target time per frame: %02.03f milliseconds", (float)C.target * 1000.0f);
 }
 
 float GetFrameTime(void) { return (float)C.frame; }
@@ -781,7 +793,7 @@ int GetFPS(void)
 {
     // Average of the last 30 frame times, sampled at most every 1/60 s
     constexpr int SLOTS = 30;
-    constexpr float STEP = 0.5f/SLOTS;
+    constexpr float STEP = 0.5f / SLOTS;
     static int index = 0;
     static float history[SLOTS] = {};
     static float average = 0, last = 0;
@@ -795,12 +807,12 @@ int GetFPS(void)
     if (frameTime == 0) return 0;
     if ((GetTime() - last) > STEP) {
         last = (float)GetTime();
-        index = (index + 1)%SLOTS;
+        index = (index + 1) % SLOTS;
         average -= history[index];
-        history[index] = frameTime/SLOTS;
+        history[index] = frameTime / SLOTS;
         average += history[index];
     }
-    return (int)roundf(1.0f/average);
+    return (int)roundf(1.0f / average);
 }
 
 void TakeScreenshot(const char *fileName)
@@ -823,8 +835,7 @@ void TakeScreenshot(const char *fileName)
 #if defined(PLATFORM_WEB)
         rwebOfferDownload(path);
 #endif
-    }
-    else TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
+    } else TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
 }
 
 // ---------------------------------------------------------------------------
@@ -837,15 +848,15 @@ void BeginMode3D(Camera3D camera)
     rlMatrixMode(RL_PROJECTION);
     rlPushMatrix();
     rlLoadIdentity();
-    double aspect = (float)C.currentFbo.width/(float)C.currentFbo.height;
+    double aspect = (float)C.currentFbo.width / (float)C.currentFbo.height;
     double nearPlane = rlGetCullDistanceNear(), farPlane = rlGetCullDistanceFar();
     if (camera.projection == CAMERA_PERSPECTIVE) {
-        double top = nearPlane*tan(camera.fovy*0.5*DEG2RAD);
-        double right = top*aspect;
+        double top = nearPlane * tan(camera.fovy * 0.5 * DEG2RAD);
+        double right = top * aspect;
         rlFrustum(-right, right, -top, top, nearPlane, farPlane);
     } else {
-        double top = camera.fovy/2.0;
-        double right = top*aspect;
+        double top = camera.fovy / 2.0;
+        double right = top * aspect;
         rlOrtho(-right, right, -top, top, nearPlane, farPlane);
     }
     rlMatrixMode(RL_MODELVIEW);
@@ -892,10 +903,22 @@ void EndTextureMode(void)
     C.currentFbo = C.render;
 }
 
-void BeginShaderMode(Shader shader) { if (rlCheckContext(__func__)) rlSetShader(shader.id, shader.locs); }
-void EndShaderMode(void) { if (rlCheckContext(__func__)) rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault()); }
-void BeginBlendMode(int mode) { if (rlCheckContext(__func__)) rlSetBlendMode(mode); }
-void EndBlendMode(void) { if (rlCheckContext(__func__)) rlSetBlendMode(BLEND_ALPHA); }
+void BeginShaderMode(Shader shader)
+{
+    if (rlCheckContext(__func__)) rlSetShader(shader.id, shader.locs);
+}
+void EndShaderMode(void)
+{
+    if (rlCheckContext(__func__)) rlSetShader(rlGetShaderIdDefault(), rlGetShaderLocsDefault());
+}
+void BeginBlendMode(int mode)
+{
+    if (rlCheckContext(__func__)) rlSetBlendMode(mode);
+}
+void EndBlendMode(void)
+{
+    if (rlCheckContext(__func__)) rlSetBlendMode(BLEND_ALPHA);
+}
 
 // ---------------------------------------------------------------------------
 // Render textures
@@ -1066,7 +1089,7 @@ int GetKeyPressed(void)
 {
     if (C.keyQueueCount == 0) return 0;
     int key = C.keyQueue[0];
-    memmove(C.keyQueue, C.keyQueue + 1, sizeof(int)*(size_t)(C.keyQueueCount - 1));
+    memmove(C.keyQueue, C.keyQueue + 1, sizeof(int) * (size_t)(C.keyQueueCount - 1));
     C.keyQueueCount--;
     return key;
 }
@@ -1111,4 +1134,4 @@ void TestSetMonitorRefreshRate(int hz) { T.refreshRate = hz < 0 ? -1 : hz; }
 int TestGetTargetFPS(void) { return C.targetFPS; }
 unsigned long long TestGetFrameCount(void) { return C.frameCounter; }
 
-} // extern "C"
+}  // extern "C"

@@ -22,7 +22,7 @@ namespace {
 // State
 
 constexpr int QUADS = RL_DEFAULT_BATCH_BUFFER_ELEMENTS;
-constexpr int MAX_VERTICES = QUADS*4;
+constexpr int MAX_VERTICES = QUADS * 4;
 
 struct DrawCall {
     int mode;
@@ -31,10 +31,10 @@ struct DrawCall {
 };
 
 struct Batch {
-    float vertices[MAX_VERTICES*3];
-    float texcoords[MAX_VERTICES*2];
-    float normals[MAX_VERTICES*3];
-    unsigned char colors[MAX_VERTICES*4];
+    float vertices[MAX_VERTICES * 3];
+    float texcoords[MAX_VERTICES * 2];
+    float normals[MAX_VERTICES * 3];
+    unsigned char colors[MAX_VERTICES * 4];
     unsigned int vao;
     unsigned int vbo[5];  // position, texcoord, normal, colour, quad indices
     DrawCall draws[RL_DEFAULT_BATCH_DRAWCALLS];
@@ -76,9 +76,15 @@ State S;
 
 // Shader location slots used by the batch (ShaderLocationIndex values)
 enum {
-    LOC_VERTEX_POSITION = 0, LOC_VERTEX_TEXCOORD01 = 1, LOC_VERTEX_COLOR = 5,
-    LOC_MATRIX_MVP = 6, LOC_MATRIX_VIEW = 7, LOC_MATRIX_PROJECTION = 8,
-    LOC_MATRIX_MODEL = 9, LOC_MATRIX_NORMAL = 10, LOC_COLOR_DIFFUSE = 12,
+    LOC_VERTEX_POSITION = 0,
+    LOC_VERTEX_TEXCOORD01 = 1,
+    LOC_VERTEX_COLOR = 5,
+    LOC_MATRIX_MVP = 6,
+    LOC_MATRIX_VIEW = 7,
+    LOC_MATRIX_PROJECTION = 8,
+    LOC_MATRIX_MODEL = 9,
+    LOC_MATRIX_NORMAL = 10,
+    LOC_COLOR_DIFFUSE = 12,
     LOC_MAP_DIFFUSE = 15
 };
 
@@ -122,7 +128,12 @@ void loadBatch()
     glBindVertexArray(b.vao);
     glGenBuffers(5, b.vbo);
 
-    struct Attr { int loc, size; GLenum type; bool norm; size_t bytes; } attrs[4] = {
+    struct Attr {
+        int loc, size;
+        GLenum type;
+        bool norm;
+        size_t bytes;
+    } attrs[4] = {
         { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(b.vertices) },
         { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(b.texcoords) },
         { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(b.normals) },
@@ -136,14 +147,19 @@ void loadBatch()
     }
 
     // Quads are drawn as two triangles each: (0,1,2),(0,2,3)
-    unsigned int *indices = (unsigned int *)malloc(sizeof(unsigned int)*QUADS*6);
+    unsigned int *indices = (unsigned int *)malloc(sizeof(unsigned int) * QUADS * 6);
     for (int q = 0; q < QUADS; q++) {
-        unsigned int v = (unsigned int)q*4;
-        unsigned int *i = indices + q*6;
-        i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v; i[4] = v + 2; i[5] = v + 3;
+        unsigned int v = (unsigned int)q * 4;
+        unsigned int *i = indices + q * 6;
+        i[0] = v;
+        i[1] = v + 1;
+        i[2] = v + 2;
+        i[3] = v;
+        i[4] = v + 2;
+        i[5] = v + 3;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.vbo[4]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(unsigned int)*QUADS*6, indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(unsigned int) * QUADS * 6, indices, GL_STATIC_DRAW);
     free(indices);
 
     glBindVertexArray(0);
@@ -278,15 +294,20 @@ std::string esShaderSource(const char *code)
 // index pattern is entered further along; otherwise the attributes move.
 void drawQuadsFrom(const Batch &b, int offset, int vertexCount)
 {
-    GLsizei indices = vertexCount/4*6;
-    if (offset%4 == 0) {
-        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, (const void *)(sizeof(unsigned int)*6*(size_t)(offset/4)));
+    GLsizei indices = vertexCount / 4 * 6;
+    if (offset % 4 == 0) {
+        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, (const void *)(sizeof(unsigned int) * 6 * (size_t)(offset / 4)));
         return;
     }
-    struct Attr { int loc, size; GLenum type; bool norm; size_t bytes; } attrs[4] = {
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(float)*3 },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(float)*2 },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(float)*3 },
+    struct Attr {
+        int loc, size;
+        GLenum type;
+        bool norm;
+        size_t bytes;
+    } attrs[4] = {
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(float) * 3 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(float) * 2 },
+        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(float) * 3 },
         { RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, 4, GL_UNSIGNED_BYTE, true, 4 },
     };
     for (int pass = 0; pass < 2; pass++) {
@@ -294,7 +315,7 @@ void drawQuadsFrom(const Batch &b, int offset, int vertexCount)
         for (int i = 0; i < 4; i++) {
             glBindBuffer(GL_ARRAY_BUFFER, b.vbo[i]);
             glVertexAttribPointer(attrs[i].loc, attrs[i].size, attrs[i].type, attrs[i].norm, 0,
-                                  (const void *)(attrs[i].bytes*first));
+                                  (const void *)(attrs[i].bytes * first));
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         if (pass == 0) glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
@@ -321,7 +342,7 @@ void *readTexturePixelsRGBA(unsigned int id, int width, int height, int format)
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
     unsigned char *rgba = nullptr;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        rgba = (unsigned char *)malloc((size_t)width*height*4);
+        rgba = (unsigned char *)malloc((size_t)width * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     } else {
@@ -330,18 +351,24 @@ void *readTexturePixelsRGBA(unsigned int id, int width, int height, int format)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     if (rgba == nullptr || channels == 4) return rgba;
-    size_t count = (size_t)width*height;
+    size_t count = (size_t)width * height;
     for (size_t i = 0; i < count; i++) {
-        const unsigned char *src = rgba + 4*i;
-        unsigned char *dst = rgba + channels*i;  // never ahead of src
-        if (channels == 3) { dst[0] = src[0]; dst[1] = src[1]; dst[2] = src[2]; }
-        else { dst[0] = src[0]; if (channels == 2) dst[1] = src[3]; }
+        const unsigned char *src = rgba + 4 * i;
+        unsigned char *dst = rgba + channels * i;  // never ahead of src
+        if (channels == 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        } else {
+            dst[0] = src[0];
+            if (channels == 2) dst[1] = src[3];
+        }
     }
     return rgba;
 }
 #endif
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Matrix stack
@@ -388,16 +415,24 @@ void rlTranslatef(float x, float y, float z)
 
 void rlRotatef(float angle, float x, float y, float z)
 {
-    float len2 = x*x + y*y + z*z;
+    float len2 = x * x + y * y + z * z;
     if (len2 != 1.0f && len2 != 0.0f) {
-        float inv = 1.0f/sqrtf(len2);
-        x *= inv; y *= inv; z *= inv;
+        float inv = 1.0f / sqrtf(len2);
+        x *= inv;
+        y *= inv;
+        z *= inv;
     }
-    float s = sinf(angle*DEG2RAD), c = cosf(angle*DEG2RAD), t = 1.0f - c;
+    float s = sinf(angle * DEG2RAD), c = cosf(angle * DEG2RAD), t = 1.0f - c;
     Matrix r = MatrixIdentity();
-    r.m0 = x*x*t + c;   r.m1 = y*x*t + z*s; r.m2 = z*x*t - y*s;
-    r.m4 = x*y*t - z*s; r.m5 = y*y*t + c;   r.m6 = z*y*t + x*s;
-    r.m8 = x*z*t + y*s; r.m9 = y*z*t - x*s; r.m10 = z*z*t + c;
+    r.m0 = x * x * t + c;
+    r.m1 = y * x * t + z * s;
+    r.m2 = z * x * t - y * s;
+    r.m4 = x * y * t - z * s;
+    r.m5 = y * y * t + c;
+    r.m6 = z * y * t + x * s;
+    r.m8 = x * z * t + y * s;
+    r.m9 = y * z * t - x * s;
+    r.m10 = z * z * t + c;
     cur() = MatrixMultiply(r, cur());
 }
 
@@ -457,7 +492,7 @@ void rlBegin(int mode)
 
 void rlEnd(void)
 {
-    if (S.batch) S.batch->currentDepth += 1.0f/20000.0f;
+    if (S.batch) S.batch->currentDepth += 1.0f / 20000.0f;
 }
 
 void rlVertex3f(float x, float y, float z)
@@ -471,16 +506,23 @@ void rlVertex3f(float x, float y, float z)
     float tx = x, ty = y, tz = z;
     if (S.transformRequired) {
         const Matrix &m = S.transform;
-        tx = m.m0*x + m.m4*y + m.m8*z + m.m12;
-        ty = m.m1*x + m.m5*y + m.m9*z + m.m13;
-        tz = m.m2*x + m.m6*y + m.m10*z + m.m14;
+        tx = m.m0 * x + m.m4 * y + m.m8 * z + m.m12;
+        ty = m.m1 * x + m.m5 * y + m.m9 * z + m.m13;
+        tz = m.m2 * x + m.m6 * y + m.m10 * z + m.m14;
     }
     int v = b.vertexCounter;
-    b.vertices[3*v] = tx; b.vertices[3*v + 1] = ty; b.vertices[3*v + 2] = tz;
-    b.texcoords[2*v] = S.texcoordx; b.texcoords[2*v + 1] = S.texcoordy;
-    b.normals[3*v] = S.normalx; b.normals[3*v + 1] = S.normaly; b.normals[3*v + 2] = S.normalz;
-    b.colors[4*v] = S.colorr; b.colors[4*v + 1] = S.colorg;
-    b.colors[4*v + 2] = S.colorb; b.colors[4*v + 3] = S.colora;
+    b.vertices[3 * v] = tx;
+    b.vertices[3 * v + 1] = ty;
+    b.vertices[3 * v + 2] = tz;
+    b.texcoords[2 * v] = S.texcoordx;
+    b.texcoords[2 * v + 1] = S.texcoordy;
+    b.normals[3 * v] = S.normalx;
+    b.normals[3 * v + 1] = S.normaly;
+    b.normals[3 * v + 2] = S.normalz;
+    b.colors[4 * v] = S.colorr;
+    b.colors[4 * v + 1] = S.colorg;
+    b.colors[4 * v + 2] = S.colorb;
+    b.colors[4 * v + 3] = S.colora;
     b.vertexCounter++;
     lastDraw().vertexCount++;
 }
@@ -499,25 +541,32 @@ void rlNormal3f(float x, float y, float z)
     float nx = x, ny = y, nz = z;
     if (S.transformRequired) {
         const Matrix &m = S.transform;
-        nx = m.m0*x + m.m4*y + m.m8*z;
-        ny = m.m1*x + m.m5*y + m.m9*z;
-        nz = m.m2*x + m.m6*y + m.m10*z;
+        nx = m.m0 * x + m.m4 * y + m.m8 * z;
+        ny = m.m1 * x + m.m5 * y + m.m9 * z;
+        nz = m.m2 * x + m.m6 * y + m.m10 * z;
     }
-    float len = sqrtf(nx*nx + ny*ny + nz*nz);
+    float len = sqrtf(nx * nx + ny * ny + nz * nz);
     if (len != 0.0f) {
-        nx /= len; ny /= len; nz /= len;
+        nx /= len;
+        ny /= len;
+        nz /= len;
     }
-    S.normalx = nx; S.normaly = ny; S.normalz = nz;
+    S.normalx = nx;
+    S.normaly = ny;
+    S.normalz = nz;
 }
 
 void rlColor4ub(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
-    S.colorr = r; S.colorg = g; S.colorb = b; S.colora = a;
+    S.colorr = r;
+    S.colorg = g;
+    S.colorb = b;
+    S.colora = a;
 }
 
 void rlColor4f(float x, float y, float z, float w)
 {
-    rlColor4ub((unsigned char)(x*255), (unsigned char)(y*255), (unsigned char)(z*255), (unsigned char)(w*255));
+    rlColor4ub((unsigned char)(x * 255), (unsigned char)(y * 255), (unsigned char)(z * 255), (unsigned char)(w * 255));
 }
 
 void rlColor3f(float x, float y, float z) { rlColor4f(x, y, z, 1.0f); }
@@ -573,14 +622,32 @@ void rlEnableShader(unsigned int id) { glUseProgram(id); }
 void rlDisableShader(void) { glUseProgram(0); }
 void rlEnableFramebuffer(unsigned int id) { glBindFramebuffer(GL_FRAMEBUFFER, id); }
 void rlDisableFramebuffer(void) { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
-void rlEnableColorBlend(void) { if (rlCheckContext(__func__)) glEnable(GL_BLEND); }
-void rlDisableColorBlend(void) { if (rlCheckContext(__func__)) glDisable(GL_BLEND); }
-void rlEnableDepthTest(void) { if (rlCheckContext(__func__)) glEnable(GL_DEPTH_TEST); }
-void rlDisableDepthTest(void) { if (rlCheckContext(__func__)) glDisable(GL_DEPTH_TEST); }
+void rlEnableColorBlend(void)
+{
+    if (rlCheckContext(__func__)) glEnable(GL_BLEND);
+}
+void rlDisableColorBlend(void)
+{
+    if (rlCheckContext(__func__)) glDisable(GL_BLEND);
+}
+void rlEnableDepthTest(void)
+{
+    if (rlCheckContext(__func__)) glEnable(GL_DEPTH_TEST);
+}
+void rlDisableDepthTest(void)
+{
+    if (rlCheckContext(__func__)) glDisable(GL_DEPTH_TEST);
+}
 void rlEnableDepthMask(void) { glDepthMask(GL_TRUE); }
 void rlDisableDepthMask(void) { glDepthMask(GL_FALSE); }
-void rlEnableBackfaceCulling(void) { if (rlCheckContext(__func__)) glEnable(GL_CULL_FACE); }
-void rlDisableBackfaceCulling(void) { if (rlCheckContext(__func__)) glDisable(GL_CULL_FACE); }
+void rlEnableBackfaceCulling(void)
+{
+    if (rlCheckContext(__func__)) glEnable(GL_CULL_FACE);
+}
+void rlDisableBackfaceCulling(void)
+{
+    if (rlCheckContext(__func__)) glDisable(GL_CULL_FACE);
+}
 
 void rlSetBlendMode(int mode)
 {
@@ -592,7 +659,10 @@ void rlSetBlendMode(int mode)
     case BLEND_ADDITIVE: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
     case BLEND_MULTIPLIED: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
     case BLEND_ADD_COLORS: glBlendFunc(GL_ONE, GL_ONE); break;
-    case BLEND_SUBTRACT_COLORS: glBlendFunc(GL_ONE, GL_ONE); eq = GL_FUNC_SUBTRACT; break;
+    case BLEND_SUBTRACT_COLORS:
+        glBlendFunc(GL_ONE, GL_ONE);
+        eq = GL_FUNC_SUBTRACT;
+        break;
     case BLEND_ALPHA_PREMULTIPLY: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
     case BLEND_CUSTOM:
     case BLEND_CUSTOM_SEPARATE:
@@ -609,7 +679,7 @@ void rlSetBlendMode(int mode)
 
 void rlClearColor(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
-    glClearColor(r/255.0f, g/255.0f, b/255.0f, a/255.0f);
+    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
 void rlClearScreenBuffers(void) { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
@@ -715,11 +785,20 @@ bool rlCheckContext(const char *function)
 }
 
 #if defined(PLATFORM_WEB)
-int rlGetVersion(void) { return RL_OPENGL_ES_30; }
+int rlGetVersion(void)
+{
+    return RL_OPENGL_ES_30;
+}
 #else
-int rlGetVersion(void) { return RL_OPENGL_33; }
+int rlGetVersion(void)
+{
+    return RL_OPENGL_33;
+}
 #endif
-void rlSetFramebufferWidth(int width) { S.framebufferWidth = width; }
+void rlSetFramebufferWidth(int width)
+{
+    S.framebufferWidth = width;
+}
 int rlGetFramebufferWidth(void) { return S.framebufferWidth; }
 void rlSetFramebufferHeight(int height) { S.framebufferHeight = height; }
 int rlGetFramebufferHeight(void) { return S.framebufferHeight; }
@@ -730,7 +809,7 @@ int *rlGetShaderLocsDefault(void) { return S.defaultShaderLocs; }
 // ---------------------------------------------------------------------------
 // Batch
 
-} // extern "C"
+}  // extern "C"
 
 namespace {
 
@@ -746,7 +825,7 @@ void bindRegisteredTextures()
     glActiveTexture(GL_TEXTURE0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -757,13 +836,13 @@ void rlDrawRenderBatchActive(void)
     if (b.vertexCounter > 0) {
         int n = b.vertexCounter;
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo[0]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float)*3*n, b.vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float) * 3 * n, b.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo[1]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float)*2*n, b.texcoords);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float) * 2 * n, b.texcoords);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo[2]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float)*3*n, b.normals);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(float) * 3 * n, b.normals);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo[3]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, 4*n, b.colors);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, 4 * n, b.colors);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
 
         const int *locs = S.currentShaderLocs;
@@ -790,7 +869,7 @@ void rlDrawRenderBatchActive(void)
 #if defined(PLATFORM_WEB)
                     drawQuadsFrom(b, offset, d.vertexCount);
 #else
-                    glDrawElementsBaseVertex(GL_TRIANGLES, d.vertexCount/4*6, GL_UNSIGNED_INT, nullptr, offset);
+                    glDrawElementsBaseVertex(GL_TRIANGLES, d.vertexCount / 4 * 6, GL_UNSIGNED_INT, nullptr, offset);
 #endif
                 } else {
                     glDrawArrays(d.mode == RL_LINES ? GL_LINES : GL_TRIANGLES, offset, d.vertexCount);
@@ -905,23 +984,83 @@ void rlGetGlTextureFormats(int format, unsigned int *glInternalFormat, unsigned 
     switch (format) {
 #if defined(PLATFORM_WEB)
     // No texture swizzle in WebGL 2: luminance spreads gray over red, green, blue
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: *glInternalFormat = GL_LUMINANCE; *glFormat = GL_LUMINANCE; *glType = GL_UNSIGNED_BYTE; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: *glInternalFormat = GL_LUMINANCE_ALPHA; *glFormat = GL_LUMINANCE_ALPHA; *glType = GL_UNSIGNED_BYTE; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        *glInternalFormat = GL_LUMINANCE;
+        *glFormat = GL_LUMINANCE;
+        *glType = GL_UNSIGNED_BYTE;
+        break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        *glInternalFormat = GL_LUMINANCE_ALPHA;
+        *glFormat = GL_LUMINANCE_ALPHA;
+        *glType = GL_UNSIGNED_BYTE;
+        break;
 #else
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: *glInternalFormat = GL_R8; *glFormat = GL_RED; *glType = GL_UNSIGNED_BYTE; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: *glInternalFormat = GL_RG8; *glFormat = GL_RG; *glType = GL_UNSIGNED_BYTE; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        *glInternalFormat = GL_R8;
+        *glFormat = GL_RED;
+        *glType = GL_UNSIGNED_BYTE;
+        break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        *glInternalFormat = GL_RG8;
+        *glFormat = GL_RG;
+        *glType = GL_UNSIGNED_BYTE;
+        break;
 #endif
-    case RL_PIXELFORMAT_UNCOMPRESSED_R5G6B5: *glInternalFormat = GL_RGB565; *glFormat = GL_RGB; *glType = GL_UNSIGNED_SHORT_5_6_5; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8: *glInternalFormat = GL_RGB8; *glFormat = GL_RGB; *glType = GL_UNSIGNED_BYTE; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R5G5B5A1: *glInternalFormat = GL_RGB5_A1; *glFormat = GL_RGBA; *glType = GL_UNSIGNED_SHORT_5_5_5_1; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R4G4B4A4: *glInternalFormat = GL_RGBA4; *glFormat = GL_RGBA; *glType = GL_UNSIGNED_SHORT_4_4_4_4; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: *glInternalFormat = GL_RGBA8; *glFormat = GL_RGBA; *glType = GL_UNSIGNED_BYTE; break;
-    case PIXELFORMAT_UNCOMPRESSED_R32: *glInternalFormat = GL_R32F; *glFormat = GL_RED; *glType = GL_FLOAT; break;
-    case PIXELFORMAT_UNCOMPRESSED_R32G32B32: *glInternalFormat = GL_RGB32F; *glFormat = GL_RGB; *glType = GL_FLOAT; break;
-    case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: *glInternalFormat = GL_RGBA32F; *glFormat = GL_RGBA; *glType = GL_FLOAT; break;
-    case PIXELFORMAT_UNCOMPRESSED_R16: *glInternalFormat = GL_R16F; *glFormat = GL_RED; *glType = GL_HALF_FLOAT; break;
-    case PIXELFORMAT_UNCOMPRESSED_R16G16B16: *glInternalFormat = GL_RGB16F; *glFormat = GL_RGB; *glType = GL_HALF_FLOAT; break;
-    case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: *glInternalFormat = GL_RGBA16F; *glFormat = GL_RGBA; *glType = GL_HALF_FLOAT; break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+        *glInternalFormat = GL_RGB565;
+        *glFormat = GL_RGB;
+        *glType = GL_UNSIGNED_SHORT_5_6_5;
+        break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+        *glInternalFormat = GL_RGB8;
+        *glFormat = GL_RGB;
+        *glType = GL_UNSIGNED_BYTE;
+        break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+        *glInternalFormat = GL_RGB5_A1;
+        *glFormat = GL_RGBA;
+        *glType = GL_UNSIGNED_SHORT_5_5_5_1;
+        break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+        *glInternalFormat = GL_RGBA4;
+        *glFormat = GL_RGBA;
+        *glType = GL_UNSIGNED_SHORT_4_4_4_4;
+        break;
+    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        *glInternalFormat = GL_RGBA8;
+        *glFormat = GL_RGBA;
+        *glType = GL_UNSIGNED_BYTE;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R32:
+        *glInternalFormat = GL_R32F;
+        *glFormat = GL_RED;
+        *glType = GL_FLOAT;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32:
+        *glInternalFormat = GL_RGB32F;
+        *glFormat = GL_RGB;
+        *glType = GL_FLOAT;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32:
+        *glInternalFormat = GL_RGBA32F;
+        *glFormat = GL_RGBA;
+        *glType = GL_FLOAT;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R16:
+        *glInternalFormat = GL_R16F;
+        *glFormat = GL_RED;
+        *glType = GL_HALF_FLOAT;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16:
+        *glInternalFormat = GL_RGB16F;
+        *glFormat = GL_RGB;
+        *glType = GL_HALF_FLOAT;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16:
+        *glInternalFormat = GL_RGBA16F;
+        *glFormat = GL_RGBA;
+        *glType = GL_HALF_FLOAT;
+        break;
     default: TraceLog(LOG_WARNING, "TEXTURE: Current format not supported (%i)", format); break;
     }
 }
@@ -934,7 +1073,7 @@ const char *rlGetPixelFormatName(unsigned int format)
         "DXT1_RGB", "DXT1_RGBA", "DXT3_RGBA", "DXT5_RGBA", "ETC1_RGB", "ETC2_RGB", "ETC2_RGBA",
         "PVRT_RGB", "PVRT_RGBA", "ASTC_4x4_RGBA", "ASTC_8x8_RGBA"
     };
-    return format < sizeof(names)/sizeof(names[0]) ? names[format] : "UNKNOWN";
+    return format < sizeof(names) / sizeof(names[0]) ? names[format] : "UNKNOWN";
 }
 
 unsigned int rlLoadTexture(const void *data, int width, int height, int format, int mipmapCount)
@@ -958,8 +1097,8 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
     for (int i = 0; i < mipmapCount; i++) {
         glTexImage2D(GL_TEXTURE_2D, i, (GLint)glInternalFormat, w, h, 0, glFormat, glType, level);
         if (level) level += GetPixelDataSize(w, h, format);
-        w = w > 1 ? w/2 : 1;
-        h = h > 1 ? h/2 : 1;
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
     }
 
 #if !defined(PLATFORM_WEB)
@@ -1056,16 +1195,16 @@ void *rlReadTexturePixels(unsigned int id, int width, int height, int format)
 
 unsigned char *rlReadScreenPixels(int width, int height)
 {
-    size_t row = (size_t)width*4;
-    unsigned char *screen = (unsigned char *)malloc(row*height);
-    unsigned char *image = (unsigned char *)malloc(row*height);
+    size_t row = (size_t)width * 4;
+    unsigned char *screen = (unsigned char *)malloc(row * height);
+    unsigned char *image = (unsigned char *)malloc(row * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, screen);
     // GL rows run bottom-up; images run top-down, opaque
     for (int y = 0; y < height; y++) {
-        unsigned char *dst = image + (size_t)(height - 1 - y)*row;
-        memcpy(dst, screen + (size_t)y*row, row);
-        for (int x = 0; x < width; x++) dst[4*x + 3] = 255;
+        unsigned char *dst = image + (size_t)(height - 1 - y) * row;
+        memcpy(dst, screen + (size_t)y * row, row);
+        for (int x = 0; x < width; x++) dst[4 * x + 3] = 255;
     }
     free(screen);
     return image;
@@ -1276,4 +1415,4 @@ void rlSetShader(unsigned int id, int *locs)
     S.currentShaderLocs = locs;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -1,6 +1,8 @@
 // The rlgl layer of our raylib 5.5 subset: GL state, the deferred vertex batch,
 // matrices, textures, shaders and vertex arrays on OpenGL 3.3 core.
 // Names and signatures follow raylib 5.5's rlgl.h.
+// Laid out like raylib's own header (clang-format leaves it as it is).
+// clang-format off
 #ifndef RLGL_H
 #define RLGL_H
 

@@ -28,8 +28,7 @@ Material LoadMaterialDefault(void)
     material.shader.id = rlGetShaderIdDefault();
     material.shader.locs = rlGetShaderLocsDefault();
 
-    if (material.maps != nullptr)
-    {
+    if (material.maps != nullptr) {
         material.maps[MATERIAL_MAP_DIFFUSE].texture = Texture2D{ rlGetTextureIdDefault(), 1, 1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
         material.maps[MATERIAL_MAP_DIFFUSE].color = WHITE;
         material.maps[MATERIAL_MAP_SPECULAR].color = WHITE;
@@ -59,8 +58,7 @@ static unsigned int UploadAttribute(int location, const void *data, int componen
                                     int bytes, bool dynamic)
 {
     std::vector<unsigned char> zeros;
-    if (data == nullptr)
-    {
+    if (data == nullptr) {
         zeros.assign((size_t)bytes, 0);
         data = zeros.data();
     }
@@ -80,8 +78,7 @@ static void DefaultAttribute(int location, const float *value, int attribType, i
 void UploadMesh(Mesh *mesh, bool dynamic)
 {
     if (!rlCheckContext(__func__)) return;
-    if (mesh->vaoId > 0)
-    {
+    if (mesh->vaoId > 0) {
         TraceLog(LOG_WARNING, "VAO: [ID %i] Trying to re-load an already loaded mesh", mesh->vaoId);
         return;
     }
@@ -96,49 +93,45 @@ void UploadMesh(Mesh *mesh, bool dynamic)
     const float *normals = mesh->animNormals ? mesh->animNormals : mesh->normals;
 
     mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION] =
-        UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, positions, 3, RL_FLOAT, false, n*3*(int)sizeof(float), dynamic);
+        UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, positions, 3, RL_FLOAT, false, n * 3 * (int)sizeof(float), dynamic);
     mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD] =
-        UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, mesh->texcoords, 2, RL_FLOAT, false, n*2*(int)sizeof(float), dynamic);
+        UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, mesh->texcoords, 2, RL_FLOAT, false, n * 2 * (int)sizeof(float), dynamic);
 
     if (normals != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, normals, 3, RL_FLOAT, false, n*3*(int)sizeof(float), dynamic);
-    else
-    {
+            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, normals, 3, RL_FLOAT, false, n * 3 * (int)sizeof(float), dynamic);
+    else {
         const float one[3] = { 1.0f, 1.0f, 1.0f };
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, one, SHADER_ATTRIB_VEC3, 3);
     }
 
     if (mesh->colors != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh->colors, 4, RL_UNSIGNED_BYTE, true, n*4, dynamic);
-    else
-    {
+            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh->colors, 4, RL_UNSIGNED_BYTE, true, n * 4, dynamic);
+    else {
         const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, white, SHADER_ATTRIB_VEC4, 4);
     }
 
     if (mesh->tangents != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh->tangents, 4, RL_FLOAT, false, n*4*(int)sizeof(float), dynamic);
-    else
-    {
+            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh->tangents, 4, RL_FLOAT, false, n * 4 * (int)sizeof(float), dynamic);
+    else {
         const float zero[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, zero, SHADER_ATTRIB_VEC4, 4);
     }
 
     if (mesh->texcoords2 != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh->texcoords2, 2, RL_FLOAT, false, n*2*(int)sizeof(float), dynamic);
-    else
-    {
+            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh->texcoords2, 2, RL_FLOAT, false, n * 2 * (int)sizeof(float), dynamic);
+    else {
         const float zero[2] = { 0.0f, 0.0f };
         DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, zero, SHADER_ATTRIB_VEC2, 2);
     }
 
     if (mesh->indices != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES] =
-            rlLoadVertexBufferElement(mesh->indices, mesh->triangleCount*3*(int)sizeof(unsigned short), dynamic);
+            rlLoadVertexBufferElement(mesh->indices, mesh->triangleCount * 3 * (int)sizeof(unsigned short), dynamic);
 
     if (mesh->vaoId > 0) TraceLog(LOG_INFO, "VAO: [ID %i] Mesh uploaded successfully to VRAM (GPU)", mesh->vaoId);
     else TraceLog(LOG_WARNING, "VAO: Failed to create a vertex array for the mesh");
@@ -177,7 +170,7 @@ static void SetMatrixUniform(int loc, Matrix m)
 static void SetColorUniform(int loc, Color c)
 {
     if (loc == -1) return;
-    float values[4] = { c.r/255.0f, c.g/255.0f, c.b/255.0f, c.a/255.0f };
+    float values[4] = { c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f };
     rlSetUniform(loc, values, RL_SHADER_UNIFORM_VEC4, 1);
 }
 
@@ -191,8 +184,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     if (mesh.vaoId == 0) return;
 
     Shader shader = material.shader;
-    if (shader.id == 0 || shader.locs == nullptr)
-    {
+    if (shader.id == 0 || shader.locs == nullptr) {
         shader.id = rlGetShaderIdDefault();
         shader.locs = rlGetShaderLocsDefault();
     }
@@ -200,8 +192,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
 
     rlEnableShader(shader.id);
 
-    if (material.maps != nullptr)
-    {
+    if (material.maps != nullptr) {
         SetColorUniform(locs[SHADER_LOC_COLOR_DIFFUSE], material.maps[MATERIAL_MAP_DIFFUSE].color);
         SetColorUniform(locs[SHADER_LOC_COLOR_SPECULAR], material.maps[MATERIAL_MAP_SPECULAR].color);
     }
@@ -219,8 +210,7 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     // Material map i on unit i (cube-map slots are not supported and skipped)
     bool bound[MAX_MATERIAL_MAPS] = {};
     if (material.maps != nullptr)
-        for (int i = 0; i < MAX_MATERIAL_MAPS; i++)
-        {
+        for (int i = 0; i < MAX_MATERIAL_MAPS; i++) {
             if (material.maps[i].texture.id == 0) continue;
             if (i == MATERIAL_MAP_CUBEMAP || i == MATERIAL_MAP_IRRADIANCE || i == MATERIAL_MAP_PREFILTER) continue;
             rlActiveTextureSlot(i);
@@ -232,12 +222,11 @@ void DrawMesh(Mesh mesh, Material material, Matrix transform)
     rlEnableVertexArray(mesh.vaoId);
     SetMatrixUniform(locs[SHADER_LOC_MATRIX_MVP], MatrixMultiply(matModelView, matProjection));
 
-    if (mesh.indices != nullptr) rlDrawVertexArrayElements(0, mesh.triangleCount*3, 0);
+    if (mesh.indices != nullptr) rlDrawVertexArrayElements(0, mesh.triangleCount * 3, 0);
     else rlDrawVertexArray(0, mesh.vertexCount);
 
     for (int i = 0; i < MAX_MATERIAL_MAPS; i++)
-        if (bound[i])
-        {
+        if (bound[i]) {
             rlActiveTextureSlot(i);
             rlDisableTexture();
         }
@@ -265,18 +254,19 @@ struct FaceRun {
 static std::vector<FaceRun> SplitIntoRuns(const std::vector<tinyobj::shape_t> &shapes)
 {
     std::vector<FaceRun> runs;
-    for (const tinyobj::shape_t &shape : shapes)
-    {
+    for (const tinyobj::shape_t &shape : shapes) {
         const tinyobj::mesh_t &m = shape.mesh;
         bool newShape = true;
         int previous = -1;
         size_t offset = 0;
-        for (size_t f = 0; f < m.num_face_vertices.size(); f++)
-        {
+        for (size_t f = 0; f < m.num_face_vertices.size(); f++) {
             int count = m.num_face_vertices[f];
             int material = f < m.material_ids.size() ? m.material_ids[f] : -1;
             if (offset + count > m.indices.size()) break;
-            if (count < 3) { offset += count; continue; }
+            if (count < 3) {
+                offset += count;
+                continue;
+            }
 
             if (newShape || (material != previous && previous != -1)) runs.emplace_back();
             newShape = false;
@@ -285,8 +275,7 @@ static std::vector<FaceRun> SplitIntoRuns(const std::vector<tinyobj::shape_t> &s
             if (run.material == -1) run.material = material;
 
             // Fan from the first corner: (0,1,2), (0,2,3), ...
-            for (int k = 1; k + 1 < count; k++)
-            {
+            for (int k = 1; k + 1 < count; k++) {
                 run.corners.push_back(m.indices[offset]);
                 run.corners.push_back(m.indices[offset + k]);
                 run.corners.push_back(m.indices[offset + k + 1]);
@@ -301,13 +290,12 @@ static std::vector<FaceRun> SplitIntoRuns(const std::vector<tinyobj::shape_t> &s
 // indices give zeros (bad ones are reported through *bad)
 static void CopyAttribute(const std::vector<float> &src, int index, int n, float *dst, bool *bad)
 {
-    if (index < 0 || (size_t)(index + 1)*n > src.size())
-    {
+    if (index < 0 || (size_t)(index + 1) * n > src.size()) {
         if (index >= 0 || index < -1) *bad = true;
         for (int k = 0; k < n; k++) dst[k] = 0.0f;
         return;
     }
-    for (int k = 0; k < n; k++) dst[k] = src[(size_t)index*n + k];
+    for (int k = 0; k < n; k++) dst[k] = src[(size_t)index * n + k];
 }
 
 // De-indexed: every corner its own vertex; v flipped; colours white
@@ -316,29 +304,25 @@ static Mesh BuildMesh(const FaceRun &run, const tinyobj::attrib_t &attrib, bool 
     Mesh mesh = {};
     int vertexCount = (int)run.corners.size();
     mesh.vertexCount = vertexCount;
-    mesh.triangleCount = vertexCount/3;
-    mesh.vertices = (float *)calloc((size_t)vertexCount*3, sizeof(float));
-    mesh.texcoords = (float *)calloc((size_t)vertexCount*2, sizeof(float));
-    mesh.normals = (float *)calloc((size_t)vertexCount*3, sizeof(float));
-    mesh.colors = (unsigned char *)malloc((size_t)vertexCount*4);
-    if (mesh.vertices == nullptr || mesh.texcoords == nullptr || mesh.normals == nullptr || mesh.colors == nullptr)
-    {
+    mesh.triangleCount = vertexCount / 3;
+    mesh.vertices = (float *)calloc((size_t)vertexCount * 3, sizeof(float));
+    mesh.texcoords = (float *)calloc((size_t)vertexCount * 2, sizeof(float));
+    mesh.normals = (float *)calloc((size_t)vertexCount * 3, sizeof(float));
+    mesh.colors = (unsigned char *)malloc((size_t)vertexCount * 4);
+    if (mesh.vertices == nullptr || mesh.texcoords == nullptr || mesh.normals == nullptr || mesh.colors == nullptr) {
         UnloadMesh(mesh);
         return Mesh{};
     }
-    memset(mesh.colors, 255, (size_t)vertexCount*4);
+    memset(mesh.colors, 255, (size_t)vertexCount * 4);
 
-    for (int v = 0; v < vertexCount; v++)
-    {
+    for (int v = 0; v < vertexCount; v++) {
         const tinyobj::index_t &c = run.corners[v];
-        CopyAttribute(attrib.vertices, c.vertex_index, 3, &mesh.vertices[v*3], bad);
-        CopyAttribute(attrib.normals, c.normal_index, 3, &mesh.normals[v*3], bad);
-        if (c.texcoord_index >= 0 && (size_t)(c.texcoord_index + 1)*2 <= attrib.texcoords.size())
-        {
-            mesh.texcoords[v*2] = attrib.texcoords[(size_t)c.texcoord_index*2];
-            mesh.texcoords[v*2 + 1] = 1.0f - attrib.texcoords[(size_t)c.texcoord_index*2 + 1];
-        }
-        else if (c.texcoord_index != -1) *bad = true;
+        CopyAttribute(attrib.vertices, c.vertex_index, 3, &mesh.vertices[v * 3], bad);
+        CopyAttribute(attrib.normals, c.normal_index, 3, &mesh.normals[v * 3], bad);
+        if (c.texcoord_index >= 0 && (size_t)(c.texcoord_index + 1) * 2 <= attrib.texcoords.size()) {
+            mesh.texcoords[v * 2] = attrib.texcoords[(size_t)c.texcoord_index * 2];
+            mesh.texcoords[v * 2 + 1] = 1.0f - attrib.texcoords[(size_t)c.texcoord_index * 2 + 1];
+        } else if (c.texcoord_index != -1) *bad = true;
     }
     return mesh;
 }
@@ -347,7 +331,7 @@ static unsigned char UnitToByte(float v)
 {
     if (!(v > 0.0f)) return 0;
     if (v >= 1.0f) return 255;
-    return (unsigned char)(v*255.0f);
+    return (unsigned char)(v * 255.0f);
 }
 
 static Material BuildMaterial(const tinyobj::material_t &m, const std::string &dir)
@@ -355,13 +339,11 @@ static Material BuildMaterial(const tinyobj::material_t &m, const std::string &d
     Material material = LoadMaterialDefault();
     if (material.maps == nullptr) return material;
 
-    if (!m.diffuse_texname.empty())
-    {
+    if (!m.diffuse_texname.empty()) {
         // A texture that fails to load keeps the white default
         Texture2D texture = LoadTexture((dir + "/" + m.diffuse_texname).c_str());
         if (texture.id > 0) material.maps[MATERIAL_MAP_DIFFUSE].texture = texture;
-    }
-    else
+    } else
         material.maps[MATERIAL_MAP_DIFFUSE].color = Color{ UnitToByte(m.diffuse[0]), UnitToByte(m.diffuse[1]), UnitToByte(m.diffuse[2]), 255 };
     return material;
 }
@@ -385,13 +367,11 @@ static Model LoadOBJ(const char *fileName)
     config.triangulate = false;  // we fan-triangulate ourselves
     config.vertex_color = false;
     tinyobj::ObjReader reader;
-    if (!FileExists(fileName) || !reader.ParseFromFile(fileName, config))
-    {
+    if (!FileExists(fileName) || !reader.ParseFromFile(fileName, config)) {
         TraceLog(LOG_ERROR, "MODEL Unable to read obj file %s", fileName);
         return model;
     }
-    if (!reader.Warning().empty())
-    {
+    if (!reader.Warning().empty()) {
         std::string warning = reader.Warning();
         while (!warning.empty() && warning.back() == '\n') warning.pop_back();
         TraceLog(LOG_WARNING, "MODEL: [%s] %s", fileName, warning.c_str());
@@ -409,16 +389,14 @@ static Model LoadOBJ(const char *fileName)
     model.meshMaterial = (int *)calloc(runs.size() ? runs.size() : 1, sizeof(int));
     model.materialCount = materials.empty() ? 1 : (int)materials.size();
     model.materials = (Material *)calloc((size_t)model.materialCount, sizeof(Material));
-    if (model.meshes == nullptr || model.meshMaterial == nullptr || model.materials == nullptr)
-    {
+    if (model.meshes == nullptr || model.meshMaterial == nullptr || model.materials == nullptr) {
         free(model.meshes);
         free(model.meshMaterial);
         free(model.materials);
         return Model{};
     }
 
-    for (size_t i = 0; i < runs.size(); i++)
-    {
+    for (size_t i = 0; i < runs.size(); i++) {
         model.meshes[i] = BuildMesh(runs[i], reader.GetAttrib(), &bad);
         int material = runs[i].material;
         model.meshMaterial[i] = (material >= 0 && material < model.materialCount) ? material : 0;
@@ -449,8 +427,7 @@ Model LoadModel(const char *fileName)
         for (int i = 0; i < model.meshCount; i++) UploadMesh(&model.meshes[i], false);  // already up: logs only
     else TraceLog(LOG_WARNING, "MESH: [%s] Failed to load model mesh(es) data", fileName);
 
-    if (model.materialCount == 0)
-    {
+    if (model.materialCount == 0) {
         TraceLog(LOG_WARNING, "MATERIAL: [%s] Failed to load model material data, default to white material", fileName);
         model.materialCount = 1;
         model.materials = (Material *)calloc(1, sizeof(Material));
@@ -465,8 +442,7 @@ bool IsModelValid(Model model)
 {
     if (model.meshes == nullptr || model.materials == nullptr || model.meshMaterial == nullptr) return false;
     if (model.meshCount <= 0 || model.materialCount <= 0) return false;
-    for (int i = 0; i < model.meshCount; i++)
-    {
+    for (int i = 0; i < model.meshCount; i++) {
         const Mesh &m = model.meshes[i];
         if (m.vaoId == 0 || m.vboId == nullptr || m.vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION] == 0) return false;
     }
@@ -493,7 +469,9 @@ void UnloadModel(Model model)
 void DrawCube(Vector3 position, float width, float height, float length, Color color)
 {
     if (!rlCheckContext(__func__)) return;
-    struct Face { Vector3 normal, u, v; };  // u x v = normal
+    struct Face {
+        Vector3 normal, u, v;
+    };  // u x v = normal
     const Face faces[6] = {
         { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 1, 0 } },
         { { 0, 0, -1 }, { -1, 0, 0 }, { 0, 1, 0 } },
@@ -502,25 +480,23 @@ void DrawCube(Vector3 position, float width, float height, float length, Color c
         { { 1, 0, 0 }, { 0, 0, -1 }, { 0, 1, 0 } },
         { { -1, 0, 0 }, { 0, 0, 1 }, { 0, 1, 0 } },
     };
-    Vector3 half = { width/2, height/2, length/2 };
+    Vector3 half = { width / 2, height / 2, length / 2 };
 
     rlSetTexture(rlGetTextureIdDefault());
     rlBegin(RL_TRIANGLES);
-        rlColor4ub(color.r, color.g, color.b, color.a);
-        for (const Face &f : faces)
-        {
-            Vector3 corner[4];
-            const float su[4] = { -1, 1, 1, -1 };
-            const float sv[4] = { -1, -1, 1, 1 };
-            for (int k = 0; k < 4; k++)
-            {
-                Vector3 p = Vector3Add(Vector3Add(f.normal, Vector3Scale(f.u, su[k])), Vector3Scale(f.v, sv[k]));
-                corner[k] = Vector3Add(position, Vector3Multiply(p, half));
-            }
-            const int order[6] = { 0, 1, 2, 0, 2, 3 };
-            rlNormal3f(f.normal.x, f.normal.y, f.normal.z);
-            for (int k : order) rlVertex3f(corner[k].x, corner[k].y, corner[k].z);
+    rlColor4ub(color.r, color.g, color.b, color.a);
+    for (const Face &f : faces) {
+        Vector3 corner[4];
+        const float su[4] = { -1, 1, 1, -1 };
+        const float sv[4] = { -1, -1, 1, 1 };
+        for (int k = 0; k < 4; k++) {
+            Vector3 p = Vector3Add(Vector3Add(f.normal, Vector3Scale(f.u, su[k])), Vector3Scale(f.v, sv[k]));
+            corner[k] = Vector3Add(position, Vector3Multiply(p, half));
         }
+        const int order[6] = { 0, 1, 2, 0, 2, 3 };
+        rlNormal3f(f.normal.x, f.normal.y, f.normal.z);
+        for (int k : order) rlVertex3f(corner[k].x, corner[k].y, corner[k].z);
+    }
     rlEnd();
 }
 
@@ -543,15 +519,13 @@ void DrawBillboardPro(Camera camera, Texture2D texture, Rectangle source, Vector
     up = Vector3Scale(up, size.y);
 
     // Negative sizes mirror the texture region, keeping the quad counter-clockwise
-    if (size.x < 0.0f)
-    {
+    if (size.x < 0.0f) {
         source.x += size.x;
         source.width *= -1.0f;
         right = Vector3Negate(right);
         origin.x *= -1.0f;
     }
-    if (size.y < 0.0f)
-    {
+    if (size.y < 0.0f) {
         source.y += size.y;
         source.height *= -1.0f;
         up = Vector3Negate(up);
@@ -564,30 +538,28 @@ void DrawBillboardPro(Camera camera, Texture2D texture, Rectangle source, Vector
     Vector3 origin3D = Vector3Add(Vector3Scale(Vector3Normalize(right), origin.x), Vector3Scale(Vector3Normalize(up), origin.y));
 
     Vector3 points[4] = { Vector3Zero(), right, Vector3Add(up, right), up };
-    for (Vector3 &p : points)
-    {
+    for (Vector3 &p : points) {
         p = Vector3Subtract(p, origin3D);
-        if (rotation != 0.0f) p = Vector3RotateByAxisAngle(p, forward, rotation*DEG2RAD);
+        if (rotation != 0.0f) p = Vector3RotateByAxisAngle(p, forward, rotation * DEG2RAD);
         p = Vector3Add(p, position);
     }
 
     float w = (float)texture.width;
     float h = (float)texture.height;
     Vector2 uv[4] = {
-        { source.x/w, (source.y + source.height)/h },
-        { (source.x + source.width)/w, (source.y + source.height)/h },
-        { (source.x + source.width)/w, source.y/h },
-        { source.x/w, source.y/h },
+        { source.x / w, (source.y + source.height) / h },
+        { (source.x + source.width) / w, (source.y + source.height) / h },
+        { (source.x + source.width) / w, source.y / h },
+        { source.x / w, source.y / h },
     };
 
     rlSetTexture(texture.id);
     rlBegin(RL_QUADS);
-        rlColor4ub(tint.r, tint.g, tint.b, tint.a);
-        for (int k = 0; k < 4; k++)
-        {
-            rlTexCoord2f(uv[k].x, uv[k].y);
-            rlVertex3f(points[k].x, points[k].y, points[k].z);
-        }
+    rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+    for (int k = 0; k < 4; k++) {
+        rlTexCoord2f(uv[k].x, uv[k].y);
+        rlVertex3f(points[k].x, points[k].y, points[k].z);
+    }
     rlEnd();
     rlSetTexture(0);
 }

@@ -34,7 +34,7 @@ double monotonic()
 {
     struct timespec ts = {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (double)ts.tv_sec + (double)ts.tv_nsec*1e-9;
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
 }
 
 void setSlack()
@@ -49,7 +49,7 @@ void setSlack()
 #endif
 }
 
-} // namespace
+}  // namespace
 
 void PaceRecordWake(PaceWakes *w, double late)
 {
@@ -71,7 +71,7 @@ double PaceSpinMargin(const PaceWakes *w)
         if (w->late[i] <= MAX_MARGIN) savable[n++] = w->late[i];
     if (n == 0) return MAX_MARGIN;
     std::sort(savable, savable + n);
-    int rank = (3*n + 3)/4;  // nearest rank of the 75th percentile
+    int rank = (3 * n + 3) / 4;  // nearest rank of the 75th percentile
     return std::clamp(savable[rank - 1] + GUARD, MIN_MARGIN, MAX_MARGIN);
 }
 
@@ -80,7 +80,7 @@ struct timespec PaceTimespec(double seconds)
     struct timespec ts = {};
     if (seconds <= 0) return ts;
     ts.tv_sec = (time_t)seconds;
-    long ns = std::lround((seconds - (double)ts.tv_sec)*1e9);
+    long ns = std::lround((seconds - (double)ts.tv_sec) * 1e9);
     if (ns >= 1000000000L) {
         ts.tv_sec++;
         ns -= 1000000000L;

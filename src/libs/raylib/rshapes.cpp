@@ -39,4 +39,4 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color)
     DrawRectangleRec(Rectangle{ (float)posX, (float)posY, (float)width, (float)height }, color);
 }
 
-} // extern "C"
+}  // extern "C"

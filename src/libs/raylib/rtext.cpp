@@ -38,31 +38,29 @@ static Rectangle AtlasCell(int slot)
 {
     int col = slot % CELLS_PER_ROW;
     int row = slot / CELLS_PER_ROW;
-    return Rectangle{ (float)(1 + col*(GLYPH_W + 1)), (float)(1 + row*(GLYPH_H + 1)), (float)GLYPH_W, (float)GLYPH_H };
+    return Rectangle{ (float)(1 + col * (GLYPH_W + 1)), (float)(1 + row * (GLYPH_H + 1)), (float)GLYPH_W, (float)GLYPH_H };
 }
 
 void LoadFontDefault(void)
 {
     if (defaultFont.texture.id != 0) return;
 
-    const int printable = 95;       // ASCII 32..126
+    const int printable = 95;         // ASCII 32..126
     const int blockSlot = printable;  // 127
     const int questionSlot = '?' - DEFAULT_FIRST_CHAR;
 
     // Grey 255 everywhere, coverage in alpha
-    unsigned char *pixels = (unsigned char *)calloc((size_t)ATLAS_SIZE*ATLAS_SIZE, 2);
+    unsigned char *pixels = (unsigned char *)calloc((size_t)ATLAS_SIZE * ATLAS_SIZE, 2);
     if (pixels == nullptr) return;
-    for (int i = 0; i < ATLAS_SIZE*ATLAS_SIZE; i++) pixels[2*i] = 255;
+    for (int i = 0; i < ATLAS_SIZE * ATLAS_SIZE; i++) pixels[2 * i] = 255;
 
-    for (int slot = 0; slot <= blockSlot; slot++)
-    {
+    for (int slot = 0; slot <= blockSlot; slot++) {
         Rectangle cell = AtlasCell(slot);
         for (int y = 0; y < GLYPH_H; y++)
-            for (int x = 0; x < GLYPH_W; x++)
-            {
+            for (int x = 0; x < GLYPH_W; x++) {
                 bool on = (slot == blockSlot) || ((dosfont_glyphs[slot][y] >> (7 - x)) & 1);
-                int at = ((int)cell.y + y)*ATLAS_SIZE + (int)cell.x + x;
-                pixels[2*at + 1] = on ? 255 : 0;
+                int at = ((int)cell.y + y) * ATLAS_SIZE + (int)cell.x + x;
+                pixels[2 * at + 1] = on ? 255 : 0;
             }
     }
 
@@ -73,8 +71,7 @@ void LoadFontDefault(void)
     defaultFont.glyphPadding = 0;
     defaultFont.recs = (Rectangle *)calloc(DEFAULT_GLYPH_COUNT, sizeof(Rectangle));
     defaultFont.glyphs = (GlyphInfo *)calloc(DEFAULT_GLYPH_COUNT, sizeof(GlyphInfo));
-    if (defaultFont.recs == nullptr || defaultFont.glyphs == nullptr)
-    {
+    if (defaultFont.recs == nullptr || defaultFont.glyphs == nullptr) {
         free(defaultFont.recs);
         free(defaultFont.glyphs);
         free(pixels);
@@ -82,8 +79,7 @@ void LoadFontDefault(void)
         return;
     }
 
-    for (int i = 0; i < DEFAULT_GLYPH_COUNT; i++)
-    {
+    for (int i = 0; i < DEFAULT_GLYPH_COUNT; i++) {
         int slot = (i <= blockSlot) ? i : questionSlot;
         defaultFont.recs[i] = AtlasCell(slot);
         defaultFont.glyphs[i].value = DEFAULT_FIRST_CHAR + i;
@@ -131,14 +127,13 @@ struct LineReader {
 // A one-channel page becomes white with its values as coverage
 static void GrayToGrayAlpha(Image *image)
 {
-    size_t count = (size_t)image->width*(size_t)image->height;
-    unsigned char *ga = (unsigned char *)malloc(count*2);
+    size_t count = (size_t)image->width * (size_t)image->height;
+    unsigned char *ga = (unsigned char *)malloc(count * 2);
     if (ga == nullptr) return;
     const unsigned char *gray = (const unsigned char *)image->data;
-    for (size_t i = 0; i < count; i++)
-    {
-        ga[2*i] = 255;
-        ga[2*i + 1] = gray[i];
+    for (size_t i = 0; i < count; i++) {
+        ga[2 * i] = 255;
+        ga[2 * i + 1] = gray[i];
     }
     free(image->data);
     image->data = ga;
@@ -148,19 +143,17 @@ static void GrayToGrayAlpha(Image *image)
 // Pages stacked top to bottom, each scaleW x scaleH, in RGBA
 static Image StackPages(const Image *pages, int count, int width, int height)
 {
-    Image atlas = GenImageColor(width, height*count, BLANK);
+    Image atlas = GenImageColor(width, height * count, BLANK);
     if (atlas.data == nullptr) return atlas;
     Color *dst = (Color *)atlas.data;
-    for (int p = 0; p < count; p++)
-    {
+    for (int p = 0; p < count; p++) {
         int bpp = GetPixelDataSize(1, 1, pages[p].format);
         int w = pages[p].width < width ? pages[p].width : width;
         int h = pages[p].height < height ? pages[p].height : height;
         for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++)
-            {
-                unsigned char *src = (unsigned char *)pages[p].data + ((size_t)y*pages[p].width + x)*bpp;
-                dst[((size_t)p*height + y)*width + x] = GetPixelColor(src, pages[p].format);
+            for (int x = 0; x < w; x++) {
+                unsigned char *src = (unsigned char *)pages[p].data + ((size_t)y * pages[p].width + x) * bpp;
+                dst[((size_t)p * height + y) * width + x] = GetPixelColor(src, pages[p].format);
             }
     }
     return atlas;
@@ -184,9 +177,9 @@ static bool ReadBMFontCommon(LineReader &reader, const char *fileName, BMFontCom
     bool ok = reader.Next(line);
     const char *at = ok ? strstr(line.c_str(), "lineHeight") : nullptr;
     int read = at ? sscanf(at, "lineHeight=%i base=%i scaleW=%i scaleH=%i pages=%i",
-                           &common->lineHeight, &common->base, &common->scaleW, &common->scaleH, &common->pageCount) : 0;
-    if (read < 4 || common->scaleW <= 0 || common->scaleH <= 0)
-    {
+                           &common->lineHeight, &common->base, &common->scaleW, &common->scaleH, &common->pageCount)
+                  : 0;
+    if (read < 4 || common->scaleW <= 0 || common->scaleH <= 0) {
         TraceLog(LOG_WARNING, "FONT: [%s] Font data could not be read (common line)", fileName);
         return false;
     }
@@ -199,8 +192,7 @@ static bool ReadBMFontCommon(LineReader &reader, const char *fileName, BMFontCom
 static void ReadPageFiles(LineReader &reader, int pageCount, std::string *pageFiles)
 {
     std::string line;
-    for (int i = 0; i < pageCount; i++)
-    {
+    for (int i = 0; i < pageCount; i++) {
         char name[257] = { 0 };
         const char *file = reader.Next(line) ? strstr(line.c_str(), "file") : nullptr;
         if (file != nullptr) sscanf(file, "file=\"%256[^\"]\"", name);
@@ -221,18 +213,16 @@ static void ReadGlyphs(LineReader &reader, const char *fileName, int scaleH,
 
     // The declared count is only an upper bound: never more entries than lines left
     bool reportedBadLine = false;
-    for (int i = 0; i < glyphCount && reader.Next(line); i++)
-    {
+    for (int i = 0; i < glyphCount && reader.Next(line); i++) {
         int id = 0, x = 0, y = 0, w = 0, h = 0, xoff = 0, yoff = 0, xadv = 0, page = 0;
         int vars = sscanf(line.c_str(), "char id=%i x=%i y=%i width=%i height=%i xoffset=%i yoffset=%i xadvance=%i page=%i",
                           &id, &x, &y, &w, &h, &xoff, &yoff, &xadv, &page);
-        if (vars < 9)
-        {
+        if (vars < 9) {
             if (!reportedBadLine) TraceLog(LOG_WARNING, "FONT: [%s] Some characters data not correctly provided", fileName);
             reportedBadLine = true;
             continue;
         }
-        recs.push_back(Rectangle{ (float)x, (float)(y + scaleH*page), (float)w, (float)h });
+        recs.push_back(Rectangle{ (float)x, (float)(y + scaleH * page), (float)w, (float)h });
         GlyphInfo g = {};
         g.value = id;
         g.offsetX = xoff;
@@ -246,8 +236,7 @@ static void ReadGlyphs(LineReader &reader, const char *fileName, int scaleH,
 // at the first that cannot be loaded
 static bool LoadPages(const char *fileName, const std::string *pageFiles, const BMFontCommon &common, Image *pages)
 {
-    for (int i = 0; i < common.pageCount; i++)
-    {
+    for (int i = 0; i < common.pageCount; i++) {
         std::string pagePath = PagePath(fileName, pageFiles[i].c_str());
         pages[i] = pageFiles[i].empty() ? Image{} : LoadImage(pagePath.c_str());
         if (pages[i].data == nullptr) return false;
@@ -274,20 +263,17 @@ static void CopyGlyphTables(Font *font, const std::vector<Rectangle> &recs, cons
 {
     font->glyphCount = (int)glyphs.size();
     if (font->glyphCount <= 0) return;
-    font->recs = (Rectangle *)malloc(recs.size()*sizeof(Rectangle));
-    font->glyphs = (GlyphInfo *)malloc(glyphs.size()*sizeof(GlyphInfo));
-    if (font->recs == nullptr || font->glyphs == nullptr)
-    {
+    font->recs = (Rectangle *)malloc(recs.size() * sizeof(Rectangle));
+    font->glyphs = (GlyphInfo *)malloc(glyphs.size() * sizeof(GlyphInfo));
+    if (font->recs == nullptr || font->glyphs == nullptr) {
         free(font->recs);
         free(font->glyphs);
         font->recs = nullptr;
         font->glyphs = nullptr;
         font->glyphCount = 0;
-    }
-    else
-    {
-        memcpy(font->recs, recs.data(), recs.size()*sizeof(Rectangle));
-        memcpy(font->glyphs, glyphs.data(), glyphs.size()*sizeof(GlyphInfo));
+    } else {
+        memcpy(font->recs, recs.data(), recs.size() * sizeof(Rectangle));
+        memcpy(font->glyphs, glyphs.data(), glyphs.size() * sizeof(GlyphInfo));
     }
 }
 
@@ -300,8 +286,7 @@ static Font LoadBMFont(const char *fileName)
 
     LineReader reader = { text };
     BMFontCommon common;
-    if (!ReadBMFontCommon(reader, fileName, &common))
-    {
+    if (!ReadBMFontCommon(reader, fileName, &common)) {
         UnloadFileText(text);
         return font;
     }
@@ -316,8 +301,7 @@ static Font LoadBMFont(const char *fileName)
     if (LoadPages(fileName, pageFiles, common, pages)) font.texture = LoadPagesTexture(pages, common);
     for (int i = 0; i < common.pageCount; i++) UnloadImage(pages[i]);
 
-    if (font.texture.id == 0)
-    {
+    if (font.texture.id == 0) {
         TraceLog(LOG_WARNING, "FONT: [%s] Failed to load texture, reverted to default font", fileName);
         return GetFontDefault();
     }
@@ -338,12 +322,9 @@ Font LoadFont(const char *fileName)
     if (IsFileExtension(fileName, ".fnt")) font = LoadBMFont(fileName);
     else TraceLog(LOG_WARNING, "FONT: [%s] Font format not supported", fileName);
 
-    if (font.texture.id == 0)
-    {
+    if (font.texture.id == 0) {
         TraceLog(LOG_WARNING, "FONT: [%s] Failed to load font texture -> Using default font", fileName);
-    }
-    else
-    {
+    } else {
         SetTextureFilter(font.texture, TEXTURE_FILTER_POINT);
         TraceLog(LOG_INFO, "FONT: Data loaded successfully (%i pixel size | %i glyphs)", 32, 95);
     }
@@ -377,13 +358,18 @@ static int NextCodepoint(const char *text, int *byteCount)
 
     int length = 0;
     int codepoint = 0;
-    if ((s[0] & 0xE0) == 0xC0) { length = 2; codepoint = s[0] & 0x1F; }
-    else if ((s[0] & 0xF0) == 0xE0) { length = 3; codepoint = s[0] & 0x0F; }
-    else if ((s[0] & 0xF8) == 0xF0) { length = 4; codepoint = s[0] & 0x07; }
-    else return '?';
+    if ((s[0] & 0xE0) == 0xC0) {
+        length = 2;
+        codepoint = s[0] & 0x1F;
+    } else if ((s[0] & 0xF0) == 0xE0) {
+        length = 3;
+        codepoint = s[0] & 0x0F;
+    } else if ((s[0] & 0xF8) == 0xF0) {
+        length = 4;
+        codepoint = s[0] & 0x07;
+    } else return '?';
 
-    for (int i = 1; i < length; i++)
-    {
+    for (int i = 1; i < length; i++) {
         if ((s[i] & 0xC0) != 0x80) return '?';  // also stops at the terminator
         codepoint = (codepoint << 6) | (s[i] & 0x3F);
     }
@@ -396,8 +382,7 @@ static int GlyphIndex(Font font, int codepoint)
 {
     if (font.glyphCount <= 0 || font.glyphs == nullptr || font.recs == nullptr) return -1;
     int fallback = 0;
-    for (int i = 0; i < font.glyphCount; i++)
-    {
+    for (int i = 0; i < font.glyphCount; i++) {
         if (font.glyphs[i].value == codepoint) return i;
         if (font.glyphs[i].value == '?') fallback = i;
     }
@@ -406,16 +391,16 @@ static int GlyphIndex(Font font, int codepoint)
 
 static void DrawGlyph(Font font, int index, Vector2 position, float fontSize, Color tint)
 {
-    float scale = fontSize/font.baseSize;
+    float scale = fontSize / font.baseSize;
     float pad = (float)font.glyphPadding;
     Rectangle rec = font.recs[index];
     const GlyphInfo &g = font.glyphs[index];
 
-    Rectangle dest = { position.x + g.offsetX*scale - pad*scale,
-                       position.y + g.offsetY*scale - pad*scale,
-                       (rec.width + 2.0f*pad)*scale,
-                       (rec.height + 2.0f*pad)*scale };
-    Rectangle source = { rec.x - pad, rec.y - pad, rec.width + 2.0f*pad, rec.height + 2.0f*pad };
+    Rectangle dest = { position.x + g.offsetX * scale - pad * scale,
+                       position.y + g.offsetY * scale - pad * scale,
+                       (rec.width + 2.0f * pad) * scale,
+                       (rec.height + 2.0f * pad) * scale };
+    Rectangle source = { rec.x - pad, rec.y - pad, rec.width + 2.0f * pad, rec.height + 2.0f * pad };
     DrawTexturePro(font.texture, source, dest, Vector2{ 0, 0 }, 0.0f, tint);
 }
 
@@ -425,18 +410,16 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
     if (font.texture.id == 0) font = GetFontDefault();
     if (text == nullptr || font.baseSize <= 0) return;
 
-    float scale = fontSize/font.baseSize;
+    float scale = fontSize / font.baseSize;
     float offsetX = 0.0f;
     float offsetY = 0.0f;
 
-    for (int i = 0; text[i] != '\0';)
-    {
+    for (int i = 0; text[i] != '\0';) {
         int bytes = 1;
         int codepoint = NextCodepoint(&text[i], &bytes);
         i += bytes;
 
-        if (codepoint == '\n')
-        {
+        if (codepoint == '\n') {
             offsetY += fontSize + textLineSpacing;
             offsetX = 0.0f;
             continue;
@@ -448,7 +431,7 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
             DrawGlyph(font, index, Vector2{ position.x + offsetX, position.y + offsetY }, fontSize, tint);
 
         int advance = font.glyphs[index].advanceX;
-        offsetX += (advance == 0 ? font.recs[index].width : (float)advance)*scale + spacing;
+        offsetX += (advance == 0 ? font.recs[index].width : (float)advance) * scale + spacing;
     }
 }
 
@@ -459,30 +442,25 @@ Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing
     Vector2 size = { 0.0f, 0.0f };
     if (font.texture.id == 0 || text == nullptr || text[0] == '\0' || font.baseSize <= 0) return size;
 
-    float scale = fontSize/(float)font.baseSize;
+    float scale = fontSize / (float)font.baseSize;
     float lineWidth = 0.0f, maxWidth = 0.0f;
     float height = fontSize;
     int lineChars = 0, maxChars = 0;
 
-    for (int i = 0; text[i] != '\0';)
-    {
+    for (int i = 0; text[i] != '\0';) {
         int bytes = 1;
         int codepoint = NextCodepoint(&text[i], &bytes);
         i += bytes;
         lineChars++;
 
-        if (codepoint == '\n')
-        {
+        if (codepoint == '\n') {
             if (maxWidth < lineWidth) maxWidth = lineWidth;
             lineChars = 0;
             lineWidth = 0.0f;
             height += fontSize + textLineSpacing;
-        }
-        else
-        {
+        } else {
             int index = GlyphIndex(font, codepoint);
-            if (index >= 0)
-            {
+            if (index >= 0) {
                 if (font.glyphs[index].advanceX > 0) lineWidth += font.glyphs[index].advanceX;
                 else lineWidth += font.recs[index].width + font.glyphs[index].offsetX;
             }
@@ -491,7 +469,7 @@ Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing
     }
     if (maxWidth < lineWidth) maxWidth = lineWidth;
 
-    size.x = maxWidth*scale + (float)((maxChars - 1)*spacing);
+    size.x = maxWidth * scale + (float)((maxChars - 1) * spacing);
     size.y = height;
     return size;
 }
@@ -501,7 +479,7 @@ void DrawText(const char *text, int posX, int posY, int fontSize, Color color)
     if (!rlCheckContext(__func__)) return;
     if (defaultFont.texture.id == 0) return;
     if (fontSize < DRAWTEXT_MIN_SIZE) fontSize = DRAWTEXT_MIN_SIZE;
-    int spacing = fontSize/DRAWTEXT_MIN_SIZE;
+    int spacing = fontSize / DRAWTEXT_MIN_SIZE;
     DrawTextEx(defaultFont, text, Vector2{ (float)posX, (float)posY }, (float)fontSize, (float)spacing, color);
 }
 
@@ -509,7 +487,7 @@ int MeasureText(const char *text, int fontSize)
 {
     if (defaultFont.texture.id == 0) return 0;
     if (fontSize < DRAWTEXT_MIN_SIZE) fontSize = DRAWTEXT_MIN_SIZE;
-    int spacing = fontSize/DRAWTEXT_MIN_SIZE;
+    int spacing = fontSize / DRAWTEXT_MIN_SIZE;
     return (int)MeasureTextEx(defaultFont, text, (float)fontSize, (float)spacing).x;
 }
 

@@ -24,12 +24,11 @@ static bool IsDecodableImage(const char *fileName)
 
 static int FormatFromChannels(int channels)
 {
-    switch (channels)
-    {
-        case 1: return PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
-        case 2: return PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA;
-        case 3: return PIXELFORMAT_UNCOMPRESSED_R8G8B8;
-        default: return PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
+    switch (channels) {
+    case 1: return PIXELFORMAT_UNCOMPRESSED_GRAYSCALE;
+    case 2: return PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA;
+    case 3: return PIXELFORMAT_UNCOMPRESSED_R8G8B8;
+    default: return PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
     }
 }
 
@@ -45,30 +44,27 @@ static int CountGifFrames(const unsigned char *data, int size)
 {
     if (size < 13) return 0;
     int at = 13;
-    if (data[10] & 0x80) at += 3*(2 << (data[10] & 7));  // global colour table
+    if (data[10] & 0x80) at += 3 * (2 << (data[10] & 7));  // global colour table
     // Sub-blocks: length bytes, each followed by that many bytes, up to a 0.
     auto skipBlocks = [&](int pos) {
         while (pos < size && data[pos] != 0) pos += data[pos] + 1;
         return pos + 1;
     };
     int frames = 0;
-    while (at < size)
-    {
+    while (at < size) {
         if (data[at] == 0x3B) return frames;  // trailer
-        if (data[at] == 0x21)  // extension: label, then sub-blocks
+        if (data[at] == 0x21)                 // extension: label, then sub-blocks
         {
             at = skipBlocks(at + 2);
-        }
-        else if (data[at] == 0x2C)  // image: descriptor, local table, code size, sub-blocks
+        } else if (data[at] == 0x2C)  // image: descriptor, local table, code size, sub-blocks
         {
             if (at + 10 > size) return frames;
             int flags = data[at + 9];
             at += 10;
-            if (flags & 0x80) at += 3*(2 << (flags & 7));
+            if (flags & 0x80) at += 3 * (2 << (flags & 7));
             at = skipBlocks(at + 1);
             frames++;
-        }
-        else return frames;
+        } else return frames;
     }
     return frames;
 }
@@ -77,13 +73,15 @@ static int CountGifFrames(const unsigned char *data, int size)
 // what the game could ever use; `frames` counts the pictures stored.
 static bool SaneImageSize(const char *fileName, int width, int height, long long frames)
 {
-    long long pixels = (long long)width*height;
+    long long pixels = (long long)width * height;
     if (width <= kMaxImageSide && height <= kMaxImageSide && pixels <= kMaxFramePixels &&
-        pixels*frames <= kMaxAnimPixels) return true;
+        pixels * frames <= kMaxAnimPixels) return true;
     char count[48] = "";
     if (frames > 1) snprintf(count, sizeof count, " in %lli frames", frames);
-    TraceLog(LOG_WARNING, "IMAGE: [%s] Declares %ix%i pixels%s, beyond the limits (%i on a side, %lli pixels a frame, "
-             "%lli in all); not loaded", fileName, width, height, count, kMaxImageSide, kMaxFramePixels, kMaxAnimPixels);
+    TraceLog(LOG_WARNING,
+             "IMAGE: [%s] Declares %ix%i pixels%s, beyond the limits (%i on a side, %lli pixels a frame, "
+             "%lli in all); not loaded",
+             fileName, width, height, count, kMaxImageSide, kMaxFramePixels, kMaxAnimPixels);
     return false;
 }
 
@@ -93,12 +91,10 @@ static bool SanePngChunks(const char *fileName, const unsigned char *data, int s
 {
     static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     if (size < 8 || memcmp(data, signature, 8) != 0) return true;
-    for (long long at = 8; at + 8 <= size;)
-    {
+    for (long long at = 8; at + 8 <= size;) {
         unsigned int length = (unsigned int)data[at] << 24 | (unsigned int)data[at + 1] << 16 |
                               (unsigned int)data[at + 2] << 8 | data[at + 3];
-        if (at + 12 + (long long)length > size)
-        {
+        if (at + 12 + (long long)length > size) {
             TraceLog(LOG_WARNING, "IMAGE: [%s] Declares a PNG chunk of %u bytes, beyond the file's end; not loaded",
                      fileName, length);
             return false;
@@ -125,8 +121,7 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
 {
     Image image = {};
 
-    if (!IsDecodableImage(fileName))
-    {
+    if (!IsDecodableImage(fileName)) {
         TraceLog(LOG_WARNING, "IMAGE: [%s] Data format not supported", fileName);
         return image;
     }
@@ -135,8 +130,7 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
 
     int width = 0, height = 0, channels = 0;
     unsigned char *pixels = stbi_load_from_memory(fileData, dataSize, &width, &height, &channels, 0);
-    if (pixels == nullptr || channels < 1 || channels > 4)
-    {
+    if (pixels == nullptr || channels < 1 || channels > 4) {
         stbi_image_free(pixels);
         TraceLog(LOG_WARNING, "IMAGE: [%s] Failed to load image data (%s)", fileName, pixels ? "bad channel count" : stbi_failure_reason());
         return image;
@@ -173,16 +167,12 @@ Image LoadImageAnim(const char *fileName, int *frames)
     Image image = {};
     int frameCount = 0;
 
-    if (IsFileExtension(fileName, ".gif"))
-    {
+    if (IsFileExtension(fileName, ".gif")) {
         int dataSize = 0;
         unsigned char *fileData = LoadFileData(fileName, &dataSize);
-        if (fileData != nullptr && !SaneImageHeader(fileName, fileData, dataSize, true))
-        {
+        if (fileData != nullptr && !SaneImageHeader(fileName, fileData, dataSize, true)) {
             UnloadFileData(fileData);
-        }
-        else if (fileData != nullptr)
-        {
+        } else if (fileData != nullptr) {
             int width = 0, height = 0, layers = 0, comp = 0;
             int *delays = nullptr;
             unsigned char *pixels = stbi_load_gif_from_memory(fileData, dataSize, &delays, &width, &height, &layers, &comp, 4);
@@ -192,24 +182,19 @@ Image LoadImageAnim(const char *fileName, int *frames)
             UnloadFileData(fileData);
             stbi_image_free(delays);
 
-            if (pixels != nullptr && layers > 0)
-            {
+            if (pixels != nullptr && layers > 0) {
                 image.data = pixels;
                 image.width = width;
                 image.height = height;
                 image.mipmaps = 1;
                 image.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
                 frameCount = layers;
-            }
-            else
-            {
+            } else {
                 stbi_image_free(pixels);
                 TraceLog(LOG_WARNING, "IMAGE: [%s] Failed to load animated image data (%s)", fileName, stbi_failure_reason());
             }
         }
-    }
-    else
-    {
+    } else {
         image = LoadImage(fileName);
         frameCount = 1;
     }
@@ -223,22 +208,19 @@ Image LoadImageFromTexture(Texture2D texture)
     if (!rlCheckContext(__func__)) return Image{};
     Image image = {};
 
-    if (texture.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB)
-    {
+    if (texture.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB) {
         TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Failed to retrieve compressed pixel data", texture.id);
         return image;
     }
 
     image.data = rlReadTexturePixels(texture.id, texture.width, texture.height, texture.format);
-    if (image.data != nullptr)
-    {
+    if (image.data != nullptr) {
         image.width = texture.width;
         image.height = texture.height;
         image.format = texture.format;
         image.mipmaps = 1;
         TraceLog(LOG_INFO, "TEXTURE: [ID %i] Pixel data retrieved successfully", texture.id);
-    }
-    else TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Failed to retrieve pixel data", texture.id);
+    } else TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Failed to retrieve pixel data", texture.id);
 
     return image;
 }
@@ -248,9 +230,9 @@ Image GenImageColor(int width, int height, Color color)
     Image image = {};
     if (width <= 0 || height <= 0) return image;
 
-    Color *pixels = (Color *)malloc((size_t)width*(size_t)height*sizeof(Color));
+    Color *pixels = (Color *)malloc((size_t)width * (size_t)height * sizeof(Color));
     if (pixels == nullptr) return image;
-    for (size_t i = 0; i < (size_t)width*(size_t)height; i++) pixels[i] = color;
+    for (size_t i = 0; i < (size_t)width * (size_t)height; i++) pixels[i] = color;
 
     image.data = pixels;
     image.width = width;
@@ -281,55 +263,48 @@ bool ExportImage(Image image, const char *fileName)
 {
     if (image.width <= 0 || image.height <= 0 || image.data == nullptr) return false;
 
-    if (!IsFileExtension(fileName, ".png"))
-    {
+    if (!IsFileExtension(fileName, ".png")) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image (only PNG is supported)", fileName);
         return false;
     }
 
     int channels = 0;
-    switch (image.format)
-    {
-        case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: channels = 1; break;
-        case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: channels = 2; break;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8: channels = 3; break;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: channels = 4; break;
-        default: break;
+    switch (image.format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: channels = 1; break;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: channels = 2; break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8: channels = 3; break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: channels = 4; break;
+    default: break;
     }
 
     const unsigned char *pixels = (const unsigned char *)image.data;
     Color *converted = nullptr;
-    if (channels == 0)
-    {
-        if (image.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB)
-        {
+    if (channels == 0) {
+        if (image.format >= PIXELFORMAT_COMPRESSED_DXT1_RGB) {
             TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image (compressed format)", fileName);
             return false;
         }
-        size_t count = (size_t)image.width*(size_t)image.height;
+        size_t count = (size_t)image.width * (size_t)image.height;
         int bytesPerPixel = GetPixelDataSize(1, 1, image.format);
-        converted = (Color *)malloc(count*sizeof(Color));
+        converted = (Color *)malloc(count * sizeof(Color));
         if (converted == nullptr) return false;
-        for (size_t i = 0; i < count; i++) converted[i] = GetPixelColor((unsigned char *)image.data + i*bytesPerPixel, image.format);
+        for (size_t i = 0; i < count; i++) converted[i] = GetPixelColor((unsigned char *)image.data + i * bytesPerPixel, image.format);
         pixels = (const unsigned char *)converted;
         channels = 4;
     }
 
     bool saved = false;
     FILE *file = fopen(fileName, "wb");
-    if (file != nullptr)
-    {
-        saved = stbi_write_png_to_func(WriteToFile, file, image.width, image.height, channels, pixels, image.width*channels) != 0;
+    if (file != nullptr) {
+        saved = stbi_write_png_to_func(WriteToFile, file, image.width, image.height, channels, pixels, image.width * channels) != 0;
         saved = (fclose(file) == 0) && saved;
     }
     free(converted);
 
-    if (saved)
-    {
+    if (saved) {
         TraceLog(LOG_INFO, "FILEIO: [%s] File saved successfully", fileName);
         TraceLog(LOG_INFO, "FILEIO: [%s] Image exported successfully", fileName);
-    }
-    else TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image", fileName);
+    } else TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image", fileName);
     return saved;
 }
 
@@ -341,8 +316,7 @@ Texture2D LoadTexture(const char *fileName)
     Texture2D texture = {};
 
     Image image = LoadImage(fileName);
-    if (image.data != nullptr)
-    {
+    if (image.data != nullptr) {
         texture = LoadTextureFromImage(image);
         UnloadImage(image);
     }
@@ -373,8 +347,7 @@ bool IsTextureValid(Texture2D texture)
 
 void UnloadTexture(Texture2D texture)
 {
-    if (texture.id > 0)
-    {
+    if (texture.id > 0) {
         if (!rlCheckContext(__func__)) return;
         rlUnloadTexture(texture.id);
         TraceLog(LOG_INFO, "TEXTURE: [ID %i] Unloaded texture data from VRAM (GPU)", texture.id);
@@ -391,26 +364,24 @@ void SetTextureFilter(Texture2D texture, int filter)
 {
     if (!rlCheckContext(__func__)) return;
     bool mipmapped = texture.mipmaps > 1;
-    switch (filter)
-    {
-        case TEXTURE_FILTER_POINT:
-            rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, mipmapped ? RL_TEXTURE_FILTER_MIP_NEAREST : RL_TEXTURE_FILTER_NEAREST);
-            rlTextureParameters(texture.id, RL_TEXTURE_MAG_FILTER, RL_TEXTURE_FILTER_NEAREST);
-            break;
-        case TEXTURE_FILTER_TRILINEAR:
-            if (mipmapped)
-            {
-                rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, RL_TEXTURE_FILTER_MIP_LINEAR);
-                rlTextureParameters(texture.id, RL_TEXTURE_MAG_FILTER, RL_TEXTURE_FILTER_LINEAR);
-                break;
-            }
-            TraceLog(LOG_WARNING, "TEXTURE: [ID %i] No mipmaps available for TRILINEAR texture filtering", texture.id);
-            [[fallthrough]];
-        case TEXTURE_FILTER_BILINEAR:
-        default:  // anisotropic filtering is not offered: plain bilinear
-            rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, mipmapped ? RL_TEXTURE_FILTER_LINEAR_MIP_NEAREST : RL_TEXTURE_FILTER_LINEAR);
+    switch (filter) {
+    case TEXTURE_FILTER_POINT:
+        rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, mipmapped ? RL_TEXTURE_FILTER_MIP_NEAREST : RL_TEXTURE_FILTER_NEAREST);
+        rlTextureParameters(texture.id, RL_TEXTURE_MAG_FILTER, RL_TEXTURE_FILTER_NEAREST);
+        break;
+    case TEXTURE_FILTER_TRILINEAR:
+        if (mipmapped) {
+            rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, RL_TEXTURE_FILTER_MIP_LINEAR);
             rlTextureParameters(texture.id, RL_TEXTURE_MAG_FILTER, RL_TEXTURE_FILTER_LINEAR);
             break;
+        }
+        TraceLog(LOG_WARNING, "TEXTURE: [ID %i] No mipmaps available for TRILINEAR texture filtering", texture.id);
+        [[fallthrough]];
+    case TEXTURE_FILTER_BILINEAR:
+    default:  // anisotropic filtering is not offered: plain bilinear
+        rlTextureParameters(texture.id, RL_TEXTURE_MIN_FILTER, mipmapped ? RL_TEXTURE_FILTER_LINEAR_MIP_NEAREST : RL_TEXTURE_FILTER_LINEAR);
+        rlTextureParameters(texture.id, RL_TEXTURE_MAG_FILTER, RL_TEXTURE_FILTER_LINEAR);
+        break;
     }
 }
 
@@ -418,12 +389,11 @@ void SetTextureWrap(Texture2D texture, int wrap)
 {
     if (!rlCheckContext(__func__)) return;
     int mode = RL_TEXTURE_WRAP_REPEAT;
-    switch (wrap)
-    {
-        case TEXTURE_WRAP_CLAMP: mode = RL_TEXTURE_WRAP_CLAMP; break;
-        case TEXTURE_WRAP_MIRROR_REPEAT: mode = RL_TEXTURE_WRAP_MIRROR_REPEAT; break;
-        case TEXTURE_WRAP_MIRROR_CLAMP: mode = RL_TEXTURE_WRAP_MIRROR_CLAMP; break;
-        default: break;
+    switch (wrap) {
+    case TEXTURE_WRAP_CLAMP: mode = RL_TEXTURE_WRAP_CLAMP; break;
+    case TEXTURE_WRAP_MIRROR_REPEAT: mode = RL_TEXTURE_WRAP_MIRROR_REPEAT; break;
+    case TEXTURE_WRAP_MIRROR_CLAMP: mode = RL_TEXTURE_WRAP_MIRROR_CLAMP; break;
+    default: break;
     }
     rlTextureParameters(texture.id, RL_TEXTURE_WRAP_S, mode);
     rlTextureParameters(texture.id, RL_TEXTURE_WRAP_T, mode);
@@ -457,59 +427,63 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     float height = (float)texture.height;
 
     bool flipX = false;
-    if (source.width < 0) { flipX = true; source.width *= -1; }
+    if (source.width < 0) {
+        flipX = true;
+        source.width *= -1;
+    }
     if (source.height < 0) source.y -= source.height;
     if (dest.width < 0) dest.width *= -1;
     if (dest.height < 0) dest.height *= -1;
 
     Vector2 topLeft, topRight, bottomLeft, bottomRight;
-    if (rotation == 0.0f)
-    {
+    if (rotation == 0.0f) {
         float x = dest.x - origin.x;
         float y = dest.y - origin.y;
         topLeft = Vector2{ x, y };
         topRight = Vector2{ x + dest.width, y };
         bottomLeft = Vector2{ x, y + dest.height };
         bottomRight = Vector2{ x + dest.width, y + dest.height };
-    }
-    else
-    {
-        float sinRotation = sinf(rotation*DEG2RAD);
-        float cosRotation = cosf(rotation*DEG2RAD);
+    } else {
+        float sinRotation = sinf(rotation * DEG2RAD);
+        float cosRotation = cosf(rotation * DEG2RAD);
         float x = dest.x;
         float y = dest.y;
         float dx = -origin.x;
         float dy = -origin.y;
 
-        topLeft.x = x + dx*cosRotation - dy*sinRotation;
-        topLeft.y = y + dx*sinRotation + dy*cosRotation;
-        topRight.x = x + (dx + dest.width)*cosRotation - dy*sinRotation;
-        topRight.y = y + (dx + dest.width)*sinRotation + dy*cosRotation;
-        bottomLeft.x = x + dx*cosRotation - (dy + dest.height)*sinRotation;
-        bottomLeft.y = y + dx*sinRotation + (dy + dest.height)*cosRotation;
-        bottomRight.x = x + (dx + dest.width)*cosRotation - (dy + dest.height)*sinRotation;
-        bottomRight.y = y + (dx + dest.width)*sinRotation + (dy + dest.height)*cosRotation;
+        topLeft.x = x + dx * cosRotation - dy * sinRotation;
+        topLeft.y = y + dx * sinRotation + dy * cosRotation;
+        topRight.x = x + (dx + dest.width) * cosRotation - dy * sinRotation;
+        topRight.y = y + (dx + dest.width) * sinRotation + dy * cosRotation;
+        bottomLeft.x = x + dx * cosRotation - (dy + dest.height) * sinRotation;
+        bottomLeft.y = y + dx * sinRotation + (dy + dest.height) * cosRotation;
+        bottomRight.x = x + (dx + dest.width) * cosRotation - (dy + dest.height) * sinRotation;
+        bottomRight.y = y + (dx + dest.width) * sinRotation + (dy + dest.height) * cosRotation;
     }
 
-    float left = source.x/width;
-    float right = (source.x + source.width)/width;
-    if (flipX) { float t = left; left = right; right = t; }
-    float top = source.y/height;
-    float bottom = (source.y + source.height)/height;
+    float left = source.x / width;
+    float right = (source.x + source.width) / width;
+    if (flipX) {
+        float t = left;
+        left = right;
+        right = t;
+    }
+    float top = source.y / height;
+    float bottom = (source.y + source.height) / height;
 
     rlSetTexture(texture.id);
     rlBegin(RL_QUADS);
-        rlColor4ub(tint.r, tint.g, tint.b, tint.a);
-        rlNormal3f(0.0f, 0.0f, 1.0f);
+    rlColor4ub(tint.r, tint.g, tint.b, tint.a);
+    rlNormal3f(0.0f, 0.0f, 1.0f);
 
-        rlTexCoord2f(left, top);
-        rlVertex2f(topLeft.x, topLeft.y);
-        rlTexCoord2f(left, bottom);
-        rlVertex2f(bottomLeft.x, bottomLeft.y);
-        rlTexCoord2f(right, bottom);
-        rlVertex2f(bottomRight.x, bottomRight.y);
-        rlTexCoord2f(right, top);
-        rlVertex2f(topRight.x, topRight.y);
+    rlTexCoord2f(left, top);
+    rlVertex2f(topLeft.x, topLeft.y);
+    rlTexCoord2f(left, bottom);
+    rlVertex2f(bottomLeft.x, bottomLeft.y);
+    rlTexCoord2f(right, bottom);
+    rlVertex2f(bottomRight.x, bottomRight.y);
+    rlTexCoord2f(right, top);
+    rlVertex2f(topRight.x, topRight.y);
     rlEnd();
     rlSetTexture(0);
 }
@@ -523,10 +497,10 @@ Color ColorLerp(Color color1, Color color2, float factor)
     else if (factor > 1.0f) factor = 1.0f;
 
     Color color = {};
-    color.r = (unsigned char)((1.0f - factor)*color1.r + factor*color2.r);
-    color.g = (unsigned char)((1.0f - factor)*color1.g + factor*color2.g);
-    color.b = (unsigned char)((1.0f - factor)*color1.b + factor*color2.b);
-    color.a = (unsigned char)((1.0f - factor)*color1.a + factor*color2.a);
+    color.r = (unsigned char)((1.0f - factor) * color1.r + factor * color2.r);
+    color.g = (unsigned char)((1.0f - factor) * color1.g + factor * color2.g);
+    color.b = (unsigned char)((1.0f - factor) * color1.b + factor * color2.b);
+    color.a = (unsigned char)((1.0f - factor) * color1.a + factor * color2.a);
     return color;
 }
 
@@ -535,7 +509,7 @@ Color Fade(Color color, float alpha)
     if (alpha < 0.0f) alpha = 0.0f;
     else if (alpha > 1.0f) alpha = 1.0f;
 
-    Color result = { color.r, color.g, color.b, (unsigned char)(255.0f*alpha) };
+    Color result = { color.r, color.g, color.b, (unsigned char)(255.0f * alpha) };
     return result;
 }
 
@@ -556,7 +530,7 @@ static unsigned char UnitToByte(float v)
 {
     if (!(v > 0.0f)) return 0;
     if (v >= 1.0f) return 255;
-    return (unsigned char)(v*255.0f);
+    return (unsigned char)(v * 255.0f);
 }
 
 Color GetPixelColor(void *srcPtr, int format)
@@ -566,57 +540,56 @@ Color GetPixelColor(void *srcPtr, int format)
     unsigned short pixel = 0;
     float f[4] = {};
 
-    switch (format)
-    {
-        case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: color = Color{ p[0], p[0], p[0], 255 }; break;
-        case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: color = Color{ p[0], p[0], p[0], p[1] }; break;
-        case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
-            memcpy(&pixel, p, 2);
-            color.r = (unsigned char)(((pixel >> 11)*255)/31);
-            color.g = (unsigned char)((((pixel >> 5) & 0x3F)*255)/63);
-            color.b = (unsigned char)(((pixel & 0x1F)*255)/31);
-            color.a = 255;
-            break;
-        case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
-            memcpy(&pixel, p, 2);
-            color.r = (unsigned char)(((pixel >> 11)*255)/31);
-            color.g = (unsigned char)((((pixel >> 6) & 0x1F)*255)/31);
-            color.b = (unsigned char)((((pixel >> 1) & 0x1F)*255)/31);
-            color.a = (unsigned char)((pixel & 0x1)*255);
-            break;
-        case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
-            memcpy(&pixel, p, 2);
-            color.r = (unsigned char)(((pixel >> 12)*255)/15);
-            color.g = (unsigned char)((((pixel >> 8) & 0xF)*255)/15);
-            color.b = (unsigned char)((((pixel >> 4) & 0xF)*255)/15);
-            color.a = (unsigned char)(((pixel & 0xF)*255)/15);
-            break;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: color = Color{ p[0], p[1], p[2], p[3] }; break;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8: color = Color{ p[0], p[1], p[2], 255 }; break;
-        case PIXELFORMAT_UNCOMPRESSED_R32:
-            memcpy(f, p, 4);
-            color = Color{ UnitToByte(f[0]), 0, 0, 255 };
-            break;
-        case PIXELFORMAT_UNCOMPRESSED_R32G32B32:
-            memcpy(f, p, 12);
-            color = Color{ UnitToByte(f[0]), UnitToByte(f[1]), UnitToByte(f[2]), 255 };
-            break;
-        case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32:
-            memcpy(f, p, 16);
-            color = Color{ UnitToByte(f[0]), UnitToByte(f[1]), UnitToByte(f[2]), UnitToByte(f[3]) };
-            break;
-        case PIXELFORMAT_UNCOMPRESSED_R16:
-        case PIXELFORMAT_UNCOMPRESSED_R16G16B16:
-        case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16:
-        {
-            int n = (format == PIXELFORMAT_UNCOMPRESSED_R16) ? 1 : (format == PIXELFORMAT_UNCOMPRESSED_R16G16B16) ? 3 : 4;
-            unsigned short h[4] = {};
-            memcpy(h, p, (size_t)n*2);
-            for (int i = 0; i < n; i++) f[i] = HalfToFloat(h[i]);
-            color = Color{ UnitToByte(f[0]), UnitToByte(f[1]), UnitToByte(f[2]), (n == 4) ? UnitToByte(f[3]) : (unsigned char)255 };
-            break;
-        }
-        default: break;
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: color = Color{ p[0], p[0], p[0], 255 }; break;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: color = Color{ p[0], p[0], p[0], p[1] }; break;
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+        memcpy(&pixel, p, 2);
+        color.r = (unsigned char)(((pixel >> 11) * 255) / 31);
+        color.g = (unsigned char)((((pixel >> 5) & 0x3F) * 255) / 63);
+        color.b = (unsigned char)(((pixel & 0x1F) * 255) / 31);
+        color.a = 255;
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+        memcpy(&pixel, p, 2);
+        color.r = (unsigned char)(((pixel >> 11) * 255) / 31);
+        color.g = (unsigned char)((((pixel >> 6) & 0x1F) * 255) / 31);
+        color.b = (unsigned char)((((pixel >> 1) & 0x1F) * 255) / 31);
+        color.a = (unsigned char)((pixel & 0x1) * 255);
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+        memcpy(&pixel, p, 2);
+        color.r = (unsigned char)(((pixel >> 12) * 255) / 15);
+        color.g = (unsigned char)((((pixel >> 8) & 0xF) * 255) / 15);
+        color.b = (unsigned char)((((pixel >> 4) & 0xF) * 255) / 15);
+        color.a = (unsigned char)(((pixel & 0xF) * 255) / 15);
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: color = Color{ p[0], p[1], p[2], p[3] }; break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8: color = Color{ p[0], p[1], p[2], 255 }; break;
+    case PIXELFORMAT_UNCOMPRESSED_R32:
+        memcpy(f, p, 4);
+        color = Color{ UnitToByte(f[0]), 0, 0, 255 };
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32:
+        memcpy(f, p, 12);
+        color = Color{ UnitToByte(f[0]), UnitToByte(f[1]), UnitToByte(f[2]), 255 };
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32:
+        memcpy(f, p, 16);
+        color = Color{ UnitToByte(f[0]), UnitToByte(f[1]), UnitToByte(f[2]), UnitToByte(f[3]) };
+        break;
+    case PIXELFORMAT_UNCOMPRESSED_R16:
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16:
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: {
+        int n = (format == PIXELFORMAT_UNCOMPRESSED_R16) ? 1 : (format == PIXELFORMAT_UNCOMPRESSED_R16G16B16) ? 3
+                                                                                                              : 4;
+        unsigned short h[4] = {};
+        memcpy(h, p, (size_t)n * 2);
+        for (int i = 0; i < n; i++) f[i] = HalfToFloat(h[i]);
+        color = Color{ UnitToByte(f[0]), UnitToByte(f[1]), UnitToByte(f[2]), (n == 4) ? UnitToByte(f[3]) : (unsigned char)255 };
+        break;
+    }
+    default: break;
     }
     return color;
 }
@@ -624,41 +597,39 @@ Color GetPixelColor(void *srcPtr, int format)
 int GetPixelDataSize(int width, int height, int format)
 {
     int bpp = 0;
-    switch (format)
-    {
-        case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: bpp = 8; break;
-        case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
-        case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
-        case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
-        case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
-        case PIXELFORMAT_UNCOMPRESSED_R16: bpp = 16; break;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8: bpp = 24; break;
-        case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
-        case PIXELFORMAT_UNCOMPRESSED_R32: bpp = 32; break;
-        case PIXELFORMAT_UNCOMPRESSED_R16G16B16: bpp = 48; break;
-        case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: bpp = 64; break;
-        case PIXELFORMAT_UNCOMPRESSED_R32G32B32: bpp = 96; break;
-        case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: bpp = 128; break;
-        case PIXELFORMAT_COMPRESSED_DXT1_RGB:
-        case PIXELFORMAT_COMPRESSED_DXT1_RGBA:
-        case PIXELFORMAT_COMPRESSED_ETC1_RGB:
-        case PIXELFORMAT_COMPRESSED_ETC2_RGB:
-        case PIXELFORMAT_COMPRESSED_PVRT_RGB:
-        case PIXELFORMAT_COMPRESSED_PVRT_RGBA: bpp = 4; break;
-        case PIXELFORMAT_COMPRESSED_DXT3_RGBA:
-        case PIXELFORMAT_COMPRESSED_DXT5_RGBA:
-        case PIXELFORMAT_COMPRESSED_ETC2_EAC_RGBA:
-        case PIXELFORMAT_COMPRESSED_ASTC_4x4_RGBA: bpp = 8; break;
-        case PIXELFORMAT_COMPRESSED_ASTC_8x8_RGBA: bpp = 2; break;
-        default: break;
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: bpp = 8; break;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+    case PIXELFORMAT_UNCOMPRESSED_R5G5B5A1:
+    case PIXELFORMAT_UNCOMPRESSED_R4G4B4A4:
+    case PIXELFORMAT_UNCOMPRESSED_R16: bpp = 16; break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8: bpp = 24; break;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+    case PIXELFORMAT_UNCOMPRESSED_R32: bpp = 32; break;
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16: bpp = 48; break;
+    case PIXELFORMAT_UNCOMPRESSED_R16G16B16A16: bpp = 64; break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32: bpp = 96; break;
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32A32: bpp = 128; break;
+    case PIXELFORMAT_COMPRESSED_DXT1_RGB:
+    case PIXELFORMAT_COMPRESSED_DXT1_RGBA:
+    case PIXELFORMAT_COMPRESSED_ETC1_RGB:
+    case PIXELFORMAT_COMPRESSED_ETC2_RGB:
+    case PIXELFORMAT_COMPRESSED_PVRT_RGB:
+    case PIXELFORMAT_COMPRESSED_PVRT_RGBA: bpp = 4; break;
+    case PIXELFORMAT_COMPRESSED_DXT3_RGBA:
+    case PIXELFORMAT_COMPRESSED_DXT5_RGBA:
+    case PIXELFORMAT_COMPRESSED_ETC2_EAC_RGBA:
+    case PIXELFORMAT_COMPRESSED_ASTC_4x4_RGBA: bpp = 8; break;
+    case PIXELFORMAT_COMPRESSED_ASTC_8x8_RGBA: bpp = 2; break;
+    default: break;
     }
 
-    double bytes = (double)width*height*bpp/8.0;
+    double bytes = (double)width * height * bpp / 8.0;
     int dataSize = (int)bytes;
 
     // A compressed image is at least one 4x4 block
-    if (width < 4 && height < 4)
-    {
+    if (width < 4 && height < 4) {
         if (format >= PIXELFORMAT_COMPRESSED_DXT1_RGB && format < PIXELFORMAT_COMPRESSED_DXT3_RGBA) dataSize = 8;
         else if (format >= PIXELFORMAT_COMPRESSED_DXT3_RGBA && format < PIXELFORMAT_COMPRESSED_ETC1_RGB) dataSize = 16;
     }

@@ -25,8 +25,8 @@ Rectangle skysource(skyoffset off, float w, float h, short targetw) {
     return {off.x, off.y, w / q, h * 0.5f};
 }
 
-Rectangle skydest(bool internalres, short targetw, short targeth, float stretchx, float stretchy,
-                  int screenw, int screenh) {
+Rectangle skydest(bool internalres, short targetw, short targeth, float stretchx, float stretchy, int screenw,
+                  int screenh) {
     if (internalres) return {0, 0, targetw * stretchx, targeth * stretchy};
     return {0, 0, (float)screenw, (float)screenh};
 }
@@ -37,14 +37,12 @@ Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short 
     return {0, (float)(screenh - 50 * k), (float)screenw, (float)(50 * k)};
 }
 
-std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz,
-                      unsigned char tile, short tilex, short tilez, float speed) {
-    return std::to_string(fps) + " version:" + version +
-           "\nX:" + std::to_string((int)posx) + " Y:" + std::to_string((int)posy) +
-           " Z:" + std::to_string((int)posz) +
+std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz, unsigned char tile,
+                      short tilex, short tilez, float speed) {
+    return std::to_string(fps) + " version:" + version + "\nX:" + std::to_string((int)posx) +
+           " Y:" + std::to_string((int)posy) + " Z:" + std::to_string((int)posz) +
            "\ntile:" + std::to_string((int)tile) + " worldx:" + std::to_string(tilex) +
-           " worldz:" + std::to_string(tilez) +
-           "\nspeed:" + std::to_string((int)(speed * 60)) + "m/s";
+           " worldz:" + std::to_string(tilez) + "\nspeed:" + std::to_string((int)(speed * 60)) + "m/s";
 }
 
 namespace {
@@ -64,8 +62,7 @@ void drawsky() {
     const float H = (float)skytexture.height;
     const skyoffset off = skyoffsets(playerrotx, playerroty, W, H);
     DrawTexturePro(skytexture, skysource(off, W, H, renderw),
-                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(),
-                           GetScreenHeight()),
+                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
                    {0, 0}, 0, white);
 }
 
@@ -141,13 +138,11 @@ void map::render() {
 
     // HUD
     uploadtoolbaruniforms(stats);
-    const std::string pos = debugtext(GetFPS(), VERSION, player.x, player.y, player.z,
-                                      currenttile, ptx, ptz, sped);
+    const std::string pos = debugtext(GetFPS(), VERSION, player.x, player.y, player.z, currenttile, ptx, ptz, sped);
     if (f1) {
         BeginShaderMode(toolbarshader);
         DrawTexturePro(toolbar, {0, 0, (float)toolbar.width, (float)toolbar.height},
-                       toolbarrect(cfg.internalres, toolbar.height, GetScreenWidth(),
-                                   GetScreenHeight(), renderh),
+                       toolbarrect(cfg.internalres, toolbar.height, GetScreenWidth(), GetScreenHeight(), renderh),
                        {0, 0}, 0, white);
         EndShaderMode();
         if (f3) DrawTextEx(menufont, pos.c_str(), {0, 0}, 17 * relresx, 2 * relresy, white);

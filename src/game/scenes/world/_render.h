@@ -15,12 +15,12 @@ skyoffset skyoffsets(float rotx, float roty, float w, float h);
 
 // Part of the panorama shown and where it goes.
 Rectangle skysource(skyoffset off, float w, float h, short targetw);
-Rectangle skydest(bool internalres, short targetw, short targeth, float stretchx, float stretchy,
-                  int screenw, int screenh);
+Rectangle skydest(bool internalres, short targetw, short targeth, float stretchx, float stretchy, int screenw,
+                  int screenh);
 
 // Where the toolbar image (th pixels high) is stretched to.
 Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short targeth);
 
 // The four lines of the debug text.
-std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz,
-                      unsigned char tile, short tilex, short tilez, float speed);
+std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz, unsigned char tile,
+                      short tilex, short tilez, float speed);

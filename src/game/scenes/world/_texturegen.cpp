@@ -55,9 +55,9 @@ static void paintsky(int startx, int startz, int width, int height, int passes);
 
 namespace {
 
-constexpr float sca = 3.0f;   // radius of the noise sphere
-constexpr float yd = 0.02f;   // texture clock -> time coordinate of the sky noise
-constexpr int skyrows = 81;   // rows the bands cover
+constexpr float sca = 3.0f;  // radius of the noise sphere
+constexpr float yd = 0.02f;  // texture clock -> time coordinate of the sky noise
+constexpr int skyrows = 81;  // rows the bands cover
 const Color black = {0, 0, 0, 255};
 
 // Remembers the last unusable image reported so a bad asset is named once,
@@ -67,8 +67,7 @@ struct badimage {
     const void *data = nullptr;
     int width = 0, height = 0, format = 0;
     bool matches(const char *f, const Image &img) const {
-        return file == f && data == img.data && width == img.width && height == img.height &&
-               format == img.format;
+        return file == f && data == img.data && width == img.width && height == img.height && format == img.format;
     }
     // True the first time a given image is reported.
     bool fresh(const char *f, const Image &img) {
@@ -90,17 +89,19 @@ int sheetcells() {
     }
     if (sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 || sheet.height < sheet.width / 16) {
         if (badsheet.fresh(sheetfile, sheet))
-            warning("tile sheet %s is %i x %i in pixel format %i, not 8-bit RGBA at least 16 px wide "
-                    "with one row of cells: its animated tiles are not painted",
-                    sheetfile, sheet.width, sheet.height, sheet.format);
+            warning(
+                "tile sheet %s is %i x %i in pixel format %i, not 8-bit RGBA at least 16 px wide "
+                "with one row of cells: its animated tiles are not painted",
+                sheetfile, sheet.width, sheet.height, sheet.format);
         return 0;
     }
     int size = sheet.width / 16;
     if (sheet.height < 16 * size) {
         if (badsheet.fresh(sheetfile, sheet))
-            warning("tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the animated "
-                    "cells that do not fit are not painted",
-                    sheetfile, sheet.height, size);
+            warning(
+                "tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the animated "
+                "cells that do not fit are not painted",
+                sheetfile, sheet.height, size);
     } else {
         badsheet.clear();
     }
@@ -254,14 +255,14 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
     }
     if (skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
         if (badsky.fresh(skyfile, skybox))
-            warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted",
-                    skyfile, skybox.width, skybox.height, skybox.format);
+            warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted", skyfile,
+                    skybox.width, skybox.height, skybox.format);
         return;
     }
     if (skybox.height < skyrows) {
         if (badsky.fresh(skyfile, skybox))
-            warning("sky image %s has %i rows, fewer than %i: only those rows are painted", skyfile,
-                    skybox.height, skyrows);
+            warning("sky image %s has %i rows, fewer than %i: only those rows are painted", skyfile, skybox.height,
+                    skyrows);
     } else {
         badsky.clear();
     }

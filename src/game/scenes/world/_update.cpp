@@ -145,9 +145,10 @@ void map::updatechunks() {
             tilemaptx = loaded;
         } else {
             // The previous map stays (all water before the first one).
-            warning("%s must be a %ix%i grayscale or %ix%i RGBA image (got %ix%i, format %i); keeping the "
-                    "previous map",
-                    drawnworldfile, size, size, size / 4, size, loaded.width, loaded.height, loaded.format);
+            warning(
+                "%s must be a %ix%i grayscale or %ix%i RGBA image (got %ix%i, format %i); keeping the "
+                "previous map",
+                drawnworldfile, size, size, size / 4, size, loaded.width, loaded.height, loaded.format);
             UnloadImage(loaded);
         }
         memcpy(tiles, tilemaptx.data, cells);
@@ -292,9 +293,7 @@ void meetterrain(const map &w, walkstep &step) {
 }
 
 // Degrees to turn (x) and pitch (y) this frame.
-Vector2 turnkeys(const movekeys &k) {
-    return {(k.turnright - k.turnleft) * 1.9f, (k.pitchdown - k.pitchup) * 1.9f};
-}
+Vector2 turnkeys(const movekeys &k) { return {(k.turnright - k.turnleft) * 1.9f, (k.pitchdown - k.pitchup) * 1.9f}; }
 
 // Standing on land: Space jumps, otherwise the vertical speed stops.
 void jump(const map &w, const movekeys &k) {

@@ -61,10 +61,8 @@ void tomainmenu() {
 // The buttons live as long as the program (objects of their own, so nothing
 // is left allocated at exit).
 menubutton worldbuttons[] = {
-    {0, 20, 360, 20, 0, "return", closemenu},
-    {0, 60, 360, 20, 1, "save", nothing},
-    {0, 90, 360, 20, 2, "load", nothing},
-    {0, 140, 360, 20, 1, "options", openoptions},
+    {0, 20, 360, 20, 0, "return", closemenu}, {0, 60, 360, 20, 1, "save", nothing},
+    {0, 90, 360, 20, 2, "load", nothing},     {0, 140, 360, 20, 1, "options", openoptions},
     {0, 180, 360, 20, 2, "exit", tomainmenu},
 };
 
@@ -143,9 +141,15 @@ void pointtilesamplers() {
 }  // namespace
 
 void findtileuniforms() {
-    lookup(tilemat.shader, {{&tilemaploc, "tilemap"}, {&sheetloc, "tilesheet"}, {&MVPloc, "mvp"},
-                            {&modelloc, "modelmat"}, {&sizeloc, "size"}, {&fragcolorloc, "fragColor"},
-                            {&camloc, "campos"}, {&colsloc, "cols"}, {&fliploc, "flip"}});
+    lookup(tilemat.shader, {{&tilemaploc, "tilemap"},
+                            {&sheetloc, "tilesheet"},
+                            {&MVPloc, "mvp"},
+                            {&modelloc, "modelmat"},
+                            {&sizeloc, "size"},
+                            {&fragcolorloc, "fragColor"},
+                            {&camloc, "campos"},
+                            {&colsloc, "cols"},
+                            {&fliploc, "flip"}});
     pointtilesamplers();
 }
 
@@ -190,9 +194,14 @@ void map::init() {
     rlSetClipPlanes(0.2, 1000.0);
     tilesheet = LoadTexture(sheetfile);
     loadtileshader();
-    lookup(toolbarshader, {{&timeloc, "time"}, {&healthloc, "health"}, {&staminaloc, "stamina"},
-                           {&manaloc, "mana"}, {&energyloc, "energy"}, {&fatigueloc, "fatigue"},
-                           {&radioloc, "radioactivity"}, {&xploc, "xp"}});
+    lookup(toolbarshader, {{&timeloc, "time"},
+                           {&healthloc, "health"},
+                           {&staminaloc, "stamina"},
+                           {&manaloc, "mana"},
+                           {&energyloc, "energy"},
+                           {&fatigueloc, "fatigue"},
+                           {&radioloc, "radioactivity"},
+                           {&xploc, "xp"}});
 
     worldmodel = LoadModel("res/models/world.obj");
     echo("meshcount %i", worldmodel.meshCount);
