@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the BMFont reader; the page image is a valid PNG so
 // the glyph rectangles are checked against a real texture. Needs a display.
 #include <cstdint>
-#include <cstdio>
+#include "fuzzinput.h"
 #include "raylib.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FILE *f = fopen("fuzz.fnt", "wb");
-    if (!f) return 0;
-    fwrite(data, 1, size, f);
-    fclose(f);
+    if (!writeinput("fuzz.fnt", data, size)) return 0;
     Font font = LoadFont("fuzz.fnt");
     DrawTextEx(font, "Az09 ~?", Vector2{0, 0}, 16, 1, WHITE);
     MeasureTextEx(font, "Az09", 16, 1);

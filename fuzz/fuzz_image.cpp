@@ -1,17 +1,10 @@
 // Feeds arbitrary bytes to the PNG and GIF loaders.
 #include <cstdint>
-#include <cstdio>
+#include "fuzzinput.h"
 #include "raylib.h"
 
 // Where the byte sums go, so that the reads cannot be left out.
 static volatile unsigned touched;
-
-static void writeFile(const char *name, const uint8_t *data, size_t size) {
-    FILE *f = fopen(name, "wb");
-    if (!f) return;
-    fwrite(data, 1, size, f);
-    fclose(f);
-}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     SetTraceLogLevel(LOG_NONE);
@@ -19,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    writeFile("fuzz.png", data, size);
+    writeinput("fuzz.png", data, size);
     Image img = LoadImage("fuzz.png");
     if (img.data) {
         // touch every byte the image claims to hold
@@ -30,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     UnloadImage(img);
 
-    writeFile("fuzz.gif", data, size);
+    writeinput("fuzz.gif", data, size);
     int frames = 0;
     Image anim = LoadImageAnim("fuzz.gif", &frames);
     if (anim.data && frames > 0) {

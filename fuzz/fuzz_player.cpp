@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the player definition reader.
 #include <sys/stat.h>
-#include <cstdio>
 #include <cstdint>
+#include "fuzzinput.h"
 #include "game/scenes/entity.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -11,10 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FILE *f = fopen("res/defaultplayer/player.json", "wb");
-    if (!f) return 0;
-    fwrite(data, 1, size, f);
-    fclose(f);
+    if (!writeinput("res/defaultplayer/player.json", data, size)) return 0;
     entity e;
     return e.name.size() > size || e.desc.size() > size;  // a field longer than the file would be a bug
 }
