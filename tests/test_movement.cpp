@@ -123,11 +123,17 @@ TEST(walking, airborne_steps_are_three_times_longer) {
 
 // ---------------------------------------------------------------- jumping and falling
 
-TEST(jumping, peaks_on_the_18th_update_and_lands_on_the_39th) {
-    scratchdir dir(true);
+// Starts over on plain ground and presses space; returns the standing height.
+float takeoff() {
     startover(1);
     float ground = world.player.y;
     TestKeyDown(KEY_SPACE);
+    return ground;
+}
+
+TEST(jumping, peaks_on_the_18th_update_and_lands_on_the_39th) {
+    scratchdir dir(true);
+    float ground = takeoff();
     std::vector<float> heights;
     step();
     TestKeyUp(KEY_SPACE);
@@ -150,9 +156,7 @@ TEST(jumping, peaks_on_the_18th_update_and_lands_on_the_39th) {
 
 TEST(jumping, repeats_while_space_is_held) {
     scratchdir dir(true);
-    startover(1);
-    float ground = world.player.y;
-    TestKeyDown(KEY_SPACE);
+    float ground = takeoff();
     std::vector<int> takeoffs;
     float previous = ground;
     for (int i = 1; i <= 130; i++) {
