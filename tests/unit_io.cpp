@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,8 @@ protected:
     std::vector<unsigned char> save(const std::vector<unsigned char> &pixels, int w, int h) {
         std::string path = (dir / "out.bmp").string();
         savebmp(path.c_str(), pixels.data(), w, h);
-        std::ifstream f(path, std::ios::binary);
-        return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+        std::string bytes = scratchdir::read(path);
+        return std::vector<unsigned char>(bytes.begin(), bytes.end());
     }
 };
 
