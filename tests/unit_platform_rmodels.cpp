@@ -22,6 +22,14 @@ namespace {
 
 // ---- Models ----
 
+// Loads a model; `log` gets what the loader logged.
+Model LoadModelLogged(const char *file, std::string &log) {
+    LogCapture capture;
+    Model model = LoadModel(file);
+    log = capture.take();
+    return model;
+}
+
 const char *QUAD_OBJ =
     "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
     "vt 0 0\nvt 1 0\nvt 1 0.75\nvt 0.25 1\n"
@@ -30,9 +38,8 @@ const char *QUAD_OBJ =
 
 TEST_F(gl, obj_quad_is_fan_triangulated_and_de_indexed) {
     fixtures::WriteText("models/quad.obj", QUAD_OBJ);
-    testing::internal::CaptureStdout();
-    Model model = LoadModel("models/quad.obj");
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log;
+    Model model = LoadModelLogged("models/quad.obj", log);
 
     ASSERT_EQ(model.meshCount, 1);
     EXPECT_EQ(model.materialCount, 1);
@@ -140,9 +147,8 @@ TEST_F(gl, obj_missing_attributes_and_bad_indices_give_zeros) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fixtures::WriteText("z.obj", c.obj);
-        testing::internal::CaptureStdout();
-        Model model = LoadModel("z.obj");
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log;
+        Model model = LoadModelLogged("z.obj", log);
         ASSERT_EQ(model.meshCount, 1);
         const Mesh &m = model.meshes[0];
         ASSERT_EQ(m.vertexCount, 3);
@@ -173,9 +179,8 @@ TEST_F(gl, obj_truncated_or_garbage_never_crashes) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         fixtures::WriteFile(c.file, c.data);
-        testing::internal::CaptureStdout();
-        Model model = LoadModel(c.file);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log;
+        Model model = LoadModelLogged(c.file, log);
         EXPECT_EQ(model.materialCount, 1);
         ASSERT_NE(model.materials, nullptr);
         if (c.meshes >= 0) {
@@ -192,9 +197,8 @@ TEST_F(gl, obj_truncated_or_garbage_never_crashes) {
 }
 
 TEST_F(gl, obj_missing_file_and_diffuse_map) {
-    testing::internal::CaptureStdout();
-    Model missing = LoadModel("nothere.obj");
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log;
+    Model missing = LoadModelLogged("nothere.obj", log);
     EXPECT_EQ(missing.meshCount, 0);
     EXPECT_EQ(missing.materialCount, 1);
     EXPECT_FALSE(IsModelValid(missing));
