@@ -75,6 +75,21 @@ static void DefaultAttribute(int location, const float *value, int attribType, i
     rlDisableVertexAttribute(location);
 }
 
+// An optional attribute: its own buffer when the mesh has the array, else the
+// constant `fallback` (as many floats as components)
+static void OptionalAttribute(Mesh *mesh, int location, const void *data, int components, int type, bool normalized,
+                              int bytes, bool dynamic, const float *fallback)
+{
+    if (data != nullptr) {
+        mesh->vboId[location] = UploadAttribute(location, data, components, type, normalized, bytes, dynamic);
+        return;
+    }
+    int attribType = SHADER_ATTRIB_VEC4;
+    if (components == 2) attribType = SHADER_ATTRIB_VEC2;
+    else if (components == 3) attribType = SHADER_ATTRIB_VEC3;
+    DefaultAttribute(location, fallback, attribType, components);
+}
+
 void UploadMesh(Mesh *mesh, bool dynamic)
 {
     if (!rlCheckContext(__func__)) return;
@@ -97,37 +112,12 @@ void UploadMesh(Mesh *mesh, bool dynamic)
     mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD] =
         UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, mesh->texcoords, 2, RL_FLOAT, false, n * 2 * (int)sizeof(float), dynamic);
 
-    if (normals != nullptr)
-        mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, normals, 3, RL_FLOAT, false, n * 3 * (int)sizeof(float), dynamic);
-    else {
-        const float one[3] = { 1.0f, 1.0f, 1.0f };
-        DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, one, SHADER_ATTRIB_VEC3, 3);
-    }
-
-    if (mesh->colors != nullptr)
-        mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh->colors, 4, RL_UNSIGNED_BYTE, true, n * 4, dynamic);
-    else {
-        const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
-        DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, white, SHADER_ATTRIB_VEC4, 4);
-    }
-
-    if (mesh->tangents != nullptr)
-        mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh->tangents, 4, RL_FLOAT, false, n * 4 * (int)sizeof(float), dynamic);
-    else {
-        const float zero[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-        DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, zero, SHADER_ATTRIB_VEC4, 4);
-    }
-
-    if (mesh->texcoords2 != nullptr)
-        mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2] =
-            UploadAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh->texcoords2, 2, RL_FLOAT, false, n * 2 * (int)sizeof(float), dynamic);
-    else {
-        const float zero[2] = { 0.0f, 0.0f };
-        DefaultAttribute(RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, zero, SHADER_ATTRIB_VEC2, 2);
-    }
+    const float one[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    const float zero[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+    OptionalAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, normals, 3, RL_FLOAT, false, n * 3 * (int)sizeof(float), dynamic, one);
+    OptionalAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, mesh->colors, 4, RL_UNSIGNED_BYTE, true, n * 4, dynamic, one);
+    OptionalAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_TANGENT, mesh->tangents, 4, RL_FLOAT, false, n * 4 * (int)sizeof(float), dynamic, zero);
+    OptionalAttribute(mesh, RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD2, mesh->texcoords2, 2, RL_FLOAT, false, n * 2 * (int)sizeof(float), dynamic, zero);
 
     if (mesh->indices != nullptr)
         mesh->vboId[RL_DEFAULT_SHADER_ATTRIB_LOCATION_INDICES] =
