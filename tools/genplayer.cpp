@@ -23,38 +23,26 @@ int main(int argc, char **argv) {
                                   "....ppp..ppp....", "....ppp..ppp....", "....ppp..ppp....", "....ppp..ppp....",
                                   "....ppp..ppp....", "....ppp..ppp....", "....ppp..ppp....", "...kkkk..kkkk...",
                                   "...kkkk..kkkk...", "................", "................", "................"};
+    struct ink {
+        char key;
+        kit::rgba colour;
+    };
+    static const ink palette[] = {
+        {'h', {92, 58, 30, 255}},     // hair
+        {'s', {232, 184, 142, 255}},  // skin
+        {'e', {30, 30, 40, 255}},     // eyes
+        {'t', {196, 52, 44, 255}},    // tunic
+        {'T', {150, 34, 30, 255}},    // tunic folds
+        {'b', {80, 56, 30, 255}},     // belt
+        {'p', {48, 60, 118, 255}},    // trousers
+        {'k', {60, 40, 26, 255}},     // boots
+    };
     kit::image img(16, 32, 4);
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 16; x++) {
-            kit::rgba p = {0, 0, 0, 0};
-            switch (art[y][x]) {
-            case 'h':
-                p = {92, 58, 30, 255};
-                break;  // hair
-            case 's':
-                p = {232, 184, 142, 255};
-                break;  // skin
-            case 'e':
-                p = {30, 30, 40, 255};
-                break;  // eyes
-            case 't':
-                p = {196, 52, 44, 255};
-                break;  // tunic
-            case 'T':
-                p = {150, 34, 30, 255};
-                break;  // tunic folds
-            case 'b':
-                p = {80, 56, 30, 255};
-                break;  // belt
-            case 'p':
-                p = {48, 60, 118, 255};
-                break;  // trousers
-            case 'k':
-                p = {60, 40, 26, 255};
-                break;  // boots
-            default:
-                break;
-            }
+            kit::rgba p = {0, 0, 0, 0};  // '.' and anything unknown stay clear
+            for (const ink &i : palette)
+                if (art[y][x] == i.key) p = i.colour;
             img.set(x, y, p);
         }
     img.set(0, 0, {196, 52, 44, 255});
