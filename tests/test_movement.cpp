@@ -498,12 +498,17 @@ TEST(keys, escape_opens_and_closes_the_menu) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
-TEST(keys, the_world_runs_on_while_the_menu_is_open) {
-    scratchdir dir(true);
+// Starts over on plain ground and opens the menu with one tap of escape.
+void startwithmenu() {
     startover(1);
     TestKeyDown(KEY_ESCAPE);
     step();
     TestKeyUp(KEY_ESCAPE);
+}
+
+TEST(keys, the_world_runs_on_while_the_menu_is_open) {
+    scratchdir dir(true);
+    startwithmenu();
     ASSERT_EQ(page, 0);
     TestKeyDown(KEY_W);
     float x = world.player.x;
@@ -514,10 +519,7 @@ TEST(keys, the_world_runs_on_while_the_menu_is_open) {
 
 TEST(keys, clicking_return_closes_the_menu) {
     scratchdir dir(true);
-    startover(1);
-    TestKeyDown(KEY_ESCAPE);
-    step();
-    TestKeyUp(KEY_ESCAPE);
+    startwithmenu();
     ASSERT_EQ(page, 0);
     // "return" spans the page's width at design rows 20 to 40.
     TestMouseMove(100, 30);
