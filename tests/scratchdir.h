@@ -2,6 +2,7 @@
 // linked to the repository's assets. Removed, and the old directory restored,
 // on destruction.
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -39,4 +40,11 @@ public:
     }
 
     std::filesystem::path home, path;
+};
+
+// A fixture whose every case runs in a fresh scratch directory, `dir`.
+class scratchtest : public ::testing::Test {
+protected:
+    scratchdir scratch;
+    const std::filesystem::path &dir = scratch.path;
 };

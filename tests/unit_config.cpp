@@ -23,10 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every test runs in a fresh empty directory of its own.
-class config_file : public ::testing::Test {
+class config_file : public scratchtest {
 protected:
-    scratchdir scratch;
-    const fs::path &dir = scratch.path;
     static void write(const std::string &name, const std::string &bytes) { scratchdir::write(name, bytes); }
     static std::string read(const std::string &name) { return scratchdir::read(name); }
 };

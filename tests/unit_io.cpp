@@ -14,10 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class bmp_file : public ::testing::Test {
+class bmp_file : public scratchtest {
 protected:
-    scratchdir scratch;
-    const fs::path &dir = scratch.path;
     std::vector<unsigned char> save(const std::vector<unsigned char> &pixels, int w, int h) {
         std::string path = (dir / "out.bmp").string();
         savebmp(path.c_str(), pixels.data(), w, h);
