@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pingpongnoise.h"
 #include "worldtest.h"
 
 namespace {
@@ -83,20 +84,9 @@ FastNoiseLite grassnoise() {
     n.SetFractalType(FastNoiseLite::FractalType_None);
     return n;
 }
-FastNoiseLite pingpong(FastNoiseLite::NoiseType type, float frequency, int octaves) {
-    FastNoiseLite n;
-    n.SetNoiseType(type);
-    n.SetFrequency(frequency);
-    n.SetFractalType(FastNoiseLite::FractalType_PingPong);
-    n.SetFractalOctaves(octaves);
-    n.SetFractalGain(0.5f);
-    n.SetFractalLacunarity(2.0f);
-    n.SetFractalPingPongStrength(1.339f);
-    return n;
-}
-FastNoiseLite waternoise() { return pingpong(FastNoiseLite::NoiseType_OpenSimplex2S, 0.22f, 2); }
-FastNoiseLite lavanoise() { return pingpong(FastNoiseLite::NoiseType_Perlin, 0.1f, 2); }
-FastNoiseLite skynoise() { return pingpong(FastNoiseLite::NoiseType_Perlin, 0.5f, 4); }
+FastNoiseLite waternoise() { return pingpongnoise(FastNoiseLite::NoiseType_OpenSimplex2S, 0.22f, 2); }
+FastNoiseLite lavanoise() { return pingpongnoise(FastNoiseLite::NoiseType_Perlin, 0.1f, 2); }
+FastNoiseLite skynoise() { return pingpongnoise(FastNoiseLite::NoiseType_Perlin, 0.5f, 4); }
 
 // Leaves texturenoise in a state no pass uses.
 void scramblenoise() {

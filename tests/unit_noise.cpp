@@ -2,6 +2,7 @@
 // (run through node as an oracle), and the 4D Perlin extension against a
 // plain reference written here.
 #include "libs/simplex.h"
+#include "pingpongnoise.h"
 
 #include <gtest/gtest.h>
 
@@ -321,15 +322,7 @@ static double referencePerlin4(int seed, float px, float py, float pz, float pw)
 
 static FNL sky() {
     // The sky's configuration: the lava pass's Perlin ping-pong, frequency 0.5, 4 octaves.
-    FNL n;
-    n.SetNoiseType(FNL::NoiseType_Perlin);
-    n.SetFrequency(0.5f);
-    n.SetFractalType(FNL::FractalType_PingPong);
-    n.SetFractalOctaves(4);
-    n.SetFractalGain(0.5f);
-    n.SetFractalLacunarity(2.0f);
-    n.SetFractalPingPongStrength(1.339f);
-    return n;
+    return pingpongnoise(FNL::NoiseType_Perlin, 0.5f, 4);
 }
 
 static std::vector<std::array<float, 4>> points4(int count, float range, unsigned seed) {
