@@ -118,6 +118,22 @@ void nextDrawCall()
     else S.batch->drawCounter++;
 }
 
+// The batch's vertex arrays, one buffer each in this order (vbo[0..3]).
+struct BatchAttrib {
+    int loc, size;
+    GLenum type;
+    bool norm;
+    size_t vertexBytes;
+};
+const BatchAttrib batchAttribs[4] = {
+    { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(float) * 3 },
+    { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(float) * 2 },
+    { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(float) * 3 },
+    { RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, 4, GL_UNSIGNED_BYTE, true, 4 },
+};
+static_assert(sizeof(Batch::vertices) == sizeof(float) * 3 * MAX_VERTICES);
+static_assert(sizeof(Batch::colors) == 4 * MAX_VERTICES);
+
 void loadBatch()
 {
     S.batch = (Batch *)calloc(1, sizeof(Batch));
@@ -128,22 +144,12 @@ void loadBatch()
     glBindVertexArray(b.vao);
     glGenBuffers(5, b.vbo);
 
-    struct Attr {
-        int loc, size;
-        GLenum type;
-        bool norm;
-        size_t bytes;
-    } attrs[4] = {
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(b.vertices) },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(b.texcoords) },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(b.normals) },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, 4, GL_UNSIGNED_BYTE, true, sizeof(b.colors) },
-    };
     for (int i = 0; i < 4; i++) {
+        const BatchAttrib &a = batchAttribs[i];
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo[i]);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)attrs[i].bytes, nullptr, GL_DYNAMIC_DRAW);
-        glEnableVertexAttribArray(attrs[i].loc);
-        glVertexAttribPointer(attrs[i].loc, attrs[i].size, attrs[i].type, attrs[i].norm, 0, nullptr);
+        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(a.vertexBytes * MAX_VERTICES), nullptr, GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(a.loc);
+        glVertexAttribPointer(a.loc, a.size, a.type, a.norm, 0, nullptr);
     }
 
     // Quads are drawn as two triangles each: (0,1,2),(0,2,3)
@@ -299,23 +305,12 @@ void drawQuadsFrom(const Batch &b, int offset, int vertexCount)
         glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, (const void *)(sizeof(unsigned int) * 6 * (size_t)(offset / 4)));
         return;
     }
-    struct Attr {
-        int loc, size;
-        GLenum type;
-        bool norm;
-        size_t bytes;
-    } attrs[4] = {
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(float) * 3 },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(float) * 2 },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(float) * 3 },
-        { RL_DEFAULT_SHADER_ATTRIB_LOCATION_COLOR, 4, GL_UNSIGNED_BYTE, true, 4 },
-    };
     for (int pass = 0; pass < 2; pass++) {
         size_t first = pass == 0 ? (size_t)offset : 0;
         for (int i = 0; i < 4; i++) {
+            const BatchAttrib &a = batchAttribs[i];
             glBindBuffer(GL_ARRAY_BUFFER, b.vbo[i]);
-            glVertexAttribPointer(attrs[i].loc, attrs[i].size, attrs[i].type, attrs[i].norm, 0,
-                                  (const void *)(attrs[i].bytes * first));
+            glVertexAttribPointer(a.loc, a.size, a.type, a.norm, 0, (const void *)(a.vertexBytes * first));
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         if (pass == 0) glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
