@@ -374,7 +374,7 @@ TEST_F(config_file, a_read_only_file_is_left_alone) {
     }
     EXPECT_EQ(read("save.cfg"), old);
     EXPECT_FALSE(fs::exists("save.cfg.tmp"));
-    EXPECT_NE(log.find("save.cfg is read-only: the settings are not saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("save.cfg: Read-only file; the settings are not saved"), std::string::npos) << log;
     struct stat st;
     ASSERT_EQ(stat("save.cfg", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
