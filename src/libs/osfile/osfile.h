@@ -43,7 +43,8 @@ enum class target {
 // exclusively under a unique name beside the target and renamed over it once
 // complete, so two writers never share a file and a failure (full disk, kill)
 // leaves the old file whole. A replaced file keeps its permissions; a
-// read-only one (EACCES) or a directory (EISDIR) is left alone.
+// read-only one (EACCES), a directory (EISDIR) or anything else that is not a
+// regular file (EINVAL) is left alone.
 result writewhole(const char *path, const void *bytes, size_t size, target how, bool text);
 
 // The whole content of a regular file, read as openread opens it.

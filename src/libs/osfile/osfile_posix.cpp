@@ -135,8 +135,8 @@ result writewhole(const char *path, const void *bytes, size_t size, target how, 
     const bool regular = exists && S_ISREG(old.st_mode);
     if (how == target::newonly) {
         if (result r = reserve(dest, own); !r) return r;
-    } else if (exists && S_ISDIR(old.st_mode)) {
-        return failure(EISDIR, "Is a directory");
+    } else if (exists && !regular && !(how == target::replacelink && S_ISLNK(old.st_mode))) {
+        return notregular(old.st_mode);  // never replace a device or FIFO, even at the end of links
     } else if (regular && access(dest.c_str(), W_OK) != 0) {
         return failure(EACCES, "Read-only file");
     }
