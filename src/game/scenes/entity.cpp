@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "game/assetpath.h"
 #include "osfile.h"
 #include "term.h"
 
@@ -89,7 +90,7 @@ void entity::init() {
     // The sprite is shared: loaded by the first entity that asks, once per run.
     if (singletex.width == -1) {
         std::string file = std::string(defaultplayer) + "player.png";
-        singletex = LoadTexture(file.c_str());
+        singletex = LoadTexture(assetpath(file.c_str()));
         if (singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
         // The world draws the 1 x 2 texel corner at the top left.
         else if (singletex.width < 1 || singletex.height < 2)
