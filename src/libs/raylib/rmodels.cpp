@@ -379,7 +379,11 @@ static Model LoadOBJ(const char *fileName)
     MaterialLibraryReader libraries(dir + "/");
     std::istringstream in(text);
     // No triangulation (we fan-triangulate ourselves), no made-up vertex colours
-    if (!read || !tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in, &libraries, false, false)) {
+    if (!read) {
+        TraceLog(LOG_ERROR, "MODEL Unable to read obj file %s (%s)", fileName, read.reason.c_str());
+        return model;
+    }
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in, &libraries, false, false)) {
         TraceLog(LOG_ERROR, "MODEL Unable to read obj file %s", fileName);
         return model;
     }
