@@ -86,8 +86,9 @@ static const char *word(bool b) { return b ? "true" : "false"; }
 
 // The eleven lines of the file.
 static std::string filetext(const config &c) {
-    std::string text = "# health options\n"
-                       "# sleep warning, auto-close and not allowing to open game\n";
+    std::string text =
+        "# health options\n"
+        "# sleep warning, auto-close and not allowing to open game\n";
     text += std::string("health.sleep=") + word(c.healthsleep) + "\n";
     text += "# break warning, freezes game for 30 minutes every 2 hours\n";
     text += std::string("health.break=") + word(c.healthbreak) + "\n";

@@ -19,10 +19,14 @@ enum class nodekind { fifo, directory, socket, device };
 
 inline const char *nodename(nodekind kind) {
     switch (kind) {
-    case nodekind::fifo: return "a FIFO";
-    case nodekind::directory: return "a directory";
-    case nodekind::socket: return "a socket";
-    case nodekind::device: return "a device";
+    case nodekind::fifo:
+        return "a FIFO";
+    case nodekind::directory:
+        return "a directory";
+    case nodekind::socket:
+        return "a socket";
+    case nodekind::device:
+        return "a device";
     }
     return "?";
 }
@@ -30,10 +34,14 @@ inline const char *nodename(nodekind kind) {
 // What a refusal says about each kind.
 inline const char *nodereason(nodekind kind) {
     switch (kind) {
-    case nodekind::fifo: return "Is a FIFO";
-    case nodekind::directory: return "Is a directory";
-    case nodekind::socket: return "Is a socket";
-    case nodekind::device: return "Is a device";
+    case nodekind::fifo:
+        return "Is a FIFO";
+    case nodekind::directory:
+        return "Is a directory";
+    case nodekind::socket:
+        return "Is a socket";
+    case nodekind::device:
+        return "Is a device";
     }
     return "?";
 }
@@ -44,9 +52,12 @@ constexpr nodekind allnodekinds[] = {nodekind::fifo, nodekind::directory, nodeki
 // through a link, which needs no privilege.
 inline bool plantnode(nodekind kind, const std::string &path) {
     switch (kind) {
-    case nodekind::fifo: return mkfifo(path.c_str(), 0666) == 0;
-    case nodekind::directory: return mkdir(path.c_str(), 0777) == 0;
-    case nodekind::device: return symlink("/dev/zero", path.c_str()) == 0;
+    case nodekind::fifo:
+        return mkfifo(path.c_str(), 0666) == 0;
+    case nodekind::directory:
+        return mkdir(path.c_str(), 0777) == 0;
+    case nodekind::device:
+        return symlink("/dev/zero", path.c_str()) == 0;
     case nodekind::socket: {
         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr = {};

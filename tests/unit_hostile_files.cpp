@@ -174,9 +174,9 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
     struct readcase {
         const char *what;
         const char *path;
-        bool window;                                 // the read needs a GL context
+        bool window;                                       // the read needs a GL context
         bool (*read)(const char *path, std::string &log);  // the game's or the library's read
-        const char *warning;                         // what the log must name, after the path
+        const char *warning;                               // what the log must name, after the path
     };
     const readcase cases[] = {
         {"player definition", "res/defaultplayer/player.json", false,
@@ -239,7 +239,9 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
                 if (c.window) CloseWindow();
                 // The log names the file and the reason.
                 bool named = log.find(expected) != std::string::npos && log.find(nodereason(kind)) != std::string::npos;
-                if (c.warning) named = named && log.find(std::string(c.path) + ": " + nodereason(kind) + c.warning) != std::string::npos;
+                if (c.warning)
+                    named = named &&
+                            log.find(std::string(c.path) + ": " + nodereason(kind) + c.warning) != std::string::npos;
                 if (!named) fputs(log.c_str(), stderr);
                 return fellback ? (named ? 0 : 2) : 1;
             });

@@ -96,8 +96,8 @@ TEST_F(bmp_file, a_failed_write_keeps_the_old_file_and_warns) {
     struct failcase {
         const char *what;
         const char *path;
-        rlim_t disk;        // bytes the disk takes (0: no limit)
-        bool deletedcwd;    // written from a working directory deleted meanwhile
+        rlim_t disk;      // bytes the disk takes (0: no limit)
+        bool deletedcwd;  // written from a working directory deleted meanwhile
         const char *reason;
     };
     const failcase cases[] = {

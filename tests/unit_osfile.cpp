@@ -66,9 +66,9 @@ TEST(osfile, reads_refuse_anything_but_a_regular_file_without_blocking) {
 TEST(osfile, writes_treat_a_link_at_the_name_as_asked) {
     struct linkcase {
         osfile::target how;
-        bool dangling;         // the link points at nothing yet
-        bool ok;               // the write happens
-        bool linkstays;        // "out" is still the link afterwards
+        bool dangling;          // the link points at nothing yet
+        bool ok;                // the write happens
+        bool linkstays;         // "out" is still the link afterwards
         bool pointedgetsbytes;  // "victim" holds the new bytes afterwards
     };
     const linkcase cases[] = {
