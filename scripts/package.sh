@@ -19,4 +19,6 @@ mkdir -p "$src"
   while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
   tar --null -T - -cf -) | tar -xf - -C "$src"
 if [ -n "$copy_only" ]; then echo "$src"; exit 0; fi
+# Every core, unless DEB_BUILD_OPTIONS says otherwise
+export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
 (cd "$src" && dpkg-buildpackage -us -uc -b)
