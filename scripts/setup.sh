@@ -63,9 +63,14 @@ fi
 pkgs=()
 for p in "${missing[@]}"; do [ -n "$p" ] && pkgs+=("$p"); done
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+updated=""
+apt_update() {
+  [ -n "$updated" ] || $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  updated=1
+}
 if [ ${#pkgs[@]} -gt 0 ]; then
   echo "setup: installing ${pkgs[*]}"
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt_update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 \
     install -y -qq --no-install-recommends "${pkgs[@]}" >/dev/null
 fi
@@ -73,6 +78,7 @@ fi
 # The Debian package's Build-Depends, read from debian/control by apt itself
 if { has_group package || has_group debsrc; } && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
   echo "setup: installing the Build-Depends of debian/control"
+  apt_update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 \
     build-dep -y -qq --no-install-recommends ./ >/dev/null
 fi
