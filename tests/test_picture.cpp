@@ -1,8 +1,10 @@
 // The world's drawing was reordered to shade fewer pixels (sky behind the
 // scene, the lower ground layer through a build of the tile shader without
 // discard): every pixel of every frame must stay what the plain order drew.
-// That order lives here as the reference and both are drawn from the same
-// state, frame after frame, and compared channel by channel.
+// That order lives here as the reference, with the tile shader the drawing
+// tests already hold as their reference (tests/fixtures/tile_before.fs, one
+// build for all three ground meshes); both are drawn from the same state,
+// frame after frame, and compared channel by channel.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,7 +23,10 @@ namespace {
 // The scene as it was drawn before: the whole sky first, then the three
 // ground meshes through the one build of the tile shader, the cube and the
 // sprite, each over what came before; then the HUD (unchanged).
-void plainorder() {
+void plainorder(Shader reference) {
+    const Shader shipped = tilemat.shader;
+    tilemat.shader = reference;
+    findtileuniforms();
     const Vector3 eye = world.camera.position;
     const float campos[3] = {eye.x, eye.y, eye.z};
     const int cols = 16;
@@ -48,12 +53,15 @@ void plainorder() {
     DrawBillboardRec(world.camera, *pl.fs[pl.frame], {0, 0, 1, 2}, {pl.x, pl.y + 1, pl.z}, {1, 2}, WHITE);
     EndMode3D();
     drawhud(world);
+    tilemat.shader = shipped;
+    findtileuniforms();
 }
 
 class picture : public ::testing::Test {
 protected:
     workdir dir;
     int compared = 0;
+    Shader reference{};
 
     void SetUp() override {
         cfg = config();
@@ -62,21 +70,25 @@ protected:
         init();
         render();  // the first update builds the map
         f3 = true;  // the debug text too
+        const std::string before = std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/tile_before.fs";
+        reference = LoadShader("res/shaders/tile.vs", before.c_str());
+        ASSERT_NE(reference.id, rlGetShaderIdDefault());
     }
     void TearDown() override {
+        if (IsWindowReady()) UnloadShader(reference);
         if (!closed) close();
         closed = false;
     }
 
     // One frame's off-screen picture as the shell draws it: the target the
     // shell would make for the current setting, cleared to its colour.
-    static std::unique_ptr<pixels> frame(bool plain) {
+    std::unique_ptr<pixels> frame(bool plain) {
         const int w = cfg.internalres ? renderw : GetScreenWidth();
         const int h = cfg.internalres ? renderh : GetScreenHeight();
         RenderTexture2D rt = LoadRenderTexture(w, h);
         BeginTextureMode(rt);
         ClearBackground(clra);
-        if (plain) plainorder();
+        if (plain) plainorder(reference);
         else world.render();
         EndTextureMode();
         auto px = std::make_unique<pixels>(rt.texture, true);

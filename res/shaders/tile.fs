@@ -62,17 +62,19 @@ void main()
     int row = cellrow(worldpos.z, mid);
 
     bool onmap = column >= 0 && row >= 0 && column < cells.x && row < cells.y;
-    int id = DEEPWATER;
-    if (onmap)
-        id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
 
     // Derivatives before any discard.
     vec2 span = fwidth(worldpos.xz) * 0.25;
 
 #ifndef WATERLAYER
-    // Over the map the sea gives way to the two layers.
+    // Over the map the sea gives way to the two layers; dropped before the
+    // map is read, since most of the sea lies under them.
     if (sea == 1 && onmap) discard;
 #endif
+
+    int id = DEEPWATER;
+    if (onmap)
+        id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
 
     bool upper = worldpos.y > 0.5;
     bool liquid = id >= 251;
