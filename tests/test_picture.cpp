@@ -12,6 +12,7 @@
 #include "game/scenes/world/_render.h"
 #include "config.h"
 #include "game/game.h"
+#include "freshgame.h"
 #include "menus_support.h"
 #include "rlgl.h"
 #include "rtest.h"
@@ -57,18 +58,13 @@ void plainorder(Shader reference) {
     findtileuniforms();
 }
 
-class picture : public ::testing::Test {
+class picture : public freshgame {
 protected:
-    workdir dir;
     int compared = 0;
     Shader reference{};
 
     void SetUp() override {
-        cfg = config();
-        TestSetScripted(true);
-        TestSetTime(12.5);
-        init();
-        render();  // the first update builds the map
+        freshgame::SetUp();
         f3 = true;  // the debug text too
         const std::string before = std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/tile_before.fs";
         reference = LoadShader("res/shaders/tile.vs", before.c_str());
@@ -76,8 +72,7 @@ protected:
     }
     void TearDown() override {
         if (IsWindowReady()) UnloadShader(reference);
-        if (!closed) close();
-        closed = false;
+        freshgame::TearDown();
     }
 
     // One frame's off-screen picture as the shell draws it: the target the

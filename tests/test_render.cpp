@@ -10,6 +10,7 @@
 #include "game/scenes/world/_render.h"
 #include "config.h"
 #include "game/game.h"
+#include "freshgame.h"
 #include "menus_support.h"
 #include "rlgl.h"
 #include "rtest.h"
@@ -117,20 +118,8 @@ TEST(hud, toolbar_rectangles) {
 
 // ------------------------------------------------------------- on the GPU
 
-class drawing : public ::testing::Test {
+class drawing : public freshgame {
 protected:
-    workdir dir;
-    void SetUp() override {
-        cfg = config();
-        TestSetScripted(true);
-        TestSetTime(12.5);
-        init();
-        render();  // the first update builds the map
-    }
-    void TearDown() override {
-        if (!closed) close();
-        closed = false;  // the next case starts the program afresh
-    }
     // world.render() alone into a cleared target of w x h.
     static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
         RenderTexture2D rt = LoadRenderTexture(w, h);

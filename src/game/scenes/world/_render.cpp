@@ -57,13 +57,38 @@ void warnonce(bool &said, const char *text) {
     warning("%s", text);
 }
 
+// Formats whose texels read back with alpha 1.
+bool opaqueformat(int format) {
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+    case PIXELFORMAT_UNCOMPRESSED_R32:
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An opaque sky under a white tint replaces what it covers, so it goes in
+// without blending: the same pixels, without reading the target back.
 void drawsky() {
     const float W = (float)skytexture.width;
     const float H = (float)skytexture.height;
     const skyoffset off = skyoffsets(playerrotx, playerroty, W, H);
+    const bool opaque = opaqueformat(skytexture.format);
+    if (opaque) {
+        rlDrawRenderBatchActive();
+        rlDisableColorBlend();
+    }
     DrawTexturePro(skytexture, skysource(off, W, H, renderw),
                    skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
                    {0, 0}, 0, white);
+    if (opaque) {
+        rlDrawRenderBatchActive();
+        rlEnableColorBlend();
+    }
 }
 
 // Uniforms both builds of the tile shader take alike.
