@@ -1,10 +1,12 @@
-// The world's drawing was reordered to shade fewer pixels (sky behind the
-// scene, the lower ground layer through a build of the tile shader without
-// discard): every pixel of every frame must stay what the plain order drew.
-// That order lives here as the reference, with the tile shader the drawing
-// tests already hold as their reference (tests/fixtures/tile_before.fs, one
-// build for all three ground meshes); both are drawn from the same state,
-// frame after frame, and compared channel by channel.
+// The world's drawing was made cheaper (the sky without blending, the sea
+// dropped before the tile shader reads the map): every pixel of every frame
+// must stay what the plain drawing gave. That drawing lives here as the
+// reference, with the tile shader the drawing tests hold as their reference
+// (tests/fixtures/tile_before.fs); both are drawn from the same state, frame
+// after frame, and compared channel by channel.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,9 +23,9 @@
 
 namespace {
 
-// The scene as it was drawn before: the whole sky first, then the three
-// ground meshes through the one build of the tile shader, the cube and the
-// sprite, each over what came before; then the HUD (unchanged).
+// The scene as it was drawn before: the whole sky blended over the clear
+// colour, then the three ground meshes through the reference tile shader,
+// the cube and the sprite; then the HUD (unchanged).
 void plainorder(Shader reference) {
     const Shader shipped = tilemat.shader;
     tilemat.shader = reference;
@@ -189,7 +191,6 @@ protected:
 
 TEST_F(picture, walks_ticks_day_and_night_and_views_at_internal_resolution) {
     ASSERT_TRUE(cfg.internalres);
-    ASSERT_NE(watershader.id, rlGetShaderIdDefault()) << "the water build of the tile shader did not load";
     auto start = same("first frame");
     EXPECT_GE(walk(130, "walking by day"), 2);
     EXPECT_FALSE(equal(*start, *frame(false))) << "the walk changed nothing on screen";
@@ -223,14 +224,14 @@ TEST_F(picture, window_sized_target_and_shader_reload) {
     walk(26, "window size, walking");
     views("window size");
 
-    // F11 reloads both builds of the tile shader and rebuilds the map.
-    world.mustupdate = false;
+    // F11 reloads the tile shader and rebuilds the map.
+    const unsigned before = tilemat.shader.id;
     TestKeyDown(KEY_F11);
     poll();
     TestKeyUp(KEY_F11);
     world.update();
-    EXPECT_TRUE(IsShaderValid(watershader));
-    EXPECT_NE(watershader.id, rlGetShaderIdDefault());
+    EXPECT_TRUE(tilemat.shader.id != before || glIsProgram(before) == GL_FALSE) << "F11 reloaded nothing";
+    EXPECT_NE(tilemat.shader.id, rlGetShaderIdDefault());
     same("window size, after F11");
     cfg.internalres = true;
     same("internal resolution, after F11");
