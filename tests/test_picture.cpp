@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include "raymath.h"
 #include "game/scenes/world/_render.h"
 #include "config.h"
 #include "game/game.h"
@@ -23,41 +22,21 @@
 
 namespace {
 
-// The scene as it was drawn before: the whole sky blended over the clear
-// colour, then the three ground meshes through the reference tile shader,
-// the cube and the sprite; then the HUD (unchanged).
+// The frame as it was drawn before: the sky blended over the clear colour,
+// then the 3D pass through the reference tile shader, then the HUD. (The 3D
+// pass and the HUD are the game's own: this change left them as they were.)
 void plainorder(Shader reference) {
-    const Shader shipped = tilemat.shader;
-    tilemat.shader = reference;
-    findtileuniforms();
-    const Vector3 eye = world.camera.position;
-    const float campos[3] = {eye.x, eye.y, eye.z};
-    const int cols = 16;
-    flip = 0;
     const float W = (float)skytexture.width, H = (float)skytexture.height;
     DrawTexturePro(skytexture, skysource(skyoffsets(playerrotx, playerroty, W, H), W, H, renderw),
                    skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
                    {0, 0}, 0, WHITE);
-    BeginMode3D(*cameras[thirdperson]);
-    rlEnableColorBlend();
-    const Shader sh = tilemat.shader;
-    SetShaderValue(sh, fliploc, &flip, SHADER_UNIFORM_INT);
-    tilemat.maps[tilemapslot].texture = tilemapp;
-    tilemat.maps[sheetslot].texture = tilesheet;
-    SetShaderValue(sh, colsloc, &cols, SHADER_UNIFORM_INT);
-    SetShaderValue(sh, sizeloc, worldSizeV, SHADER_UNIFORM_VEC2);
-    SetShaderValue(sh, camloc, campos, SHADER_UNIFORM_VEC3);
-    SetShaderValueMatrix(sh, modelloc, model);
-    rlDisableBackfaceCulling();
-    SetShaderValue(sh, fragcolorloc, daycol, SHADER_UNIFORM_VEC4);
-    for (int i = 0; i < 3; i++) DrawMesh(worldmodel.meshes[i], tilemat, MatrixIdentity());
-    DrawCube({0, 0, 0}, 1, 1, 1, WHITE);
-    const entity &pl = world.player;
-    DrawBillboardRec(world.camera, *pl.fs[pl.frame], {0, 0, 1, 2}, {pl.x, pl.y + 1, pl.z}, {1, 2}, WHITE);
-    EndMode3D();
-    drawhud(world);
+    const Shader shipped = tilemat.shader;
+    tilemat.shader = reference;
+    findtileuniforms();
+    drawscene(world);
     tilemat.shader = shipped;
     findtileuniforms();
+    drawhud(world);
 }
 
 class picture : public freshgame {

@@ -144,11 +144,16 @@ void uploadtoolbaruniforms(const playerstats &s) {
 }  // namespace
 
 void map::render() {
-    const float campos[3] = {camera.position.x, camera.position.y, camera.position.z};
+    drawsky();
+    drawscene(*this);
+    drawhud(*this);
+}
+
+void drawscene(const map &m) {
+    const Vector3 eye = m.camera.position;
+    const float campos[3] = {eye.x, eye.y, eye.z};
     const int cols = 16;
     flip = 0;
-
-    drawsky();
 
     BeginMode3D(*cameras[thirdperson]);
     rlEnableColorBlend();
@@ -158,10 +163,8 @@ void map::render() {
     drawground();
     DrawCube({0, 0, 0}, 1, 1, 1, white);
     // The sprite faces the first-person camera, whichever camera looks.
-    drawplayer(*this);
+    drawplayer(m);
     EndMode3D();
-
-    drawhud(*this);
 }
 
 void drawhud(const map &m) {

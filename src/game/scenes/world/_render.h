@@ -27,5 +27,9 @@ Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short 
 std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz, unsigned char tile,
                       short tilex, short tilez, float speed);
 
+// A world frame is the sky, then drawscene, then drawhud.
+// The 3D pass: the ground through the tile shader, the origin cube and the
+// player's sprite.
+void drawscene(const map &m);
 // The toolbar, the debug text and the in-game menu over the world.
 void drawhud(const map &m);
