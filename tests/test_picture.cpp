@@ -1,4 +1,5 @@
-// The world's drawing was made cheaper (the sky without blending, the sea
+// The world's drawing was made cheaper (the sky without blending, the lower
+// ground layer through a build of the tile shader without discard, the sea
 // dropped before the tile shader reads the map): every pixel of every frame
 // must stay what the plain drawing gave. That drawing lives here as the
 // reference, with the tile shader the drawing tests hold as their reference
@@ -23,18 +24,21 @@
 namespace {
 
 // The frame as it was drawn before: the sky blended over the clear colour,
-// then the 3D pass through the reference tile shader, then the HUD. (The 3D
-// pass and the HUD are the game's own: this change left them as they were.)
+// then the 3D pass with all three ground meshes through the reference tile
+// shader (no water build), then the HUD. (The rest of the 3D pass and the HUD
+// are the game's own: this change left them as they were.)
 void plainorder(Shader reference) {
     const float W = (float)skytexture.width, H = (float)skytexture.height;
     DrawTexturePro(skytexture, skysource(skyoffsets(playerrotx, playerroty, W, H), W, H, renderw),
                    skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
                    {0, 0}, 0, WHITE);
-    const Shader shipped = tilemat.shader;
+    const Shader shipped = tilemat.shader, water = watershader;
     tilemat.shader = reference;
+    watershader = Shader{};
     findtileuniforms();
     drawscene(world);
     tilemat.shader = shipped;
+    watershader = water;
     findtileuniforms();
     drawhud(world);
 }
@@ -170,6 +174,7 @@ protected:
 
 TEST_F(picture, walks_ticks_day_and_night_and_views_at_internal_resolution) {
     ASSERT_TRUE(cfg.internalres);
+    ASSERT_NE(watershader.id, rlGetShaderIdDefault()) << "the water build of the tile shader did not load";
     auto start = same("first frame");
     EXPECT_GE(walk(130, "walking by day"), 2);
     EXPECT_FALSE(equal(*start, *frame(false))) << "the walk changed nothing on screen";
@@ -203,14 +208,15 @@ TEST_F(picture, window_sized_target_and_shader_reload) {
     walk(26, "window size, walking");
     views("window size");
 
-    // F11 reloads the tile shader and rebuilds the map.
-    const unsigned before = tilemat.shader.id;
+    // F11 reloads both builds of the tile shader and rebuilds the map.
+    const unsigned before = tilemat.shader.id, waterbefore = watershader.id;
     TestKeyDown(KEY_F11);
     poll();
     TestKeyUp(KEY_F11);
     world.update();
     EXPECT_TRUE(tilemat.shader.id != before || glIsProgram(before) == GL_FALSE) << "F11 reloaded nothing";
-    EXPECT_NE(tilemat.shader.id, rlGetShaderIdDefault());
+    EXPECT_TRUE(watershader.id != waterbefore || glIsProgram(waterbefore) == GL_FALSE) << "the water build stayed";
+    EXPECT_NE(watershader.id, rlGetShaderIdDefault());
     same("window size, after F11");
     cfg.internalres = true;
     same("internal resolution, after F11");

@@ -91,21 +91,33 @@ void drawsky() {
     }
 }
 
-void uploadtileuniforms(const float campos[3], const int &cols) {
-    const Shader sh = tilemat.shader;
-    SetShaderValue(sh, fliploc, &flip, SHADER_UNIFORM_INT);
+// Uniforms both builds of the tile shader take alike.
+void uploadtileuniforms(Shader sh, const tilelocations &l, const float campos[3], const int &cols) {
+    SetShaderValue(sh, l.flip, &flip, SHADER_UNIFORM_INT);
+    SetShaderValue(sh, l.cols, &cols, SHADER_UNIFORM_INT);
+    SetShaderValue(sh, l.size, worldSizeV, SHADER_UNIFORM_VEC2);
+    SetShaderValue(sh, l.cam, campos, SHADER_UNIFORM_VEC3);
+    SetShaderValueMatrix(sh, l.model, model);
+    SetShaderValue(sh, l.fragcolor, daycol, SHADER_UNIFORM_VEC4);
+}
+
+bool haswatershader() { return watershader.id > 0 && watershader.id != rlGetShaderIdDefault(); }
+
+void uploadgrounduniforms(const float campos[3], const int &cols) {
     // Material maps, not SetShaderValueTexture: that one only reaches the
     // batch, and the ground is drawn with DrawMesh.
     if (tilemat.maps != nullptr) {
         tilemat.maps[tilemapslot].texture = tilemapp;
         tilemat.maps[sheetslot].texture = tilesheet;
     }
-    SetShaderValue(sh, colsloc, &cols, SHADER_UNIFORM_INT);
-    SetShaderValue(sh, sizeloc, worldSizeV, SHADER_UNIFORM_VEC2);
-    SetShaderValue(sh, camloc, campos, SHADER_UNIFORM_VEC3);
-    SetShaderValueMatrix(sh, modelloc, model);
+    const tilelocations ground = {tilemaploc, sheetloc, MVPloc,  modelloc, sizeloc,
+                                  fragcolorloc, camloc,   colsloc, fliploc};
+    uploadtileuniforms(tilemat.shader, ground, campos, cols);
+    if (haswatershader()) uploadtileuniforms(watershader, waterlocs, campos, cols);
 }
 
+// Upper layer, lower layer, sea: the lower layer through its own build of the
+// shader, so what the upper layer covers is rejected before it is shaded.
 void drawground() {
     static bool said = false;
     // The ground is three meshes; a short model draws what it has.
@@ -114,7 +126,9 @@ void drawground() {
         warnonce(said, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
         if (worldmodel.meshes == nullptr) count = 0;
     }
-    for (int i = 0; i < count; i++) DrawMesh(worldmodel.meshes[i], tilemat, identity);
+    Material water = tilemat;
+    if (haswatershader()) water.shader = watershader;
+    for (int i = 0; i < count; i++) DrawMesh(worldmodel.meshes[i], i == 1 ? water : tilemat, identity);
 }
 
 void drawplayer(const map &m) {
@@ -157,9 +171,8 @@ void drawscene(const map &m) {
 
     BeginMode3D(*cameras[thirdperson]);
     rlEnableColorBlend();
-    uploadtileuniforms(campos, cols);
+    uploadgrounduniforms(campos, cols);
     rlDisableBackfaceCulling();
-    SetShaderValue(tilemat.shader, fragcolorloc, daycol, SHADER_UNIFORM_VEC4);
     drawground();
     DrawCube({0, 0, 0}, 1, 1, 1, white);
     // The sprite faces the first-person camera, whichever camera looks.
