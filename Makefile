@@ -8,7 +8,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench
+.PHONY: all setup build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench
 
 all: build
 
@@ -42,6 +42,11 @@ bench-compare: setup
 assets: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2 --target tools
 	@bash tools/genassets.sh $(BUILD)
+
+# The pictures in docs/images, taken from the game frame by frame (the same
+# frames every run)
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-release build-asan build-web build-ref-results
