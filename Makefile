@@ -1,7 +1,8 @@
 # The two commands: `make run` plays the game, `make test` runs every test.
 # Both install what they need first (scripts/setup.sh).
-# `make bench` prints the performance figures; BENCHARGS=--long adds the
-# 20000-frame memory run.
+# `make bench` prints the performance figures and draws the frame times
+# (build-release/frametimes.svg); BENCHARGS=--long adds the 20000-frame
+# memory run.
 BUILD ?= build
 GEN ?= Ninja
 # CI builds (CI=true in the environment) treat every compiler warning as an error.
@@ -27,17 +28,25 @@ run: build
 test: build
 	@bash scripts/test.sh $(BUILD)
 
-bench: setup
+# The plot of frame times is drawn with Debian's matplotlib, installed for
+# these targets only, so it is Debian's python that draws it (not whichever
+# python3 comes first on PATH).
+BENCH_PACKAGES := python3-matplotlib
+PLOT_PYTHON := /usr/bin/python3
+bench:
+	@bash scripts/setup.sh $(BENCH_PACKAGES)
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
-	@bash scripts/bench.sh build-release $(BENCHARGS)
+	@BENCH_FRAMETIMES=$(CURDIR)/build-release/frametimes.csv bash scripts/bench.sh build-release $(BENCHARGS)
+	@$(PLOT_PYTHON) scripts/benchplot.py build-release/frametimes.svg "working tree=build-release/frametimes.csv"
 
 # The benchmark of REF and of this tree in alternate rounds, one table with
 # the ratios: make bench-compare REF=main [ROUNDS=3] [BENCHARGS="--frames 300"]
 ROUNDS ?= 3
-bench-compare: setup
+bench-compare:
+	@bash scripts/setup.sh $(BENCH_PACKAGES)
 	@test -n "$(REF)" || { echo "usage: make bench-compare REF=<commit>"; exit 2; }
-	@bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
+	@PLOT_PYTHON=$(PLOT_PYTHON) bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
 
 assets: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j2 --target tools

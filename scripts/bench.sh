@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmark program under a virtual X display, from a scratch
 # directory whose res/ is the repository's, so no save.cfg is touched.
+# BENCH_FRAMETIMES=<file> (an absolute path) also logs every timed frame
+# there, for scripts/benchplot.py.
 set -euo pipefail
 build=${1:-build-release}
 shift || true
@@ -10,4 +12,6 @@ trap 'rm -rf "$run"' EXIT
 ln -s "$repo/res" "$run/res"
 cd "$run"
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1920x1080x24" "$repo/$build/bench/bench_game" "$@"
+log=()
+[ -n "${BENCH_FRAMETIMES:-}" ] && log=(--frametimes "$BENCH_FRAMETIMES")
+xvfb-run -a -s "-screen 0 1920x1080x24" "$repo/$build/bench/bench_game" "$@" "${log[@]}"

@@ -1,0 +1,117 @@
+"""Draws the frame times the benchmark logged (bench_game --frametimes) as one
+SVG: per timed run (the two 1000-frame runs and the 60 fps pacing run) the
+time series of one round and the histogram of every round, one colour per
+side (this tree, and REF in bench-compare).
+
+  usage: benchplot.py OUT.svg LABEL=CSV[,CSV...] [LABEL=CSV...]
+
+Sides whose files are missing (a REF benchmark too old to log frames) are
+left out. The title names the date, the commit and the load average."""
+import csv
+import datetime
+import os
+import subprocess
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402  (after choosing the backend)
+from matplotlib.ticker import FuncFormatter  # noqa: E402
+
+SERIES = ["frame 360x240", "frame 1920x1080 internal res off", "frame interval at 60 fps"]
+COLOURS = ["tab:blue", "tab:orange", "tab:green"]
+
+
+def load(path):
+    """{series: [rows of (wall ms, CPU ms or None)]} of one CSV file."""
+    runs = {}
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            cpu = float(row["cpu_ms"]) if row["cpu_ms"] else None
+            runs.setdefault(row["series"], []).append((float(row["wall_ms"]), cpu))
+    return runs
+
+
+def sides(args):
+    out = []
+    for arg in args:
+        label, _, files = arg.partition("=")
+        rounds = [load(p) for p in files.split(",") if os.path.exists(p)]
+        if rounds:
+            out.append((label, rounds))
+    return out
+
+
+def title():
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    commit = subprocess.run(["git", "describe", "--always", "--dirty"], capture_output=True, text=True,
+                            cwd=os.path.dirname(os.path.abspath(__file__))).stdout.strip()
+    with open("/proc/loadavg") as f:
+        load1, load5, load15 = f.read().split()[:3]
+    return (f"Frame times, {now}, tree at {commit or '?'}, {os.cpu_count()} cores; "
+            f"load average at the end: {load1} (1 min) / {load5} (5) / {load15} (15)")
+
+
+# Plain numbers on the logarithmic axes ("20", not "2 x 10^1")
+PLAIN = FuncFormatter(lambda v, _: f"{v:g}")
+
+
+def plain(axis):
+    axis.set_major_formatter(PLAIN)
+    axis.set_minor_formatter(PLAIN)
+
+
+def draw(series, axes, data):
+    ts, hist = axes
+    pooled = []
+    for (label, rounds), colour in zip(data, COLOURS):
+        first = next((r[series] for r in rounds if series in r), None)
+        if first is None:
+            continue
+        ts.plot([w for w, _ in first], color=colour, lw=0.7, label=f"{label}, wall")
+        if first[0][1] is not None:
+            ts.plot([c for _, c in first], color=colour, lw=0.7, ls=":", label=f"{label}, CPU")
+        walls = [w for r in rounds for w, _ in r.get(series, [])]
+        pooled.append((label, colour, walls, len(rounds)))
+    if not pooled:
+        ts.set_visible(False)
+        hist.set_visible(False)
+        return
+    if series.startswith("frame interval"):
+        for ax in axes:
+            (ax.axhline if ax is ts else ax.axvline)(1000 / 60, color="grey", lw=0.6, ls="--")
+    ts.set_yscale("log")
+    plain(ts.yaxis)
+    ts.set_xlabel("frame (first round)")
+    ts.set_ylabel("ms")
+    ts.set_title(series, fontsize=10)
+    ts.legend(fontsize=7)
+    lo = max(min(min(w) for _, _, w, _ in pooled), 0.01)
+    hi = max(max(w) for _, _, w, _ in pooled)
+    bins = [lo * (hi / lo) ** (i / 60) for i in range(61)] if hi > lo else 60
+    for label, colour, walls, n in pooled:
+        hist.hist(walls, bins=bins, color=colour, alpha=0.5, label=f"{label} ({n} round{'s' * (n > 1)})")
+    hist.set_xscale("log")
+    plain(hist.xaxis)
+    hist.set_xlabel("wall ms per frame")
+    hist.set_ylabel("frames")
+    hist.set_title(series + ", every round", fontsize=10)
+    hist.legend(fontsize=7)
+
+
+def main():
+    out, data = sys.argv[1], sides(sys.argv[2:])
+    if not data:
+        sys.exit("benchplot: no frame times to draw")
+    fig, axes = plt.subplots(len(SERIES), 2, figsize=(12, 11))
+    for series, row in zip(SERIES, axes):
+        draw(series, row, data)
+    fig.suptitle(title(), fontsize=10)
+    fig.tight_layout()
+    fig.savefig(out, format="svg", metadata={"Date": None})
+    print(f"plot of frame times: {out}")
+
+
+if __name__ == "__main__":
+    main()
