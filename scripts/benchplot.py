@@ -6,11 +6,10 @@ side (this tree, and REF in bench-compare).
   usage: benchplot.py OUT.svg LABEL=CSV[,CSV...] [LABEL=CSV...]
 
 Sides whose files are missing (a REF benchmark too old to log frames) are
-left out. The title names the date, the commit and the load average."""
+left out. The title names the times, the commit and the load average of the
+run, from the notes scripts/bench.sh writes beside the log (CSV.about)."""
 import csv
-import datetime
 import os
-import subprocess
 import sys
 
 import matplotlib
@@ -43,18 +42,24 @@ def sides(args):
     return out
 
 
-def title():
-    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    commit = subprocess.run(["git", "describe", "--always", "--dirty"], capture_output=True, text=True,
-                            cwd=os.path.dirname(os.path.abspath(__file__))).stdout.strip()
-    with open("/proc/loadavg") as f:
-        load1, load5, load15 = f.read().split()[:3]
-    return (f"Frame times, {now}, tree at {commit or '?'}, {os.cpu_count()} cores; "
-            f"load average at the end: {load1} (1 min) / {load5} (5) / {load15} (15)")
+def title(about):
+    """When, at which commit and at what load the frames were timed: from the
+    notes scripts/bench.sh keeps beside the log (lines "start|end|commit ...")."""
+    notes = {}
+    if os.path.exists(about):
+        with open(about) as f:
+            for line in f:
+                key, _, value = line.strip().partition(" ")
+                notes[key] = value
+    start, end = notes.get("start", "? ? ?").split(" ", 1), notes.get("end", "? ? ?").split(" ", 1)
+    return (f"Frame times, {start[0]} to {end[0]}, tree at {notes.get('commit', '?')}, {os.cpu_count()} cores\n"
+            f"load average (1 / 5 / 15 min) at the start {start[1].replace(' ', ' / ')}, "
+            f"at the end {end[1].replace(' ', ' / ')}")
 
 
-# Plain numbers on the logarithmic axes ("20", not "2 x 10^1")
-PLAIN = FuncFormatter(lambda v, _: f"{v:g}")
+# Plain numbers on the logarithmic axes ("20", not "2 x 10^1"), at 1, 2 and 5
+# of each decade only, so the labels do not run into each other
+PLAIN = FuncFormatter(lambda v, _: f"{v:g}" if f"{v:e}"[0] in "125" else "")
 
 
 def plain(axis):
@@ -107,7 +112,8 @@ def main():
     fig, axes = plt.subplots(len(SERIES), 2, figsize=(12, 11))
     for series, row in zip(SERIES, axes):
         draw(series, row, data)
-    fig.suptitle(title(), fontsize=10)
+    # The notes of the first file of the last side given (this tree)
+    fig.suptitle(title(sys.argv[-1].partition("=")[2].split(",")[0] + ".about"), fontsize=10)
     fig.tight_layout()
     fig.savefig(out, format="svg", metadata={"Date": None})
     print(f"plot of frame times: {out}")
