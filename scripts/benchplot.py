@@ -15,6 +15,9 @@ import sys
 import matplotlib
 
 matplotlib.use("Agg")
+# Text stays text (a third of the size of glyph outlines), ids stay the same
+matplotlib.rcParams["svg.fonttype"] = "none"
+matplotlib.rcParams["svg.hashsalt"] = "frametimes"
 import matplotlib.pyplot as plt  # noqa: E402  (after choosing the backend)
 from matplotlib.ticker import FuncFormatter  # noqa: E402
 
