@@ -36,28 +36,41 @@ def load(path):
 
 
 def sides(args):
-    out = []
+    """[(label, [rounds]), ...] and the paths of the files read."""
+    out, paths = [], []
     for arg in args:
         label, _, files = arg.partition("=")
-        rounds = [load(p) for p in files.split(",") if os.path.exists(p)]
-        if rounds:
-            out.append((label, rounds))
+        found = [p for p in files.split(",") if os.path.exists(p)]
+        paths += found
+        if found:
+            out.append((label, [load(p) for p in found]))
+    return out, paths
+
+
+def notes(path):
+    """The notes scripts/bench.sh keeps beside a log: {"start"|"end"|"commit": value}."""
+    out = {}
+    if os.path.exists(path + ".about"):
+        with open(path + ".about") as f:
+            for line in f:
+                key, _, value = line.strip().partition(" ")
+                out[key] = value
     return out
 
 
-def title(about):
+def title(paths):
     """When, at which commit and at what load the frames were timed: from the
-    notes scripts/bench.sh keeps beside the log (lines "start|end|commit ...")."""
-    notes = {}
-    if os.path.exists(about):
-        with open(about) as f:
-            for line in f:
-                key, _, value = line.strip().partition(" ")
-                notes[key] = value
-    start, end = notes.get("start", "? ? ?").split(" ", 1), notes.get("end", "? ? ?").split(" ", 1)
-    return (f"Frame times, {start[0]} to {end[0]}, tree at {notes.get('commit', '?')}, {os.cpu_count()} cores\n"
-            f"load average (1 / 5 / 15 min) at the start {start[1].replace(' ', ' / ')}, "
-            f"at the end {end[1].replace(' ', ' / ')}")
+    first run's start to the last run's end; the commit of the last file given
+    (this tree)."""
+    runs = [n for n in map(notes, paths) if "start" in n and "end" in n]
+    if not runs:
+        return "Frame times"
+    first = min(runs, key=lambda n: n["start"]).get("start").split(" ", 1)
+    last = max(runs, key=lambda n: n["end"]).get("end").split(" ", 1)
+    commit = notes(paths[-1]).get("commit", "?")
+    return (f"Frame times, {first[0]} to {last[0]}, tree at {commit}, {os.cpu_count()} cores\n"
+            f"load average (1 / 5 / 15 min) at the start {first[1].replace(' ', ' / ')}, "
+            f"at the end {last[1].replace(' ', ' / ')}")
 
 
 # Plain numbers on the logarithmic axes ("20", not "2 x 10^1"), at 1, 2 and 5
@@ -82,10 +95,6 @@ def draw(series, axes, data):
             ts.plot([c for _, c in first], color=colour, lw=0.7, ls=":", label=f"{label}, CPU")
         walls = [w for r in rounds for w, _ in r.get(series, [])]
         pooled.append((label, colour, walls, len(rounds)))
-    if not pooled:
-        ts.set_visible(False)
-        hist.set_visible(False)
-        return
     if series.startswith("frame interval"):
         for ax in axes:
             (ax.axhline if ax is ts else ax.axvline)(1000 / 60, color="grey", lw=0.6, ls="--")
@@ -109,14 +118,15 @@ def draw(series, axes, data):
 
 
 def main():
-    out, data = sys.argv[1], sides(sys.argv[2:])
-    if not data:
+    out, (data, paths) = sys.argv[1], sides(sys.argv[2:])
+    # Only the runs that were logged (--pacing logs the 60 fps run alone)
+    present = [name for name in SERIES if any(name in r for _, rounds in data for r in rounds)]
+    if not present:
         sys.exit("benchplot: no frame times to draw")
-    fig, axes = plt.subplots(len(SERIES), 2, figsize=(12, 11))
-    for series, row in zip(SERIES, axes):
+    fig, axes = plt.subplots(len(present), 2, figsize=(12, 1 + 3.3 * len(present)), squeeze=False)
+    for series, row in zip(present, axes):
         draw(series, row, data)
-    # The notes of the first file of the last side given (this tree)
-    fig.suptitle(title(sys.argv[-1].partition("=")[2].split(",")[0] + ".about"), fontsize=10)
+    fig.suptitle(title(paths), fontsize=10)
     fig.tight_layout()
     fig.savefig(out, format="svg", metadata={"Date": None})
     print(f"plot of frame times: {out}")
