@@ -513,7 +513,6 @@ int GetMonitorRefreshRate(int monitor)
     return monitorMode(monitor).refreshRate;
 }
 
-
 // ---------------------------------------------------------------------------
 // Frame
 
