@@ -513,6 +513,7 @@ int GetMonitorRefreshRate(int monitor)
     return monitorMode(monitor).refreshRate;
 }
 
+
 // ---------------------------------------------------------------------------
 // Frame
 
