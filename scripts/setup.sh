@@ -12,7 +12,7 @@ APT_PACKAGES=(
   xvfb xauth xdotool xautomation imagemagick
   nodejs npm
   dpkg-dev file lintian desktop-file-utils man-db
-  emscripten node-acorn chromium
+  emscripten node-acorn chromium zip
   "$@"
 )
 

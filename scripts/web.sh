@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/: index.html, quarnvale.js,
-# quarnvale.wasm and quarnvale.data (the res/ folder, preloaded).
+# Builds the browser version: the page alone (index.html, quarnvale.js,
+# quarnvale.wasm and quarnvale.data, the res/ folder preloaded) goes to
+# build-web/site/, the folder to publish; the build tree to build-web/cmake/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="$(pwd)/${1:-build-web}"
@@ -16,7 +17,8 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
   [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
 fi
 
-if [ ! -f "$OUT/cmake/build.ninja" ]; then
-  emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT" >/dev/null
+# (a tree configured to write the page elsewhere is configured again)
+if ! grep -qx "WEB_OUTPUT:PATH=$OUT/site" "$OUT/cmake/CMakeCache.txt" 2>/dev/null; then
+  emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT/site" >/dev/null
 fi
 cmake --build "$OUT/cmake" -j2

@@ -2,7 +2,7 @@
 // window size (380 x 240): start-up to the first frame (fresh profile, so a
 // cold cache), frames per second, frame interval and the game's own work per
 // frame (median / p99), and the download size raw and compressed.
-// usage: node web/bench.js [build-web-dir] [seconds]
+// usage: node web/bench.js [page-folder, build-web/site] [seconds]
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -11,7 +11,7 @@ const { spawn } = require('child_process');
 const REPO = path.resolve(__dirname, '..');
 const puppeteer = require(path.join(REPO, 'tests/web/node_modules/puppeteer-core'));
 
-const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web'));
+const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
 const seconds = Number(process.argv[3] || 10);
 const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
                '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
