@@ -17,8 +17,14 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
   [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
 fi
 
-# (a tree configured to write the page elsewhere is configured again)
-if ! grep -qx "WEB_OUTPUT:PATH=$OUT/site" "$OUT/cmake/CMakeCache.txt" 2>/dev/null; then
-  emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT/site" >/dev/null
+# CI (CI=true) treats warnings as errors, as in the desktop build. A tree
+# configured otherwise (page folder, warnings) is configured again.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cache="$OUT/cmake/CMakeCache.txt"
+if ! grep -qx "WEB_OUTPUT:PATH=$OUT/site" "$cache" 2>/dev/null ||
+   ! grep -qx "QUARNVALE_WERROR:BOOL=$werror" "$cache" 2>/dev/null; then
+  emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT/site" \
+    -DQUARNVALE_WERROR=$werror >/dev/null
 fi
 cmake --build "$OUT/cmake" -j2
