@@ -56,10 +56,9 @@ async function waitFrames(page, count, timeoutMs = 60000) {
   await page.waitForFunction((n) => (Module.frames || 0) >= n, { timeout: timeoutMs, polling: 50 }, start + count);
 }
 
-// The page as the player sees it, as RGBA rows
-async function picture(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  const data = await page.evaluate(async (b64) => {
+// RGBA rows of a PNG given as base64, decoded by the page
+function decodePng(page, b64) {
+  return page.evaluate(async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -68,9 +67,15 @@ async function picture(page) {
     c.height = img.height;
     const ctx = c.getContext('2d');
     ctx.drawImage(img, 0, 0);
-    return Array.from(ctx.getImageData(0, 0, img.width, img.height).data);
-  }, png);
-  return { width: VIEW.width, height: VIEW.height, data, png };
+    return { width: img.width, height: img.height,
+             data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data) };
+  }, b64);
+}
+
+// The page as the player sees it, as RGBA rows
+async function picture(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return { ...(await decodePng(page, png)), png };
 }
 
 function px(pic, x, y) {
@@ -135,22 +140,6 @@ function greenShares(pic, y0, y1, across = 8, down = 4) {
     out.push(hits / n);
   }
   return out;
-}
-
-// RGBA rows of a PNG file, decoded by the page
-async function decodePng(page, file) {
-  const b64 = fs.readFileSync(file).toString('base64');
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    c.getContext('2d').drawImage(img, 0, 0);
-    return { width: img.width, height: img.height,
-             data: Array.from(c.getContext('2d').getImageData(0, 0, img.width, img.height).data) };
-  }, b64);
 }
 
 // The desktop's pictures of the same steps, from its in-process test
@@ -394,7 +383,7 @@ const cases = {
         for (const step of Object.keys(kept)) {
           const file = path.join(dir, `turn${step}.png`);
           if (!fs.existsSync(file)) continue;
-          const there = greenShares(await decodePng(page, file), 110, 205), here = greenShares(kept[step], 110, 205);
+          const there = greenShares(await decodePng(page, fs.readFileSync(file).toString('base64')), 110, 205), here = greenShares(kept[step], 110, 205);
           const worst = Math.max(...here.map((v, i) => Math.abs(v - there[i])));
           check(`at ${(step * 15.2).toFixed(1)} degrees the ground looks as on the desktop`, worst < 0.2,
                 `green shares of the blocks differ by up to ${worst.toFixed(2)}`);
@@ -449,6 +438,46 @@ const cases = {
     const swatchOff = row(await picture(page));
     check('a second click leaves fullscreen', off);
     check('and its swatch is red again', swatchOff < -10, `${swatchOff}`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  // Embedded in a frame without the fullscreen permission: the option asks
+  // the browser for nothing and its swatch stays red, as the page stays
+  async fullscreen_option_in_a_frame(url) {
+    // The embedding page on the same server (a loopback page may embed
+    // another), under another name: the game runs in a foreign frame
+    const { browser, page, errors } = await open(url + 'embedding-page');
+    const foreign = url.replace('127.0.0.1', 'localhost');
+    await page.setContent(`<body style="margin:0"><iframe src="${foreign}" width="${VIEW.width}" ` +
+                          `height="${VIEW.height}" style="border:0;display:block"></iframe></body>`);
+    const frame = await (await page.$('iframe')).contentFrame();
+    await frame.waitForFunction(() => (window.Module && Module.frames) > 30, { timeout: 60000, polling: 50 });
+    errors.length = 0;  // the embedding page's own address is not found
+    const enabled = await frame.evaluate(() => document.fullscreenEnabled);
+    check('the frame may not go fullscreen', enabled === false);
+    const clickIn = async (x, y) => {
+      await page.mouse.move(x, y);
+      await Promise.all([waitFrames(frame, 2), sleep(150)]);
+      await page.mouse.down();
+      await Promise.all([waitFrames(frame, 3), sleep(150)]);
+      await page.mouse.up();
+      await Promise.all([waitFrames(frame, 3), sleep(150)]);
+    };
+    await clickIn(190, 120);      // focus the game
+    await page.keyboard.down('Escape');
+    await sleep(250);
+    await page.keyboard.up('Escape');
+    await waitFrames(frame, 3);
+    await clickIn(190, 150);      // options
+    await clickIn(190, 50);       // graphics
+    await clickIn(190, 50);       // fullscreen
+    await sleep(500);
+    const row = (pic) => { const p = px(pic, 4, 44); return p.g - p.r; };
+    const swatch = row(await picture(page));
+    const full = await frame.evaluate(() => !!document.fullscreenElement);
+    check('nothing went fullscreen', !full);
+    check('and the fullscreen swatch stays red', swatch < -10, `green - red = ${swatch}`);
     checkConsole(errors);
     await browser.close();
   },
