@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench
+.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip
 
 all: build
 
@@ -81,15 +81,23 @@ clean:
 	rm -rf $(BUILD) build-release build-asan build-web build-deb build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
-# The game in a browser (WebAssembly + WebGL 2): the page goes to build-web/,
-# `make web-run` serves it on 127.0.0.1 (WEBPORT, 8018 by default).
+# The game in a browser (WebAssembly + WebGL 2): the page goes to
+# build-web/site/ (the folder to publish: nothing else is in it; the build
+# tree is build-web/cmake/), `make web-run` serves it on 127.0.0.1 (WEBPORT,
+# 8018 by default), `make web-zip` packs it as quarnvale-<version>-web.zip
+# with index.html at the top, as game-hosting sites take it.
+WEBSITE := build-web/site
+WEBVERSION = $(shell sed -n 's/^const std::string VERSION = "\(.*\)";/\1/p' src/main.cpp)
 WEBPORT ?= 8018
 web:
 	@$(SETUP) game web
 	@bash scripts/web.sh build-web
 
 web-run: web
-	@node web/serve.js build-web $(WEBPORT)
+	@node web/serve.js $(WEBSITE) $(WEBPORT)
+
+web-zip: web
+	@bash scripts/web-zip.sh $(WEBSITE) quarnvale-$(WEBVERSION)-web.zip
 
 # The browser's figures (start-up, fps, frame times, download size) beside
 # the desktop build's
@@ -97,7 +105,7 @@ web-bench: web
 	@$(SETUP) bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
 	cmake --build build-release -j2
-	@bash scripts/web-bench.sh build-release build-web
+	@bash scripts/web-bench.sh build-release $(WEBSITE)
 
 fuzz:
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh

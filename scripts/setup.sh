@@ -24,7 +24,7 @@ group_packages() {
     tour) echo xvfb xauth xdotool xautomation imagemagick ;;
     test) echo googletest libgtest-dev xvfb xauth xdotool xautomation imagemagick \
       nodejs npm file desktop-file-utils man-db ;;
-    web) echo emscripten node-acorn chromium nodejs npm ;;
+    web) echo emscripten node-acorn chromium nodejs npm zip unzip ;;
     windows) echo ;;
     package) echo dpkg-dev ;;
     debsrc) echo dpkg-dev lintian appstream ;;

@@ -3,11 +3,11 @@
 # in one run, twice in alternation: the desktop's paced 60 fps run and
 # start-up (bench_game --pacing under a virtual display), then the page in
 # headless Chromium (web/bench.js).
-# Usage: web-bench.sh [desktop-release-build] [web-build] [seconds]
+# Usage: web-bench.sh [desktop-release-build] [page-folder] [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 release=${1:-build-release}
-web=${2:-build-web}
+web=${2:-build-web/site}
 seconds=${3:-10}
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in 1 2; do

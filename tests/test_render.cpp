@@ -443,6 +443,57 @@ TEST_F(drawing, the_sea_reaches_the_horizon_wherever_the_player_swims) {
     UnloadImage(saved);
 }
 
+// A full turn in steps of 8 frames (15.2 degrees), then a look up and down:
+// below the horizon the ground stays textured at every step. The browser's
+// test takes the same steps frame for frame; given QUARNVALE_TURN_PICTURES,
+// the pictures at steps 0, 6, 12 and 18 are kept there for it to compare.
+TEST_F(drawing, the_ground_stays_at_every_heading) {
+    const char *keep = getenv("QUARNVALE_TURN_PICTURES");
+    auto poll = [] {
+        BeginDrawing();
+        EndDrawing();
+    };
+    auto check = [&](const std::string &what, int picture) {
+        auto px = shot();
+        std::vector<unsigned> colours;
+        std::vector<Color> upright;
+        for (int y = 0; y < 240; y++)
+            for (int x = 0; x < 360; x++) {
+                const Color c = px->at(x, y);
+                upright.push_back(c);
+                if (y >= 150 && y < 205) colours.push_back((unsigned)c.r << 16 | c.g << 8 | c.b);
+            }
+        std::sort(colours.begin(), colours.end());
+        const long distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
+        EXPECT_GT(distinct, 20) << what << ": the ground band is flat";
+        if (keep == nullptr || picture < 0) return;
+        const Image img = {upright.data(), 360, 240, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+        EXPECT_TRUE(ExportImage(img, (std::string(keep) + "/turn" + std::to_string(picture) + ".png").c_str()));
+    };
+    auto turn = [&](int key) {
+        TestKeyDown(key);
+        poll();
+        for (int i = 0; i < 8; i++) world.update();
+        TestKeyUp(key);
+        poll();
+        world.update();
+    };
+    const float start = playerrotx, pitch = playerroty;
+    check("the start heading", 0);
+    for (int n = 1; n <= 24; n++) {
+        turn(KEY_LEFT);
+        check("step " + std::to_string(n) + " of the turn", n % 6 == 0 && n < 24 ? n : -1);
+    }
+    EXPECT_NEAR(playerrotx, start - 24 * 8 * 1.9f, 0.01f);
+    turn(KEY_UP);
+    check("looking up", -1);
+    turn(KEY_DOWN);
+    turn(KEY_DOWN);
+    check("looking down", -1);
+    playerrotx = start;
+    playerroty = pitch;
+}
+
 TEST_F(drawing, short_model_and_missing_sprite_are_safe) {
     const int meshes = worldmodel.meshCount;
     ASSERT_GE(meshes, 3);

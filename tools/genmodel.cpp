@@ -3,10 +3,16 @@
 //   ground: y = 1, the map's extent (x, z in [-2048, 2048]); feet stand at 1.01.
 //   water:  y = 0, the same extent; liquids show here, below floating feet
 //           at -0.8 + 1.6 = 0.8 eye height, and shores show as banks.
-//   sea:    y = 0, a square of 2 x 65536 around the origin. The tile shader
+//   sea:    y = 0, a square of 2 x 8192 around the origin. The tile shader
 //           moves vertices beyond twice the map's reach (4096) with the camera
 //           and drops the sea over the map, so wherever the player swims it
-//           reaches past the far clip plane (1000) at any sane field of view.
+//           reaches past the far clip plane (1000): up to 8192 out covers a
+//           vertical field of view of 120 degrees at an aspect of 3.9 to 1.
+//           No farther: where a vertex lies tens of thousands of units out,
+//           a rasteriser's plane equations lose so much precision that the
+//           sea's depth and world position come out wrong and it covers the
+//           ground (WebGL through SwiftShader does, turned off the start
+//           heading).
 #include "assetkit.h"
 
 #include <array>
@@ -46,7 +52,7 @@ struct objwriter {
 
 int main(int argc, char **argv) {
     const std::string dir = kit::outdir(argc, argv) + "models/";
-    const double map = 2048, sea = 65536;
+    const double map = 2048, sea = 8192;
     objwriter obj;
     obj.text = "# quarnvale ground: upper ground layer, lower water layer, outer sea\n";
     // Counter-clockwise from above (+y): (-x, +z) -> (+x, +z) -> (+x, -z) -> (-x, -z).

@@ -1,12 +1,14 @@
 // The web build played in the system's headless Chromium, served from
-// 127.0.0.1: pictures, keys, menu clicks, the settings kept across a reload,
-// the game's end, a browser without WebGL 2, and a console free of errors.
-// usage: node browser.js <build-web-dir> [case ...]   (no case: all of them)
+// 127.0.0.1: pictures (the ground at every heading of a full turn, beside the
+// desktop's), keys, menu clicks, the settings kept across a reload, the
+// game's end, a browser without WebGL 2, and a console free of errors.
+// usage: node browser.js <page-folder> [case ...]   (no case: all of them)
+// The page folder is build-web/site by default.
 'use strict';
 const path = require('path');
 const fs = require('fs');
 const os = require('os');
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 
 const REPO = path.resolve(__dirname, '../..');
@@ -54,10 +56,9 @@ async function waitFrames(page, count, timeoutMs = 60000) {
   await page.waitForFunction((n) => (Module.frames || 0) >= n, { timeout: timeoutMs, polling: 50 }, start + count);
 }
 
-// The page as the player sees it, as RGBA rows
-async function picture(page) {
-  const png = await page.screenshot({ encoding: 'base64' });
-  const data = await page.evaluate(async (b64) => {
+// RGBA rows of a PNG given as base64, decoded by the page
+function decodePng(page, b64) {
+  return page.evaluate(async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -66,9 +67,15 @@ async function picture(page) {
     c.height = img.height;
     const ctx = c.getContext('2d');
     ctx.drawImage(img, 0, 0);
-    return Array.from(ctx.getImageData(0, 0, img.width, img.height).data);
-  }, png);
-  return { width: VIEW.width, height: VIEW.height, data, png };
+    return { width: img.width, height: img.height,
+             data: Array.from(ctx.getImageData(0, 0, img.width, img.height).data) };
+  }, b64);
+}
+
+// The page as the player sees it, as RGBA rows
+async function picture(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return { ...(await decodePng(page, png)), png };
 }
 
 function px(pic, x, y) {
@@ -90,6 +97,56 @@ function distinct(pic, y0, y1) {
     seen.add((p.r << 16) | (p.g << 8) | p.b);
   }
   return seen.size;
+}
+
+// Keys pressed and released between two animation frames, frame for frame
+// as the desktop test scripts them: installed before the page loads, it runs
+// the queued key events ahead of the game's frame.
+function frameKeys() {
+  window.keyScript = [];
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((stamp) => {
+    const frame = (window.Module && Module.frames) || 0;
+    while (keyScript.length && keyScript[0].frame <= frame) {
+      const k = keyScript.shift();
+      window.dispatchEvent(new KeyboardEvent(k.type, { key: k.key, code: k.key, keyCode: k.keyCode, bubbles: true }));
+    }
+    callback(stamp);
+  });
+}
+
+// The key held for exactly `frames` of the game's frames, then one more frame
+const KEYCODES = { ArrowLeft: 37, ArrowUp: 38, ArrowDown: 40 };
+async function holdFrames(page, key, frames) {
+  const done = await page.evaluate((key, keyCode, frames) => {
+    const at = Module.frames + 1;
+    keyScript.push({ frame: at, type: 'keydown', key, keyCode }, { frame: at + frames, type: 'keyup', key, keyCode });
+    return at + frames + 1;
+  }, key, KEYCODES[key], frames);
+  await page.waitForFunction((n) => Module.frames >= n, { timeout: 60000, polling: 'raf' }, done);
+}
+
+// The share of green pixels in each block of a grid over rows y0 to y1, the
+// columns taken as fractions of the width (the page stretches the 360-wide
+// picture to 380). Shares, not colours: the grass is repainted from a clock
+// that the two builds do not share, its shades differ, its green stays.
+function greenShares(pic, y0, y1, across = 8, down = 4) {
+  const out = [];
+  for (let by = 0; by < down; by++) for (let bx = 0; bx < across; bx++) {
+    const ys = y0 + Math.floor(by * (y1 - y0) / down), ye = y0 + Math.floor((by + 1) * (y1 - y0) / down);
+    const xs = Math.floor(bx * pic.width / across), xe = Math.floor((bx + 1) * pic.width / across);
+    let n = 0, hits = 0;
+    for (let y = ys; y < ye; y++) for (let x = xs; x < xe; x++, n++) hits += green(px(pic, x, y)) ? 1 : 0;
+    out.push(hits / n);
+  }
+  return out;
+}
+
+// The desktop's pictures of the same steps, from its in-process test
+function desktopPictures(testBinary, dir) {
+  const run = spawnSync(testBinary, ['--gtest_filter=drawing.the_ground_stays_at_every_heading'],
+                        { env: { ...process.env, QUARNVALE_TURN_PICTURES: dir }, encoding: 'utf8' });
+  return run.status === 0 ? null : (run.stdout + run.stderr).slice(-2000);
 }
 
 // A key held across several frames, as a player's press is
@@ -160,6 +217,84 @@ const cases = {
     await browser.close();
   },
 
+  // While the files download the page shows the game's name and a bar that
+  // fills; it goes at the first frame
+  async loading_screen(url) {
+    const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(VIEW);
+      const cdp = await page.target().createCDPSession();
+      await cdp.send('Network.emulateNetworkConditions',
+                     { offline: false, latency: 20, downloadThroughput: 300 * 1024, uploadThroughput: -1 });
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      const seen = [];
+      for (let i = 0; i < 200 && !(await page.evaluate(() => Module.frames > 0)); i++) {
+        seen.push(await page.evaluate(() => {
+          const box = document.getElementById('loading');
+          return { shown: getComputedStyle(box).display !== 'none', text: box.innerText,
+                   share: parseFloat(document.getElementById('progress').style.width) || 0 };
+        }));
+        await sleep(100);
+      }
+      const partway = seen.filter((v) => v.shown && v.share > 0 && v.share < 90);
+      check('before the first frame the page names the game', seen.length > 0 && seen.every((v) => /quarnvale/.test(v.text)),
+            JSON.stringify(seen[0]));
+      check('and its bar fills part-way while the data downloads', partway.length > 0,
+            seen.map((v) => v.share.toFixed(0)).join(' '));
+      await waitFrames(page, 5);
+      const gone = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+      check('the loading screen goes once the game draws', gone);
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // The folder to publish holds the page and nothing else, and its archive
+  // has index.html at the top
+  async page_folder() {
+    const site = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
+    const page = ['index.html', 'quarnvale.data', 'quarnvale.js', 'quarnvale.wasm'];
+    const files = fs.readdirSync(site).sort();
+    check('the page folder holds only the page', JSON.stringify(files) === JSON.stringify(page), files.join(' '));
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-zip-'));
+    try {
+      const zip = path.join(dir, 'page.zip');
+      spawnSync('bash', [path.join(REPO, 'scripts/web-zip.sh'), site, zip]);
+      const list = spawnSync('unzip', ['-Z1', zip], { encoding: 'utf8' }).stdout.split('\n').filter(Boolean).sort();
+      check('the archive holds the same four files at its top', JSON.stringify(list) === JSON.stringify(page),
+            list.join(' '));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+
+  // A file missing from the published folder, and the page opened from disk:
+  // a sentence says what went wrong instead of a black page
+  async loading_fails_in_words() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-page-'));
+    const site = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
+    for (const f of ['index.html', 'quarnvale.js', 'quarnvale.wasm']) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+    const server = await serve(dir);
+    try {
+      const { browser, page } = await open(server.url);
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                                 { timeout: 30000 }).catch(() => {});
+      const text = await page.evaluate(() => document.body.innerText);
+      check('without quarnvale.data the page says that file did not download',
+            /could not start/.test(text) && /quarnvale\.data did not download/.test(text), JSON.stringify(text));
+      await browser.close();
+      const local = await open('file://' + path.join(site, 'index.html'));
+      const disk = await local.page.evaluate(() => document.body.innerText);
+      check('opened from a folder on disk it says to serve the folder from a web server',
+            /serve this folder from a web server/i.test(disk), JSON.stringify(disk));
+      await local.browser.close();
+    } finally {
+      server.stop();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+
   async walk(url) {
     const { browser, page, errors } = await open(url);
     await waitFrames(page, 30);
@@ -215,6 +350,54 @@ const cases = {
     await browser.close();
   },
 
+  // A full turn in steps of 8 frames (15.2 degrees) and a look up and down:
+  // the ground below the horizon stays textured at every step, and at four
+  // headings it looks as the desktop's does (given its test program in
+  // QUARNVALE_DESKTOP_TEST).
+  async full_turn(url) {
+    const { browser, page, errors } = await open(url, [], frameKeys);
+    const desktop = process.env.QUARNVALE_DESKTOP_TEST;
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-turn-'));
+    try {
+      await waitFrames(page, 30);
+      const ground = async (what) => {
+        const pic = await picture(page);
+        const n = distinct(pic, 150, 205);
+        check(`${what}: the ground band is textured`, n > 20, `${n} colours`);
+        return pic;
+      };
+      const kept = { 0: await ground('the start heading') };
+      for (let step = 1; step <= 24; step++) {
+        await holdFrames(page, 'ArrowLeft', 8);
+        const pic = await ground(`step ${step} of the turn`);
+        if (step % 6 === 0 && step < 24) kept[step] = pic;
+      }
+      await holdFrames(page, 'ArrowUp', 8);
+      await ground('looking up');
+      await holdFrames(page, 'ArrowDown', 8);
+      await holdFrames(page, 'ArrowDown', 8);
+      await ground('looking down');
+      if (desktop) {
+        const failed = desktopPictures(desktop, dir);
+        check('the desktop takes the same steps', failed === null, failed || '');
+        for (const step of Object.keys(kept)) {
+          const file = path.join(dir, `turn${step}.png`);
+          if (!fs.existsSync(file)) continue;
+          const there = greenShares(await decodePng(page, fs.readFileSync(file).toString('base64')), 110, 205), here = greenShares(kept[step], 110, 205);
+          const worst = Math.max(...here.map((v, i) => Math.abs(v - there[i])));
+          check(`at ${(step * 15.2).toFixed(1)} degrees the ground looks as on the desktop`, worst < 0.2,
+                `green shares of the blocks differ by up to ${worst.toFixed(2)}`);
+        }
+      } else {
+        console.log('     (no desktop comparison: QUARNVALE_DESKTOP_TEST is not set)');
+      }
+      checkConsole(errors);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+      await browser.close();
+    }
+  },
+
   async menu_internal_res(url) {
     const { browser, page, errors } = await open(url);
     await waitFrames(page, 30);
@@ -259,6 +442,46 @@ const cases = {
     await browser.close();
   },
 
+  // Embedded in a frame without the fullscreen permission: the option asks
+  // the browser for nothing and its swatch stays red, as the page stays
+  async fullscreen_option_in_a_frame(url) {
+    // The embedding page on the same server (a loopback page may embed
+    // another), under another name: the game runs in a foreign frame
+    const { browser, page, errors } = await open(url + 'embedding-page');
+    const foreign = url.replace('127.0.0.1', 'localhost');
+    await page.setContent(`<body style="margin:0"><iframe src="${foreign}" width="${VIEW.width}" ` +
+                          `height="${VIEW.height}" style="border:0;display:block"></iframe></body>`);
+    const frame = await (await page.$('iframe')).contentFrame();
+    await frame.waitForFunction(() => (window.Module && Module.frames) > 30, { timeout: 60000, polling: 50 });
+    errors.length = 0;  // the embedding page's own address is not found
+    const enabled = await frame.evaluate(() => document.fullscreenEnabled);
+    check('the frame may not go fullscreen', enabled === false);
+    const clickIn = async (x, y) => {
+      await page.mouse.move(x, y);
+      await Promise.all([waitFrames(frame, 2), sleep(150)]);
+      await page.mouse.down();
+      await Promise.all([waitFrames(frame, 3), sleep(150)]);
+      await page.mouse.up();
+      await Promise.all([waitFrames(frame, 3), sleep(150)]);
+    };
+    await clickIn(190, 120);      // focus the game
+    await page.keyboard.down('Escape');
+    await sleep(250);
+    await page.keyboard.up('Escape');
+    await waitFrames(frame, 3);
+    await clickIn(190, 150);      // options
+    await clickIn(190, 50);       // graphics
+    await clickIn(190, 50);       // fullscreen
+    await sleep(500);
+    const row = (pic) => { const p = px(pic, 4, 44); return p.g - p.r; };
+    const swatch = row(await picture(page));
+    const full = await frame.evaluate(() => !!document.fullscreenElement);
+    check('nothing went fullscreen', !full);
+    check('and the fullscreen swatch stays red', swatch < -10, `green - red = ${swatch}`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
   async setting_survives_reload(url) {
     const { browser, page, errors } = await open(url);
     await waitFrames(page, 30);
@@ -278,6 +501,30 @@ const cases = {
     await click(page, 190, 10);
     const row = internalresRow(await picture(page));
     check('after the reload internal res was still off: a click turns it on', row > 20, `green - red = ${row}`);
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  // The tab dies without being hidden (no pagehide, no shutdown): the setting
+  // changed before is kept all the same.
+  async setting_survives_a_crash(url) {
+    const { browser, page, errors } = await open(url);
+    await waitFrames(page, 30);
+    await toGraphicsPage(page);
+    await click(page, 190, 10);   // internal res: off
+    const kept = await page.evaluate(() => localStorage.getItem('quarnvale:/save.cfg') || '');
+    check('the change reaches the browser storage at once', /^gr\.internalres=false$/m.test(kept),
+          JSON.stringify(kept.slice(0, 80)));
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Page.crash').catch(() => {});
+    const again = await browser.newPage();
+    await again.setViewport(VIEW);
+    again.on('pageerror', (e) => errors.push('uncaught: ' + e.message));
+    await again.goto(url);
+    await waitFrames(again, 30);
+    const file = await again.evaluate(() => FS.readFile('/save.cfg', { encoding: 'utf8' }));
+    check('the game in a new tab reads the changed setting', /^gr\.internalres=false$/m.test(file),
+          JSON.stringify(file.slice(0, 80)));
     checkConsole(errors);
     await browser.close();
   },
@@ -355,7 +602,7 @@ const cases = {
 };
 
 async function main() {
-  const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web'));
+  const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
   const names = process.argv.slice(3).length ? process.argv.slice(3) : Object.keys(cases);
   for (const name of names) if (!cases[name]) throw new Error('no such case: ' + name);
   for (const file of ['index.html', 'quarnvale.js', 'quarnvale.wasm', 'quarnvale.data'])

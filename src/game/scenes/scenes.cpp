@@ -84,6 +84,11 @@ menubutton controlsitems[] = {
 void internalres() {
     cfg.internalres = !cfg.internalres;
     swatches[0].value = swatchfor(cfg.internalres);
+#if defined(PLATFORM_WEB)
+    // A browser tab may be closed or crash without the shutdown that saves
+    // the settings: the page keeps each change as it is made.
+    cfg.save();
+#endif
 }
 
 void togglevsync() {

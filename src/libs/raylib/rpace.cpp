@@ -22,13 +22,14 @@ constexpr double MIN_MARGIN = 0.0001;
 constexpr double MAX_MARGIN = 0.002;
 // Added to the measured lateness: the spin starts a little early.
 constexpr double GUARD = 0.00005;
+PaceWakes wakes;
+bool slackSet = false;
+#if defined(__linux__)
 // Timer slack while pacing: the kernel may defer a wake-up this long to batch
 // timers (the default is 50 us).
 constexpr unsigned long SLACK_NS = 1000;
-
-PaceWakes wakes;
-bool slackSet = false;
 unsigned long previousSlack = 0;
+#endif
 
 double monotonic()
 {

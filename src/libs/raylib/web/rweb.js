@@ -89,7 +89,9 @@ mergeInto(LibraryManager.library, {
   rwebCloseRequested: function() { return RWEB.closeRequested ? 1 : 0; },
 
   // Through the browser's fullscreen API; the answer arrives later, so the
-  // wanted state is reported until the browser has decided.
+  // wanted state is reported until the browser has decided. A page that may
+  // not go fullscreen (an embedding frame without the permission) asks for
+  // nothing and reports what the browser will do: no fullscreen.
   rwebToggleFullscreen__deps: ['$RWEB'],
   rwebToggleFullscreen: function() {
     if (document.fullscreenElement || RWEB.fullscreenWanted) {
@@ -97,12 +99,9 @@ mergeInto(LibraryManager.library, {
       if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
       return;
     }
-    RWEB.fullscreenWanted = true;
     var target = document.documentElement;
-    if (!target.requestFullscreen) {
-      RWEB.fullscreenWanted = false;
-      return;
-    }
+    if (!document.fullscreenEnabled || !target.requestFullscreen) return;
+    RWEB.fullscreenWanted = true;
     target.requestFullscreen().catch(function() { RWEB.fullscreenWanted = !!document.fullscreenElement; });
   },
 
