@@ -9,7 +9,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench
+.PHONY: all setup game build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench windows package-windows
 
 all: build
 
@@ -64,7 +64,7 @@ assets:
 	@bash tools/genassets.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-web build-win build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to build-web/,
@@ -84,6 +84,16 @@ web-bench: web
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
 	cmake --build build-release -j2
 	@bash scripts/web-bench.sh build-release build-web
+
+# The game for 64-bit Windows, cross-compiled: build-win/quarnvale.exe
+windows:
+	@$(SETUP) game windows
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win
+
+# The zip for Windows players: ./quarnvale-<version>-win64.zip
+package-windows:
+	@$(SETUP) game windows
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/package-windows.sh build-win
 
 fuzz:
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh

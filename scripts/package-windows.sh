@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The zip a Windows player unpacks and double-clicks, from the Windows build:
+# ./quarnvale-<version>-win64.zip holding quarnvale.exe, res/, README.txt,
+# LICENSE.txt (the game's terms) and licences/ (those of the libraries and
+# runtimes built into the exe, from their Debian packages).
+# Usage: package-windows.sh [build-dir]   (build-win by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build-win}
+bash scripts/windows.sh "$out" quarnvale
+
+version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' src/main.cpp)
+name=quarnvale-$version-win64
+stage=$out/zip
+rm -rf "$stage"
+mkdir -p "$stage/licences"
+cp "$out/quarnvale.exe" "$stage/"
+cp -r res "$stage/res"
+
+# Text files with Windows line ends, for every editor there
+crlf() { sed 's/\r*$/\r/'; }
+sed "s/@VERSION@/$version/" packaging/windows/README.txt | crlf >"$stage/README.txt"
+# The game's terms: the licence paragraph of the Debian copyright file, unfolded
+{
+  echo "quarnvale $version"
+  sed -n 's/^Copyright: /Copyright /p' packaging/copyright | head -1
+  echo
+  sed -n '/^License: Expat$/,/^$/p' packaging/copyright | tail -n +2 | sed 's/^ \.$//; s/^ //'
+} | crlf >"$stage/LICENSE.txt"
+for lib in rapidjson:rapidjson-dev stb:libstb-dev tinyobjloader:libtinyobjloader-dev \
+  mingw-w64-runtime-and-winpthreads:mingw-w64-x86-64-dev gcc-runtime-libstdc++-libgcc:gcc-mingw-w64-base; do
+  crlf <"/usr/share/doc/${lib#*:}/copyright" >"$stage/licences/${lib%%:*}.txt"
+done
+
+# Same bytes from the same commit: every entry dated by it
+when=$(git log -1 --format=%cd --date=format:'%Y-%m-%d %H:%M:%S' 2>/dev/null || date -u '+%Y-%m-%d %H:%M:%S')
+rm -f "$name.zip"
+(cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort >../zip.list &&
+  cmake -E tar cf "../$name.zip" --format=zip --mtime="$when" --files-from=../zip.list)
+cp "$out/$name.zip" .
+echo "$name.zip: $(stat -c %s "$name.zip") bytes"
