@@ -9,7 +9,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench windows package-windows
+.PHONY: all setup game build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench windows package-windows windows-bench
 
 all: build
 
@@ -94,6 +94,14 @@ windows:
 package-windows:
 	@$(SETUP) game windows
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/package-windows.sh build-win
+
+# The Windows build's figures under Wine beside the Linux build's
+windows-bench: package-windows
+	@$(SETUP) bench
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
+	cmake --build build-release -j2 --target bench_frames
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows
+	@bash scripts/windows-bench.sh build-release build-win
 
 fuzz:
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchstats.h"
 #include "config.h"
 #include "game/game.h"
 #include "game/scenes/scenes.h"
@@ -30,15 +31,6 @@ using clk = std::chrono::steady_clock;
 
 double msSince(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
 
-struct Spread {
-    double median, p99, worst;
-};
-
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))]; };
-    return {at(0.5), at(0.99), v.back()};
-}
 
 // Median of n timed runs of f, in milliseconds.
 double medianMs(int n, const std::function<void()> &f) {
@@ -49,14 +41,6 @@ double medianMs(int n, const std::function<void()> &f) {
         t.push_back(msSince(t0));
     }
     return spread(t).median;
-}
-
-// CPU time of the whole process (all threads, llvmpipe's included): on a
-// busy machine wall-clock figures also count the time others ran.
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 long residentKb() {
@@ -147,14 +131,13 @@ struct Frames {
 // Frames whose update ran a texture tick are also gathered on their own.
 Frames timeframes(int n) {
     std::vector<double> wall, cpu, tick;
-    for (int i = 0; i < n; i++) {
-        auto t0 = clk::now();
-        double c0 = cpuMs();
+    std::vector<bool> ticked;
+    timeeach(n, [&] {
         render();
-        wall.push_back(msSince(t0));
-        cpu.push_back(cpuMs() - c0);
-        if (texturesupdt == 0) tick.push_back(cpu.back());
-    }
+        ticked.push_back(texturesupdt == 0);
+    }, wall, cpu);
+    for (int i = 0; i < n; i++)
+        if (ticked[i]) tick.push_back(cpu[i]);
     Frames f;
     f.wall = spread(wall);
     f.cpu = spread(cpu);

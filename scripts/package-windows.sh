@@ -3,10 +3,11 @@
 # ./quarnvale-<version>-win64.zip holding quarnvale.exe, res/, README.txt,
 # LICENSE.txt (the game's terms) and licences/ (those of the libraries and
 # runtimes built into the exe, from their Debian packages).
-# Usage: package-windows.sh [build-dir]   (build-win by default)
+# Usage: package-windows.sh [build-dir] [zip-dir]   (build-win and . by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-win}
+dest=${2:-.}
 bash scripts/windows.sh "$out" quarnvale
 
 version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' src/main.cpp)
@@ -15,7 +16,8 @@ stage=$out/zip
 rm -rf "$stage"
 mkdir -p "$stage/licences"
 cp "$out/quarnvale.exe" "$stage/"
-cp -r res "$stage/res"
+# The assets as committed: not a save.cfg or tilemap.bmp a local run left there
+git ls-files -z res | xargs -0 cp --parents -t "$stage"
 
 # Text files with Windows line ends, for every editor there
 crlf() { sed 's/\r*$/\r/'; }
@@ -25,7 +27,7 @@ sed "s/@VERSION@/$version/" packaging/windows/README.txt | crlf >"$stage/README.
   echo "quarnvale $version"
   sed -n 's/^Copyright: /Copyright /p' packaging/copyright | head -1
   echo
-  sed -n '/^License: Expat$/,/^$/p' packaging/copyright | tail -n +2 | sed 's/^ \.$//; s/^ //'
+  awk 'BEGIN { RS = "" } /^License: Expat\n/' packaging/copyright | tail -n +2 | sed 's/^ \.$//; s/^ //'
 } | crlf >"$stage/LICENSE.txt"
 for lib in rapidjson:rapidjson-dev stb:libstb-dev tinyobjloader:libtinyobjloader-dev \
   mingw-w64-runtime-and-winpthreads:mingw-w64-x86-64-dev gcc-runtime-libstdc++-libgcc:gcc-mingw-w64-base; do
@@ -34,8 +36,7 @@ done
 
 # Same bytes from the same commit: every entry dated by it
 when=$(git log -1 --format=%cd --date=format:'%Y-%m-%d %H:%M:%S' 2>/dev/null || date -u '+%Y-%m-%d %H:%M:%S')
-rm -f "$name.zip"
 (cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort >../zip.list &&
   cmake -E tar cf "../$name.zip" --format=zip --mtime="$when" --files-from=../zip.list)
-cp "$out/$name.zip" .
-echo "$name.zip: $(stat -c %s "$name.zip") bytes"
+cp "$out/$name.zip" "$dest/"
+echo "$dest/$name.zip: $(stat -c %s "$out/$name.zip") bytes"

@@ -9,7 +9,7 @@ out=${1:-build-win}
 [ $# -gt 0 ] || set -- quarnvale
 if [ ! -f "$out/build.ninja" ]; then
   cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUARNVALE_BENCH=ON \
     -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" >/dev/null
 fi
 cmake --build "$out" -j2 --target "$@"
