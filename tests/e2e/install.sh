@@ -23,7 +23,7 @@ entry=$prefix/share/applications/quarnvale.desktop
 # --- the layout ---
 check "the command is installed, executable" [ -x "$cmd" ]
 check "the game program is installed, executable" [ -x "$prefix/lib/games/quarnvale/quarnvale" ]
-check "the data is the repository's res/" diff -r "$repo/res" "$data" -x save.cfg -x 'save.cfg.tmp' -x tilemap.bmp -x 'screenshot*'
+check "the data is the repository's res/" diff -r "$repo/res" "$data" -x 'save.cfg*' -x 'tilemap.bmp*' -x 'screenshot*'
 for n in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${n}x$n/apps/quarnvale.png
   check "icon ${n}x$n is a ${n}x$n PNG" [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${n}x$n" ]

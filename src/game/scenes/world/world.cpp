@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/assetpath.h"
 #include "config.h"
 #include "game/game.h"
 #include "game/io.h"
@@ -154,14 +155,16 @@ void findtileuniforms() {
 }
 
 void loadtileshader() {
-    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+    // Reloaded by F11 at any time: a failure there must not pass unseen (the
+    // ground would just turn white).
+    tilemat.shader = LoadShader(assetpath("res/shaders/tile.vs", true), assetpath("res/shaders/tile.fs", true));
     findtileuniforms();
 }
 
 void loadatlas(const char *file) {
     UnloadTexture(tilesheet);
     UnloadImage(sheet);
-    tilesheet = LoadTexture(file);
+    tilesheet = LoadTexture(assetpath(file));
     sheet = LoadImageFromTexture(tilesheet);
     sheetfile = file;  // so a bad atlas is reported under its own name
 }
@@ -184,15 +187,15 @@ void map::init() {
     third.projection = CAMERA_PERSPECTIVE;
 
     skycolor = {255, 255, 255, 255};
-    skybox = LoadImage(skyfile);
+    skybox = LoadImage(assetpath(skyfile));
     cameras[0] = &camera;
     cameras[1] = &third;
     tilemapp = LoadTextureFromImage(tilemaptx);
     tilemat = LoadMaterialDefault();
-    toolbarshader = LoadShader("res/shaders/toolbar.vs", "res/shaders/toolbar.fs");
-    toolbar = LoadTexture("res/images/menubar.png");
+    toolbarshader = LoadShader(assetpath("res/shaders/toolbar.vs"), assetpath("res/shaders/toolbar.fs"));
+    toolbar = LoadTexture(assetpath("res/images/menubar.png"));
     rlSetClipPlanes(0.2, 1000.0);
-    tilesheet = LoadTexture(sheetfile);
+    tilesheet = LoadTexture(assetpath(sheetfile));
     loadtileshader();
     lookup(toolbarshader, {{&timeloc, "time"},
                            {&healthloc, "health"},
@@ -203,7 +206,7 @@ void map::init() {
                            {&radioloc, "radioactivity"},
                            {&xploc, "xp"}});
 
-    worldmodel = LoadModel("res/models/world.obj");
+    worldmodel = LoadModel(assetpath("res/models/world.obj"));
     echo("meshcount %i", worldmodel.meshCount);
     echo("materialcount %i", worldmodel.materialCount);
     if (worldmodel.meshCount < 3)
