@@ -57,6 +57,12 @@ TEST(osfile_windows, utf8_names_are_written_and_read_back) {
     }
     fs::current_path(fs::u8path("Spiele f\xc3\xbcr mich"));
     EXPECT_EQ(entries().size(), std::size(names)) << "no temporary left behind";
+    const std::string cwd = osfile::workingdirectory();
+    const std::string folder = "\\Spiele f\xc3\xbcr mich";
+    ASSERT_GE(cwd.size(), folder.size());
+    EXPECT_EQ(cwd.substr(cwd.size() - folder.size()), folder) << "the working directory in UTF-8";
+    for (const char *name : names) EXPECT_TRUE(osfile::exists((cwd + "\\" + name).c_str())) << name;
+    EXPECT_FALSE(osfile::exists("missing"));
     std::string bytes;
     EXPECT_EQ(osfile::readwhole("\xff\xfe", false, bytes).reason, "Not a UTF-8 name");
 }

@@ -50,6 +50,13 @@ std::wstring wide(const std::string &path) {
     return out;
 }
 
+std::string utf8(const std::wstring &path) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, path.data(), (int)path.size(), nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? (size_t)n : 0, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, path.data(), (int)path.size(), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 // Why an open handle is not a regular file we read or replace: a directory,
 // a pipe, or a device such as CON or NUL.
 result notregular(HANDLE h) {
@@ -186,6 +193,19 @@ result writewhole(const char *path, const void *bytes, size_t size, target how, 
     if (error == 0) return result{};
     DeleteFileW(tmp.c_str());
     return error == EEXIST ? failure(EEXIST, "File exists") : failure(error);
+}
+
+std::string workingdirectory() {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring cwd(n, L'\0');
+    if (n == 0 || GetCurrentDirectoryW(n, cwd.data()) != n - 1) return std::string();
+    cwd.resize(n - 1);
+    return utf8(cwd);
+}
+
+bool exists(const char *path) {
+    const std::wstring name = path ? wide(path) : std::wstring();
+    return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace osfile
