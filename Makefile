@@ -51,6 +51,7 @@ bench:
 
 # The benchmark of REF and of this tree in alternate rounds, one table with
 # the ratios: make bench-compare REF=main [ROUNDS=3] [BENCHARGS="--frames 300"]
+# [HARDEN=1: this tree with the Debian package's hardening flags]
 ROUNDS ?= 3
 bench-compare:
 	@$(SETUP) game bench
@@ -64,7 +65,7 @@ assets:
 	@bash tools/genassets.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-win build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to build-web/,
@@ -131,13 +132,15 @@ longrun: build
 	@cd $(BUILD)/run && QUARNVALE_LONGRUN_FRAMES=100000 LIBGL_ALWAYS_SOFTWARE=1 \
 	  xvfb-run -a -s "-screen 0 1920x1080x24" ../tests/test_longrun --gtest_filter=longrun.play_keeps_memory_flat_and_gl_clean
 
-# The Debian package from the build tree: ./quarnvale_<version>-1_<arch>.deb
-package: build
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of
+# this tree (build-deb/quarnvale-<version>/), copied here:
+# ./quarnvale_<version>_<arch>.deb
+package:
 	@$(SETUP) package
-	rm -f $(BUILD)/pkg/*.deb
-	cd $(BUILD) && cpack -B pkg
-	cp $(BUILD)/pkg/quarnvale_*.deb .
+	@bash scripts/package.sh build-deb
+	cp build-deb/quarnvale_*.deb .
 
 # Installs that package with apt, plays it, removes it (root only: CI)
 package-test: package
-	@bash tests/system/apt.sh $$(ls $(BUILD)/pkg/quarnvale_*.deb) .
+	@$(SETUP) tour
+	@bash tests/system/apt.sh $$(ls build-deb/quarnvale_[0-9]*.deb) .

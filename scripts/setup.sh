@@ -6,7 +6,8 @@
 #   test     the test programs and end-to-end scripts (make test)
 #   web      the browser build and its tests (make web, make test)
 #   windows  the Windows build and its tests under Wine
-#   package  building the Debian package (make package)
+#   package  building the Debian package (make package): dpkg-dev and the
+#            Build-Depends of debian/control, nothing else
 #   debsrc   checking the package: lintian, AppStream (make test)
 #   bench    the benchmarks (make bench)
 #   fuzz     the libFuzzer targets (make fuzz)
@@ -25,8 +26,8 @@ group_packages() {
       nodejs npm file desktop-file-utils man-db ;;
     web) echo emscripten node-acorn chromium nodejs npm ;;
     windows) echo g++-mingw-w64-x86-64-posix wine wine64 ;;
-    package) echo dpkg-dev file lintian desktop-file-utils man-db ;;
-    debsrc) echo ;;
+    package) echo dpkg-dev ;;
+    debsrc) echo dpkg-dev lintian appstream ;;
     bench) echo xvfb xauth python3 ;;
     fuzz) echo clang libclang-rt-dev ;;
     *) return 1 ;;
@@ -62,11 +63,24 @@ fi
 pkgs=()
 for p in "${missing[@]}"; do [ -n "$p" ] && pkgs+=("$p"); done
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+updated=""
+apt_update() {
+  [ -n "$updated" ] || $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  updated=1
+}
 if [ ${#pkgs[@]} -gt 0 ]; then
   echo "setup: installing ${pkgs[*]}"
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt_update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 \
     install -y -qq --no-install-recommends "${pkgs[@]}" >/dev/null
+fi
+
+# The Debian package's Build-Depends, read from debian/control by apt itself
+if { has_group package || has_group debsrc; } && ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+  echo "setup: installing the Build-Depends of debian/control"
+  apt_update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 \
+    build-dep -y -qq --no-install-recommends ./ >/dev/null
 fi
 
 # npm packages used as test oracles

@@ -32,7 +32,7 @@ man6=$prefix/share/man/man6/quarnvale.6.gz
 check "the man page is gzip without a time stamp" [ "$(od -An -tx1 -N8 "$man6" | tr -d ' ')" = 1f8b080000000000 ]
 check "the man page formats without warnings" [ -z "$(man --warnings -l "$man6" 2>&1 >/dev/null)" ]
 check "the man page names the player's directory" grep -q 'XDG_DATA_HOME/quarnvale' <(zcat "$man6")
-for f in README.md copyright changelog.Debian.gz; do
+for f in README.md copyright; do
   check "share/doc/quarnvale/$f" [ -s "$prefix/share/doc/quarnvale/$f" ]
 done
 
