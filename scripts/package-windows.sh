@@ -17,7 +17,11 @@ rm -rf "$stage"
 mkdir -p "$stage/licences"
 cp "$out/quarnvale.exe" "$stage/"
 # The assets as committed: not a save.cfg or tilemap.bmp a local run left there
-git ls-files -z res | xargs -0 cp --parents -t "$stage"
+assets() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then git ls-files -z res
+  else find res -type f ! -name save.cfg ! -name tilemap.bmp -print0; fi
+}
+assets | xargs -0 cp --parents -t "$stage"
 
 # Text files with Windows line ends, for every editor there
 crlf() { sed 's/\r*$/\r/'; }

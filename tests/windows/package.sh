@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The zip for Windows players (scripts/package-windows.sh): its name, exactly
 # the files it should hold and their bytes, text files a Windows editor shows
-# as lines, and a game program that needs no DLL beyond Windows' own.
-# Usage: package.sh REPO WINDOWS-BUILD-DIR
+# as lines, a game program that needs no DLL beyond Windows' own, and that
+# program played under Wine where the zip was unpacked.
+# Usage: WINEPREFIX=DIR package.sh REPO WINDOWS-BUILD-DIR   (on an X display)
 set -uo pipefail
 repo=$1
 win=$2
@@ -24,17 +25,23 @@ place="$work/Spiele für mich"
 mkdir -p "$place"
 (cd "$place" && cmake -E tar xf "$zip") || { echo "FAIL - unpacking"; exit 1; }
 
+# What the zip should hold of res/: the committed assets (a source tree
+# without git: every file but a game's own outputs)
+committedassets() {
+  if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then git -C "$repo" ls-files res
+  else (cd "$repo" && find res -type f ! -name save.cfg ! -name tilemap.bmp); fi
+}
 (cd "$place" && find . -type f -printf '%P\n' | LC_ALL=C sort) >"$work/got"
 {
   printf '%s\n' quarnvale.exe README.txt LICENSE.txt
   printf 'licences/%s.txt\n' rapidjson stb tinyobjloader mingw-w64-runtime-and-winpthreads gcc-runtime-libstdc++-libgcc
-  git -C "$repo" ls-files res
+  committedassets
 } | LC_ALL=C sort >"$work/want"
 check "it holds the game, res/, README.txt and the licences, nothing else" diff "$work/want" "$work/got"
 
 same_assets() {
   local f
-  while read -r f; do cmp -s "$repo/$f" "$place/$f" || { echo "  differs: $f"; return 1; }; done < <(git -C "$repo" ls-files res)
+  while read -r f; do cmp -s "$repo/$f" "$place/$f" || { echo "  differs: $f"; return 1; }; done < <(committedassets)
 }
 check "every asset byte for byte" same_assets
 check "the game program byte for byte" cmp -s "$win/quarnvale.exe" "$place/quarnvale.exe"
@@ -56,6 +63,28 @@ system_dlls_only() {
   [ -s "$work/dlls" ]
 }
 check "the game needs no DLL beyond Windows' own" system_dlls_only
+
+# Played from where it was unpacked, as a double-click starts it (in its own
+# folder): it reads res/ there and writes its files there when closed.
+played_in_its_folder() {
+  source "$repo/scripts/xlib.sh"
+  (cd "$place" && exec bash "$repo/scripts/wine-run.sh" quarnvale.exe >"$work/log" 2>&1) &
+  local pid=$! id="" i
+  for i in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
+    [ -n "$id" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "  no window; log:"; cat "$work/log"; kill $pid 2>/dev/null; return 1; }
+  sleep 2  # a few frames of the world
+  x_focus "$id"
+  xte "keydown Alt_L" "key F4" "keyup Alt_L"
+  x_wait_exit $pid 60 || { kill $pid; return 1; }
+  [ "$X_RC" = 0 ] && [ -s "$place/save.cfg" ] && [ -s "$place/tilemap.bmp" ] ||
+    { echo "  exit $X_RC; log:"; cat "$work/log"; ls -la "$place"; return 1; }
+}
+check "it plays from its own folder and writes save.cfg and tilemap.bmp there" played_in_its_folder
 
 [ $fails -eq 0 ] && echo "all checks passed" || echo "$fails check(s) failed"
 [ $fails -eq 0 ]
