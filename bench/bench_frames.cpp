@@ -22,7 +22,7 @@ using clk = std::chrono::steady_clock;
 
 double msSince(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
 
-void row(const char *what, double wall, double cpu) { printf("| %-66s | %.3f / %.3f |\n", what, wall, cpu); }
+void row(const char *what, double a, double b) { printf("| %-66s | %.3f / %.3f |\n", what, a, b); }
 
 constexpr int FRAMES = 600;
 
@@ -44,28 +44,32 @@ int main(int argc, char **argv) {
     nextscene = 1;
     for (int i = 0; i < 5; i++) render();
 
+    // CPU per frame as the mean over all frames: Wine's process times tick in
+    // 10 ms steps, too coarse for one frame.
+    auto mean = [](const std::vector<double> &v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return sum / (double)v.size();
+    };
     std::vector<double> wall, cpu;
     TestSetScripted(false);
     SetTargetFPS(60);
     timeeach(FRAMES, render, wall, cpu);
-    const Spread paced = spread(wall), pacedCpu = spread(cpu);
-    double pacedWallMean = 0, pacedCpuMean = 0;
-    for (int i = 0; i < FRAMES; i++) {
-        pacedWallMean += wall[i] / FRAMES;
-        pacedCpuMean += cpu[i] / FRAMES;
-    }
+    const Spread paced = spread(wall);
+    const double pacedWallMean = mean(wall), pacedCpuMean = mean(cpu);
 
     wall.clear();
     cpu.clear();
     TestSetScripted(true);
     timeeach(FRAMES, render, wall, cpu);
-    const Spread uncapped = spread(wall), uncappedCpu = spread(cpu);
+    const Spread uncapped = spread(wall);
+    const double uncappedCpuMean = mean(cpu);
     close();
 
     row("start-up (init) to first presented frame, wall / CPU ms", startWall, startCpu);
-    row("frame at 60 fps, median wall / CPU ms", paced.median, pacedCpu.median);
-    row("frame at 60 fps, mean wall / CPU ms", pacedWallMean, pacedCpuMean);
-    row("frame uncapped, median wall / CPU ms", uncapped.median, uncappedCpu.median);
-    row("frame uncapped, p99 wall / CPU ms", uncapped.p99, uncappedCpu.p99);
+    row("frame at 60 fps, wall median / CPU mean ms", paced.median, pacedCpuMean);
+    row("frame at 60 fps, wall mean / p99 ms", pacedWallMean, paced.p99);
+    row("frame uncapped, wall median / CPU mean ms", uncapped.median, uncappedCpuMean);
+    row("frame uncapped, wall p99 / worst ms", uncapped.p99, uncapped.worst);
     return 0;
 }
