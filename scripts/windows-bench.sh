@@ -43,8 +43,8 @@ wallms wine_run "$win/bench/empty_windows.exe" >/dev/null  # warm the file cache
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
   echo "--- round $round of $rounds"
-  "$linux/bench/bench_frames" | grep '^|' >"$out/ref.$round"
-  wine_run "$win/bench/bench_frames.exe" | tr -d '\r' | grep '^|' >"$out/new.$round"
+  "$linux/bench/bench_frames" 2>/dev/null | grep "^|" >"$out/ref.$round"
+  wine_run "$win/bench/bench_frames.exe" 2>/dev/null | tr -d "\r" | grep "^|" >"$out/new.$round"
   linuxstarts=() winestarts=() empties=()
   for i in 1 2 3; do
     linuxstarts+=("$(wallms "$linux/bench/bench_frames" --startup)")
