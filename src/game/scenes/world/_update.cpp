@@ -183,7 +183,7 @@ namespace {
 void shaderreloadkey(map &w) {
     if (!IsKeyPressed(KEY_F11)) return;
     w.mustupdate = true;
-    UnloadShader(tilemat.shader);
+    unloadtileshader();
     loadtileshader();
 }
 
