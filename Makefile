@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip
+.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench
 
 all: build
 
@@ -78,7 +78,7 @@ screenshots:
 	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-deb build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to
@@ -106,6 +106,24 @@ web-bench: web
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
 	cmake --build build-release -j2
 	@bash scripts/web-bench.sh build-release $(WEBSITE)
+
+# The game for 64-bit Windows, cross-compiled: build-win/quarnvale.exe
+windows:
+	@$(SETUP) game windows
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win
+
+# The zip for Windows players: ./quarnvale-<version>-win64.zip
+package-windows:
+	@$(SETUP) game windows
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/package-windows.sh build-win
+
+# The Windows build's figures under Wine beside the Linux build's
+windows-bench: package-windows
+	@$(SETUP) bench
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
+	cmake --build build-release -j2 --target bench_frames
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows
+	@bash scripts/windows-bench.sh build-release build-win
 
 fuzz:
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh

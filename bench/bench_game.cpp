@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchstats.h"
 #include "config.h"
 #include "game/game.h"
 #include "game/scenes/scenes.h"
@@ -32,15 +33,6 @@ using clk = std::chrono::steady_clock;
 
 double msSince(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
 
-struct Spread {
-    double median, p99, worst;
-};
-
-Spread spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * (v.size() - 1) + 0.5))]; };
-    return {at(0.5), at(0.99), v.back()};
-}
 
 // Median of n timed runs of f, in milliseconds.
 double medianMs(int n, const std::function<void()> &f) {
@@ -51,14 +43,6 @@ double medianMs(int n, const std::function<void()> &f) {
         t.push_back(msSince(t0));
     }
     return spread(t).median;
-}
-
-// CPU time of the whole process (all threads, llvmpipe's included): on a
-// busy machine wall-clock figures also count the time others ran.
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 long residentKb() {
@@ -163,14 +147,13 @@ struct Frames {
 // A named series goes to the frame log.
 Frames timeframes(int n, const char *series = nullptr) {
     std::vector<double> wall, cpu, tick;
-    for (int i = 0; i < n; i++) {
-        auto t0 = clk::now();
-        double c0 = cpuMs();
+    std::vector<bool> ticked;
+    timeeach(n, [&] {
         render();
-        wall.push_back(msSince(t0));
-        cpu.push_back(cpuMs() - c0);
-        if (texturesupdt == 0) tick.push_back(cpu.back());
-    }
+        ticked.push_back(texturesupdt == 0);
+    }, wall, cpu);
+    for (int i = 0; i < n; i++)
+        if (ticked[i]) tick.push_back(cpu[i]);
     if (series) logFrames(series, wall, cpu);
     Frames f;
     f.wall = spread(wall);

@@ -25,7 +25,7 @@ fi
 git -C "$refdir" checkout -q --detach -f "$sha"
 git -C "$refdir" clean -q -fd -e /build-release/
 # The same yardstick on both sides
-cp "$repo/bench/bench_game.cpp" "$repo/bench/CMakeLists.txt" "$refdir/bench/"
+cp "$repo"/bench/* "$refdir/bench/"
 cp "$repo/scripts/bench.sh" "$refdir/scripts/bench.sh"
 
 # configure DIR [CMAKE-ARGS...]

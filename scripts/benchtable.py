@@ -1,6 +1,7 @@
 """Merges the benchmark tables of bench-compare's rounds into one table: per
 row the median of each figure over the rounds, for the reference and the
-working tree, and their ratio (working tree / reference; below 1 is less)."""
+working tree, and their ratio (working tree / reference; below 1 is less).
+Usage: benchtable.py DIR ROUNDS REF-NAME [NEW-NAME]  (DIR/ref.N, DIR/new.N)"""
 import re
 import statistics
 import sys
@@ -47,13 +48,14 @@ def ratio(ref, new):
 
 def main():
     out, rounds, ref = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    new = sys.argv[4] if len(sys.argv) > 4 else "working tree"
     refs = [load(f"{out}/ref.{i}") for i in range(1, rounds + 1)]
     news = [load(f"{out}/new.{i}") for i in range(1, rounds + 1)]
     names = []
     for t in news + refs:
         names += [n for n in t if n not in names]
-    print(f"\nMedians of {rounds} alternate rounds; ratio = working tree / {ref}\n")
-    print(f"| {'measure':<66} | {ref:<24} | {'working tree':<24} | {'ratio':<22} |")
+    print(f"\nMedians of {rounds} alternate rounds; ratio = {new} / {ref}\n")
+    print(f"| {'measure':<66} | {ref:<24} | {new:<24} | {'ratio':<22} |")
     print(f"|{'-' * 68}|{'-' * 26}|{'-' * 26}|{'-' * 24}|")
     for name in names:
         r, n = medians(refs, name), medians(news, name)

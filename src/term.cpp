@@ -12,10 +12,12 @@ ErrorLevel level = {1};
 #define RESET ESC "[0m\n"
 
 // Only called once the level test has passed, so filtered calls never build a string.
+// Without colours a line keeps only its newline (every suffix ends in one).
 static void emit(const char *prefix, const char *info, const char *suffix, va_list args) {
-    std::string format = prefix;
+    const bool colours = termcolours();
+    std::string format = colours ? prefix : "";
     format += info;
-    format += suffix;
+    format += colours ? suffix : "\n";
     vprintf(format.c_str(), args);
 }
 

@@ -15,3 +15,9 @@ void success(const char *info, ...);
 void message(const char *info, ...);
 void fatal(const char *info, ...);
 void startup(const char *game, const char *version);
+
+// Whether a line written now to standard output carries its colour codes:
+// always on Linux; on Windows when the output is a console that takes them
+// (its virtual-terminal mode, turned on here), plain text into a file or pipe.
+// One implementation per system: term_posix.cpp, term_windows.cpp.
+bool termcolours();

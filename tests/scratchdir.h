@@ -3,18 +3,17 @@
 // on destruction.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 class scratchdir {
 public:
     explicit scratchdir(bool withres = false) {
         home = std::filesystem::current_path();
-        char name[] = "/tmp/quarnvale-testXXXXXX";
-        path = mkdtemp(name);
+        path = freshdirectory();
 #ifdef QUARNVALE_SOURCE_DIR
         if (withres)
             std::filesystem::create_directory_symlink(std::string(QUARNVALE_SOURCE_DIR) + "/res", path / "res");
@@ -40,6 +39,17 @@ public:
     }
 
     std::filesystem::path home, path;
+
+private:
+    // A new directory under the system's temporary one (what mkdtemp does,
+    // which Windows lacks): a random name, tried again if it is taken.
+    static std::filesystem::path freshdirectory() {
+        std::random_device random;
+        for (;;) {
+            auto p = std::filesystem::temp_directory_path() / ("quarnvale-test" + std::to_string(random()));
+            if (std::filesystem::create_directory(p)) return p;
+        }
+    }
 };
 
 // A fixture whose every case runs in a fresh scratch directory, `dir`.

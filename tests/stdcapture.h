@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 class stdcapture {
@@ -13,15 +14,16 @@ public:
     explicit stdcapture(int stream = 1) : target(stream) {
         fflush(stdout);
         fflush(stderr);
-        char name[] = "/tmp/quarnvale-stdoutXXXXXX";
-        fd = mkstemp(name);
-        unlink(name);
+        // Removed once closed: Windows cannot remove a file that is still open
+        name = (std::filesystem::temp_directory_path() / "quarnvale-stdoutXXXXXX").string();
+        fd = mkstemp(name.data());
         saved = dup(target);
         dup2(fd, target);
     }
     ~stdcapture() {
         restore();
         ::close(fd);
+        std::remove(name.c_str());
     }
     stdcapture(const stdcapture &) = delete;
     stdcapture &operator=(const stdcapture &) = delete;
@@ -47,6 +49,7 @@ private:
         saved = -1;
     }
     int target;
+    std::string name;
     int fd = -1;
     int saved = -1;
 };

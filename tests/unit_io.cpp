@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/io.h"
-#include "hostilefs.h"
+#if !defined(_WIN32)
+#include "hostilefs.h"  // child processes and full disks: POSIX only
+#endif
 #include "scratchdir.h"
 #include "stdcapture.h"
 
@@ -89,6 +91,8 @@ TEST_F(bmp_file, height_zero_writes_only_the_header) {
     EXPECT_EQ(save({pixel, pixel + 3}, 1, 0), header(54, 1, 0));
 }
 
+// (Failed writes and links on Windows: tests/windows/osfile_windows.cpp)
+#if !defined(_WIN32)
 // A picture that cannot be written leaves what was there and says why, in
 // one warning naming the file (the game's warnings show at any log level).
 TEST_F(bmp_file, a_failed_write_keeps_the_old_file_and_warns) {
@@ -148,6 +152,8 @@ TEST_F(bmp_file, a_link_at_the_name_is_replaced_not_written_through) {
         fs::remove("victim");
     }
 }
+
+#endif
 
 TEST(format_number, table) {
     struct row {

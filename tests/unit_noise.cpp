@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -38,6 +40,30 @@ struct OracleTable {
     std::vector<Sample> samples;
 };
 
+// The node script's output and exit status. A program that cannot start node
+// (the Windows build, under Wine) is handed that output in the file named by
+// QUARNVALE_NOISE_ORACLE instead.
+static std::string oracleOutput(int &status) {
+    std::string out;
+    if (const char *saved = std::getenv("QUARNVALE_NOISE_ORACLE")) {
+        std::ifstream file(saved, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(file), {});
+        status = file.is_open() && !out.empty() ? 0 : -1;
+        return out;
+    }
+    std::string cmd = "cd '" QUARNVALE_SOURCE_DIR "/tests/oracle' && node noise_oracle.mjs 2>&1";
+    FILE *pipe = popen(cmd.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    status = pclose(pipe);
+    return out;
+}
+
 // Runs the node script once per process. Any failure to run it fails the
 // test: a missing oracle must never look like a pass.
 static const OracleTable &oracle() {
@@ -46,14 +72,8 @@ static const OracleTable &oracle() {
     if (loaded) return table;
     loaded = true;
 
-    std::string cmd = "cd '" QUARNVALE_SOURCE_DIR "/tests/oracle' && node noise_oracle.mjs 2>&1";
-    FILE *pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return table;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    int status = pclose(pipe);
+    int status = 0;
+    const std::string out = oracleOutput(status);
     if (status != 0) {
         ADD_FAILURE() << "the noise oracle did not run (status " << status
                       << "); install it with scripts/setup.sh (node + npm fastnoise-lite). Output:\n"

@@ -7,8 +7,10 @@
 
 #include "rinternal.h"
 
+#if !defined(_WIN32)
 #include <sys/prctl.h>
 #include <time.h>
+#endif
 
 namespace {
 
@@ -70,6 +72,18 @@ TEST(frame_pacing, spin_margin_follows_the_recent_wake_ups) {
     }
 }
 
+// Waits measured on the pacing clock itself: the spin never lets one end
+// before its time, whatever the sleep did.
+TEST(frame_pacing, waits_never_end_early) {
+    for (double wait : {0.0, -0.01, 0.00005, 0.0005, 0.003}) {
+        double before = PaceClock();
+        PaceWaitFor(wait);
+        EXPECT_GE(PaceClock() - before, wait) << wait;
+    }
+    PaceReset();
+}
+
+#if !defined(_WIN32)
 TEST(frame_pacing, deadlines_become_normalised_timespecs) {
     struct Case {
         double seconds;
@@ -92,21 +106,15 @@ TEST(frame_pacing, deadlines_become_normalised_timespecs) {
     }
 }
 
-TEST(frame_pacing, waits_never_end_early_and_the_slack_is_given_back) {
+TEST(frame_pacing, the_timer_slack_is_lowered_while_pacing_and_given_back) {
     int before = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     ASSERT_GT(before, 1000);
-    for (double wait : {0.0, -0.01, 0.00005, 0.003}) {
-        struct timespec a = {}, b = {};
-        clock_gettime(CLOCK_MONOTONIC, &a);
-        PaceWaitFor(wait);
-        clock_gettime(CLOCK_MONOTONIC, &b);
-        double took = (double)(b.tv_sec - a.tv_sec) + (double)(b.tv_nsec - a.tv_nsec) * 1e-9;
-        EXPECT_GE(took, wait) << wait;
-    }
+    PaceWaitFor(0.0005);
     // While pacing the kernel may not defer wake-ups by its default 50 us
     EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), 1000);
     PaceReset();
     EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), before);
 }
+#endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 
 #include "stdcapture.h"
@@ -39,19 +40,36 @@ std::string printed(linefn fn, const char *text) {
 // Every case may change the level; it gets back the one it found.
 class term : public ::testing::Test {
 protected:
-    void SetUp() override { saved = level.value; }
+    void SetUp() override {
+        saved = level.value;
+        stdcapture cap;  // where every case's lines land
+        colours = termcolours();
+    }
     void TearDown() override { level.value = saved; }
+
+    // The lines as written into the captured file: with their colour codes,
+    // or plain where the system leaves them out (Windows, outside a console).
+    std::string shown(const std::string &coloured) const {
+        return colours ? coloured : std::regex_replace(coloured, std::regex("\x1b\\[[0-9;]*m"), "");
+    }
     int saved = 0;
+    bool colours = true;
 };
 
 }  // namespace
+
+#if !defined(_WIN32)
+// Linux keeps the codes wherever the log goes, a file included (Windows
+// decides by its console: tests/windows/term_windows.cpp).
+TEST_F(term, linux_writes_the_codes_everywhere) { EXPECT_TRUE(colours); }
+#endif
 
 // At level 4 every function prints; each line is prefix + text + suffix, byte for byte.
 TEST_F(term, exact_bytes_of_each_line) {
     level.value = 4;
     for (const linekind &k : kinds) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(printed(k.fn, "hello world"), std::string(k.prefix) + "hello world" + k.suffix);
+        EXPECT_EQ(printed(k.fn, "hello world"), shown(std::string(k.prefix) + "hello world" + k.suffix));
     }
 }
 
@@ -74,7 +92,7 @@ TEST_F(term, level_table) {
         for (int i = 0; i < 6; i++) {
             SCOPED_TRACE(std::string(kinds[i].name) + " at level " + std::to_string(r.level));
             std::string out = printed(kinds[i].fn, "x");
-            if (r.shown[i]) EXPECT_EQ(out, std::string(kinds[i].prefix) + "x" + kinds[i].suffix);
+            if (r.shown[i]) EXPECT_EQ(out, shown(std::string(kinds[i].prefix) + "x" + kinds[i].suffix));
             else EXPECT_EQ(out, "");
         }
     }
@@ -89,7 +107,7 @@ TEST_F(term, conversions_in_the_format) {
     fatal("cycles: %s", "1'234");
     fatal("100%% sure");
     EXPECT_EQ(cap.text(),
-              "\x1b[33m"
+              shown("\x1b[33m"
               "frame 7"
               "\x1b[0m\n"
               "\x1b[1m\x1b[31m"
@@ -100,7 +118,7 @@ TEST_F(term, conversions_in_the_format) {
               "\x1b[0m\n"
               "\x1b[1m\x1b[37m\x1b[41m"
               "100% sure"
-              "\x1b[0m\n");
+              "\x1b[0m\n"));
 }
 
 // A filtered line never formats: a bogus pointer for %s would crash if it did.
@@ -122,7 +140,7 @@ TEST_F(term, fatal_returns) {
     warning("after");
     fatal("f3 %i", 0);
     EXPECT_EQ(cap.text(),
-              "\x1b[1m\x1b[37m\x1b[41m"
+              shown("\x1b[1m\x1b[37m\x1b[41m"
               "f1 1"
               "\x1b[0m\n"
               "\x1b[33m"
@@ -130,7 +148,7 @@ TEST_F(term, fatal_returns) {
               "\x1b[0m\n"
               "\x1b[1m\x1b[37m\x1b[41m"
               "f3 0"
-              "\x1b[0m\n");
+              "\x1b[0m\n"));
 }
 
 TEST_F(term, banner_at_runtime_level) {
@@ -138,12 +156,12 @@ TEST_F(term, banner_at_runtime_level) {
     stdcapture cap;
     startup("quarnvale", "0.03g");
     EXPECT_EQ(cap.text(),
-              "\x1b[33m"
+              shown("\x1b[33m"
               "be warned that"
               "\x1b[0m\n"
               "\x1b[1m\x1b[31m"
               "ERRORS MIGHT OCCUR!!!"
-              "\x1b[0m\n");
+              "\x1b[0m\n"));
 }
 
 TEST_F(term, banner_in_full) {
@@ -151,7 +169,7 @@ TEST_F(term, banner_in_full) {
     stdcapture cap;
     startup("quarn%vale", "0.03g");  // the name is an argument, not a format
     EXPECT_EQ(cap.text(),
-              "quarn%vale 0.03g\n"
+              shown("quarn%vale 0.03g\n"
               "\x1b[33m"
               "be warned that"
               "\x1b[0m\n"
@@ -163,5 +181,5 @@ TEST_F(term, banner_in_full) {
               "\x1b[0m\n"
               "\x1b[1m\x1b[37m"
               "this is not an error"
-              "\x1b[0m\n");
+              "\x1b[0m\n"));
 }

@@ -2,8 +2,9 @@
 // on a FIFO or device, a write never leaves half a file behind and never
 // writes through a link planted at an output's name. Paths are UTF-8.
 //
-// The two primitives, openread and writewhole, are the operating system's
-// part (osfile_posix.cpp); the rest is built on them (osfile.cpp).
+// The two primitives, openread and writewhole, with workingdirectory and
+// exists, are the operating system's part (osfile_posix.cpp,
+// osfile_windows.cpp); the rest is built on them (osfile.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdio>
@@ -56,5 +57,11 @@ result readwhole(const char *path, bool text, std::string &bytes);
 // -1 with the reason.
 int writenumbered(const std::string &prefix, const std::string &suffix, int first, const void *bytes, size_t size,
                   std::string &name, result *why);
+
+// The working directory as a UTF-8 path ("" when it cannot be had).
+std::string workingdirectory();
+
+// Whether anything is at path (a link to nothing counts as nothing).
+bool exists(const char *path);
 
 }  // namespace osfile

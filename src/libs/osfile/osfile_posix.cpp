@@ -159,5 +159,12 @@ result writewhole(const char *path, const void *bytes, size_t size, target how, 
     return createfailure(error, dest);
 }
 
+std::string workingdirectory() {
+    char cwd[4096];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+}
+
+bool exists(const char *path) { return path != nullptr && access(path, F_OK) == 0; }
+
 }  // namespace osfile
 #endif

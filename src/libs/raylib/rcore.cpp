@@ -8,6 +8,7 @@
 #include "raymath.h"
 #include "rplatform.h"
 #include "rtest.h"
+#include "osfile.h"
 
 #include <errno.h>
 #include <math.h>
@@ -345,7 +346,7 @@ char *LoadFileText(const char *fileName)
 
 void UnloadFileText(char *text) { free(text); }
 
-bool FileExists(const char *fileName) { return fileName != nullptr && access(fileName, F_OK) == 0; }
+bool FileExists(const char *fileName) { return osfile::exists(fileName); }
 
 const char *GetFileExtension(const char *fileName)
 {
@@ -402,7 +403,7 @@ const char *GetDirectoryPath(const char *filePath)
 const char *GetWorkingDirectory(void)
 {
     static char cwd[MAX_PATH_LENGTH];
-    if (getcwd(cwd, sizeof(cwd) - 1) == nullptr) cwd[0] = '\0';
+    snprintf(cwd, sizeof(cwd), "%s", osfile::workingdirectory().c_str());  // UTF-8 on every system
     return cwd;
 }
 

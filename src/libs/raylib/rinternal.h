@@ -3,8 +3,7 @@
 #define RINTERNAL_H
 
 #include "raylib.h"
-
-#include <time.h>
+#include "rpace.h"  // frame pacing, kept apart so that system headers may come with it
 
 #if defined(__cplusplus)
 extern "C" {
@@ -26,23 +25,6 @@ bool rlCheckContext(const char *function);
 // or `now` itself to start a fresh schedule when there is no earlier frame or
 // this one is more than a period behind.
 double NextFrameDeadline(double last, double now, double period);
-
-// rpace.cpp: frame pacing. PaceWaitFor sleeps to just before the end of the
-// wait and spins the rest; how early it stops sleeping (the spin margin) is
-// learned from how late its last PACE_WAKES sleeps woke.
-#define PACE_WAKES 32
-typedef struct PaceWakes {
-    double late[PACE_WAKES];  // seconds each sleep woke after the point asked for
-    int count;                // filled slots
-    int next;                 // slot the next wake goes to
-} PaceWakes;
-void PaceRecordWake(PaceWakes *w, double late);
-double PaceSpinMargin(const PaceWakes *w);
-// Seconds on CLOCK_MONOTONIC as a timespec, nanoseconds rounded.
-struct timespec PaceTimespec(double seconds);
-void PaceWaitFor(double seconds);
-// Forgets the learned margin and gives the process its timer slack back.
-void PaceReset(void);
 
 #if defined(__cplusplus)
 }

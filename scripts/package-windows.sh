@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The zip a Windows player unpacks and double-clicks, from the Windows build:
+# ./quarnvale-<version>-win64.zip holding quarnvale.exe, res/, README.txt,
+# LICENSE.txt (the game's terms) and licences/ (those of the libraries and
+# runtimes built into the exe, from their Debian packages).
+# Usage: package-windows.sh [build-dir] [zip-dir]   (build-win and . by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build-win}
+dest=${2:-.}
+bash scripts/windows.sh "$out" quarnvale
+
+version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' src/main.cpp)
+name=quarnvale-$version-win64
+stage=$out/zip
+rm -rf "$stage"
+mkdir -p "$stage/licences"
+cp "$out/quarnvale.exe" "$stage/"
+# The assets as committed: not a save.cfg or tilemap.bmp a local run left there
+assets() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then git ls-files -z res
+  else find res -type f ! -name save.cfg ! -name tilemap.bmp -print0; fi
+}
+assets | xargs -0 cp --parents -t "$stage"
+
+# Text files with Windows line ends, for every editor there
+crlf() { sed 's/\r*$/\r/'; }
+sed "s/@VERSION@/$version/" packaging/windows/README.txt | crlf >"$stage/README.txt"
+# The game's terms: the licence paragraph of the Debian copyright file, unfolded
+{
+  echo "quarnvale $version"
+  sed -n 's/^Copyright: /Copyright /p' debian/copyright | head -1
+  echo
+  awk 'BEGIN { RS = "" } /^License: Expat\n/' debian/copyright | tail -n +2 | sed 's/^ \.$//; s/^ //'
+} | crlf >"$stage/LICENSE.txt"
+for lib in rapidjson:rapidjson-dev stb:libstb-dev tinyobjloader:libtinyobjloader-dev \
+  mingw-w64-runtime-and-winpthreads:mingw-w64-x86-64-dev gcc-runtime-libstdc++-libgcc:gcc-mingw-w64-base; do
+  crlf <"/usr/share/doc/${lib#*:}/copyright" >"$stage/licences/${lib%%:*}.txt"
+done
+
+# Same bytes from the same commit: every entry dated by it
+when=$(git log -1 --format=%cd --date=format:'%Y-%m-%d %H:%M:%S' 2>/dev/null || date -u '+%Y-%m-%d %H:%M:%S')
+(cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort >../zip.list &&
+  cmake -E tar cf "../$name.zip" --format=zip --mtime="$when" --files-from=../zip.list)
+cp "$out/$name.zip" "$dest/"
+echo "$dest/$name.zip: $(stat -c %s "$out/$name.zip") bytes"

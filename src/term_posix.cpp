@@ -1,0 +1,6 @@
+// Terminals on Linux show the colour codes; files keep them as they are.
+#if !defined(_WIN32)
+#include "term.h"
+
+bool termcolours() { return true; }
+#endif
