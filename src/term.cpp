@@ -11,8 +11,18 @@ ErrorLevel level = {1};
 #define ESC "\x1b"
 #define RESET ESC "[0m\n"
 
+// Standard output is fully buffered when it is not a terminal (a file, a
+// pipe, a launcher's journal): a crash would lose the lines still waiting in
+// the buffer, often the ones that tell what led up to it. Line buffering sends
+// each line out as it is written; set before the first line goes out.
+static void linebuffered() {
+    static const bool done = setvbuf(stdout, nullptr, _IOLBF, BUFSIZ) == 0;
+    (void)done;
+}
+
 // Only called once the level test has passed, so filtered calls never build a string.
 static void emit(const char *prefix, const char *info, const char *suffix, va_list args) {
+    linebuffered();
     std::string format = prefix;
     format += info;
     format += suffix;
