@@ -1,44 +1,49 @@
-# `cmake --install` lays the game out as Debian lays out games, and CPack
-# turns the same layout into a .deb (`make package`). Below the prefix:
+# `cmake --install` lays the game out as Debian lays out games; the Debian
+# package (debian/, `make package`) installs the same layout below /usr.
+# Below the prefix:
 #   games/quarnvale                    the command: a launcher that plays in
 #                                      $XDG_DATA_HOME/quarnvale
 #   lib/games/quarnvale/quarnvale      the game program
 #   share/quarnvale/res/               the assets
 #   share/applications, share/icons    the menu entry and its icons
+#   share/metainfo                     the AppStream entry software centres list
 #   share/man/man6, share/doc/quarnvale
 include(GNUInstallDirs)
 
 set(QUARNVALE_INSTALL_GAMESDIR games CACHE STRING "Directory of the quarnvale command, below the prefix")
 set(QUARNVALE_INSTALL_PROGDIR lib/games/quarnvale CACHE STRING "Directory of the game program, below the prefix")
 set(QUARNVALE_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/quarnvale CACHE STRING "Directory of res/, below the prefix")
-set(QUARNVALE_MAINTAINER "quarnvale developers <quarnvale@example.org>" CACHE STRING "Maintainer named in the package")
-
-# The package version is the game's own.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../src/main.cpp qv_version_line REGEX "VERSION = \"")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" QUARNVALE_VERSION "${qv_version_line}")
-set(QV_DEB_VERSION ${QUARNVALE_VERSION}-1)
-set(QV_MAINTAINER ${QUARNVALE_MAINTAINER})
 
 set(qv_src ${CMAKE_CURRENT_LIST_DIR})
 set(qv_out ${CMAKE_BINARY_DIR}/packaging)
+include(${qv_src}/debianinfo.cmake)
+
+# The game's version, which the launcher reports, is the package's.
+file(STRINGS ${qv_src}/../src/main.cpp qv_version_line REGEX "VERSION = \"")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" QUARNVALE_VERSION "${qv_version_line}")
+if(NOT QUARNVALE_VERSION STREQUAL QV_CHANGELOG_VERSION)
+  message(FATAL_ERROR "The game is version ${QUARNVALE_VERSION} (src/main.cpp) but debian/changelog "
+    "ends at ${QV_CHANGELOG_VERSION}: add a changelog entry for the new version.")
+endif()
 
 # The launcher finds the program and the data from its own place.
 file(RELATIVE_PATH QV_LAUNCHER_TO_BIN /p/${QUARNVALE_INSTALL_GAMESDIR} /p/${QUARNVALE_INSTALL_PROGDIR}/quarnvale)
 file(RELATIVE_PATH QV_LAUNCHER_TO_DATA /p/${QUARNVALE_INSTALL_GAMESDIR} /p/${QUARNVALE_INSTALL_DATADIR}/res)
 configure_file(${qv_src}/quarnvale.in ${qv_out}/quarnvale @ONLY)
-configure_file(${qv_src}/changelog.Debian.in ${qv_out}/changelog.Debian @ONLY)
+set(qv_metainfo ${qv_out}/${QV_APPSTREAM_ID}.metainfo.xml)
+configure_file(${qv_src}/quarnvale.metainfo.xml.in ${qv_metainfo} @ONLY)
 
-# Man page and changelog are shipped compressed, without a time stamp.
-foreach(f quarnvale.6:${qv_src}/quarnvale.6 changelog.Debian:${qv_out}/changelog.Debian)
-  string(REPLACE ":" ";" f ${f})
-  list(GET f 0 name)
-  list(GET f 1 input)
-  add_custom_command(OUTPUT ${qv_out}/${name}.gz
-    COMMAND sh -c "gzip -9nc < \"$0\" > \"$1\"" ${input} ${qv_out}/${name}.gz
-    DEPENDS ${input} VERBATIM)
-  list(APPEND qv_gz ${qv_out}/${name}.gz)
-endforeach()
-add_custom_target(packaging_files ALL DEPENDS ${qv_gz})
+# The man page, dated by the changelog, is shipped compressed without a time stamp.
+configure_file(${qv_src}/quarnvale.6.in ${qv_out}/quarnvale.6 @ONLY)
+add_custom_command(OUTPUT ${qv_out}/quarnvale.6.gz
+  COMMAND sh -c "gzip -9nc < \"$0\" > \"$1\"" ${qv_out}/quarnvale.6 ${qv_out}/quarnvale.6.gz
+  DEPENDS ${qv_out}/quarnvale.6 VERBATIM)
+add_custom_target(packaging_files ALL DEPENDS ${qv_out}/quarnvale.6.gz)
+
+# Refused before anything is copied: a prefix whose data directory would be
+# the installing player's own game directory.
+install(CODE "set(QV_DATADIR \"${QUARNVALE_INSTALL_DATADIR}\")")
+install(SCRIPT ${qv_src}/checkprefix.cmake)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -49,29 +54,6 @@ install(DIRECTORY ${qv_src}/../res/ DESTINATION ${QUARNVALE_INSTALL_DATADIR}/res
   PATTERN "save.cfg*" EXCLUDE PATTERN "tilemap.bmp" EXCLUDE PATTERN "screenshot*" EXCLUDE)
 install(FILES ${qv_src}/quarnvale.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(DIRECTORY ${qv_src}/icons/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons)
+install(FILES ${qv_metainfo} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES ${qv_out}/quarnvale.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${qv_src}/../README.md ${qv_src}/copyright ${qv_out}/changelog.Debian.gz
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# The Debian package
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quarnvale)
-set(CPACK_PACKAGE_VERSION ${QUARNVALE_VERSION})
-set(CPACK_PACKAGE_CONTACT ${QUARNVALE_MAINTAINER})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small exploration game on a tiled world")
-set(CPACK_PACKAGE_DESCRIPTION "Quarnvale opens one window straight into a world of 1024 x 1024 tiles
-with water, lava, grass and roads that shimmer as they are repainted from
-noise, a generated sky and a six-phase day and night cycle. You walk,
-sprint, jump, swim and turn across it in first or third person; a menu
-switches the internal resolution, the frame-rate cap and full screen.
-
-The game keeps its settings, a picture of the map and its screenshots in
-~/.local/share/quarnvale. It needs OpenGL 3.3.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-include(CPack)
+install(FILES ${qv_src}/../README.md ${qv_src}/../debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

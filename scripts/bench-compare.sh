@@ -27,11 +27,24 @@ git -C "$refdir" clean -q -fd -e /build-release/
 cp "$repo/bench/bench_game.cpp" "$repo/bench/CMakeLists.txt" "$refdir/bench/"
 cp "$repo/scripts/bench.sh" "$refdir/scripts/bench.sh"
 
+# configure DIR [CMAKE-ARGS...]
 configure() {
-    cmake -S "$1" -B "$1/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF >/dev/null
+    local dir=$1
+    shift
+    cmake -S "$dir" -B "$dir/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF "$@" >/dev/null
 }
-configure "$repo"
+# HARDEN=1: this tree's side adds the hardening flags the Debian package is
+# built with (debian/rules), to measure what they cost.
+flags=(-DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS=)
+if [ -n "${HARDEN:-}" ]; then
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    flags=(-DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+    echo "bench-compare: this tree hardened: ${flags[*]}" >&2
+fi
+configure "$repo" "${flags[@]}"
 cmake --build "$repo/build-release" -j2 >/dev/null
 configure "$refdir"
 if ! cmake --build "$refdir/build-release" -j2 >/dev/null 2>"$refdir/build-release/bench-build.log"; then

@@ -38,11 +38,14 @@ x_stop_xvfb() {
   fi
 }
 
-# x_find_window PID NAME [SECONDS]: prints the id of the visible window NAME of process PID.
+# x_find_window PID NAME [SECONDS]: prints the id of the visible window NAME of
+# process PID or of a child of it (the installed command runs the game as one).
 x_find_window() {
-  local pid=$1 name=$2 secs=${3:-60} i id
+  local pid=$1 name=$2 secs=${3:-60} i id p
   for i in $(seq $((secs * 10))); do
-    id=$(xdotool search --onlyvisible --pid "$pid" --name "^$name\$" 2>/dev/null | head -n1)
+    id=$(for p in "$pid" $(pgrep -P "$pid"); do
+      xdotool search --onlyvisible --pid "$p" --name "^$name\$" 2>/dev/null
+    done | head -n1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1

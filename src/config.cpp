@@ -1,14 +1,11 @@
 // Reading and writing "save.cfg": key=value lines, "#" comments, nothing trimmed.
 #include "config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 
+#include "osfile.h"
 #include "term.h"
 
 const char *const savefile = "save.cfg";
@@ -50,17 +47,37 @@ void config::checkfov() {
     fov = defaultfov;
 }
 
+// Calls online with each line of file (a last line without a line end too),
+// keeping only the current line in memory, whatever the file holds.
+template <typename F>
+static void eachline(FILE *file, F online) {
+    std::string line;
+    char chunk[8192];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) {
+        const char *p = chunk, *end = chunk + n;
+        while (const char *eol = (const char *)memchr(p, '\n', size_t(end - p))) {
+            line.append(p, eol);
+            online(line);
+            line.clear();
+            p = eol + 1;
+        }
+        line.append(p, end);
+    }
+    if (!line.empty()) online(line);
+}
+
+// A missing or unreadable file (or one that is not a plain file, such as a
+// FIFO, which is never opened) leaves the defaults, without a word.
 void config::load() {
-    // std::getline keeps only the current line in memory, whatever the file holds.
-    std::ifstream file(savefile);
-    if (!file.is_open()) return;
+    FILE *file = osfile::openread(savefile, true, nullptr);
+    if (file == nullptr) return;
     firstlaunch = false;
 
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    eachline(file, [this](const std::string &line) {
+        if (line.empty() || line[0] == '#') return;
         size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) return;
         std::string key = line.substr(0, eq);
         std::string value = line.substr(eq + 1);
 
@@ -75,70 +92,35 @@ void config::load() {
         else if (key == "svr.item") itemserver = value;
         // Any setting line turns the scale back on, whatever "gr.scale" said.
         scale = true;
-    }
+    });
+    fclose(file);
     checkfov();
 }
 
 static const char *word(bool b) { return b ? "true" : "false"; }
 
-// Writes the eleven lines and closes f; false if anything failed.
-static bool writelines(FILE *f, const config &c) {
-    fputs("# health options\n", f);
-    fputs("# sleep warning, auto-close and not allowing to open game\n", f);
-    fprintf(f, "health.sleep=%s\n", word(c.healthsleep));
-    fputs("# break warning, freezes game for 30 minutes every 2 hours\n", f);
-    fprintf(f, "health.break=%s\n", word(c.healthbreak));
-    fprintf(f, "gr.distance=%d\n", c.viewdistance);
-    fprintf(f, "gr.fov=%d\n", c.fov);
-    fprintf(f, "gr.resolution=%d\n", c.resolution);
-    fprintf(f, "gr.internalres=%s\n", word(c.internalres));
-    fprintf(f, "gr.scale=%d\n", c.scale ? 1 : 0);
-    fputs("svr.item=", f);
-    fwrite(c.itemserver.data(), 1, c.itemserver.size(), f);  // byte for byte, NULs included
-    fputs("\n", f);
-    bool ok = !ferror(f);
-    return fclose(f) == 0 && ok;
+// The eleven lines of the file.
+static std::string filetext(const config &c) {
+    std::string text =
+        "# health options\n"
+        "# sleep warning, auto-close and not allowing to open game\n";
+    text += std::string("health.sleep=") + word(c.healthsleep) + "\n";
+    text += "# break warning, freezes game for 30 minutes every 2 hours\n";
+    text += std::string("health.break=") + word(c.healthbreak) + "\n";
+    text += "gr.distance=" + std::to_string(c.viewdistance) + "\n";
+    text += "gr.fov=" + std::to_string(c.fov) + "\n";
+    text += "gr.resolution=" + std::to_string(c.resolution) + "\n";
+    text += std::string("gr.internalres=") + word(c.internalres) + "\n";
+    text += std::string("gr.scale=") + (c.scale ? "1" : "0") + "\n";
+    text += "svr.item=" + c.itemserver + "\n";  // byte for byte, NULs included
+    return text;
 }
 
-// The file a save replaces: "save.cfg" itself or, when that is a symbolic
-// link, the file at the end of its links (which may not exist yet).
-static std::string savetarget() {
-    std::string path = savefile;
-    for (int hops = 0; hops < 40; hops++) {  // a loop of links ends like the kernel's
-        char link[4096];
-        ssize_t n = readlink(path.c_str(), link, sizeof link);
-        if (n <= 0 || n == (ssize_t)sizeof link) return path;
-        std::string to(link, (size_t)n);
-        size_t slash = path.rfind('/');
-        path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
-    }
-    return path;
-}
-
-// The new file is written beside the file it replaces and renamed over it, so
-// a failed write (full disk, crash) never leaves a half-written "save.cfg";
-// a link stays a link and the file keeps its permissions. A file we may not
-// write is left alone. When no file can be created next to it but the file
-// itself is writable, it is rewritten in place; when nothing is writable
-// nothing is written.
+// A failed write (full disk, crash) never leaves a half-written "save.cfg"
+// and two games saving at once never share a temporary file. A link stays a
+// link, the file keeps its permissions, a read-only file is left alone.
 void config::save() {
-    const std::string target = savetarget();
-    struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && access(target.c_str(), W_OK) != 0) {
-        warning("%s is read-only: the settings are not saved", target.c_str());
-        return;
-    }
-    const std::string tmp = target + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 && exists && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-    if (FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr) {
-        if (!writelines(f, *this) || std::rename(tmp.c_str(), target.c_str()) != 0) std::remove(tmp.c_str());
-        return;
-    }
-    if (fd >= 0) {
-        close(fd);
-        std::remove(tmp.c_str());
-    }
-    if (FILE *f = fopen(target.c_str(), "w")) writelines(f, *this);
+    const std::string text = filetext(*this);
+    osfile::result r = osfile::writewhole(savefile, text.data(), text.size(), osfile::target::followlinks, true);
+    if (!r) warning("%s: %s; the settings are not saved", savefile, r.reason.c_str());
 }

@@ -723,4 +723,25 @@ TEST(reload, f11_reloads_the_shader_and_regenerates_the_map) {
     EXPECT_EQ(world.tiles[0], 9);
 }
 
+// With the working directory deleted while the game runs, F11 cannot reload
+// the tile shader: the ground falls back to the default one, and the log says
+// which files and why, though the library's log shows errors only by then.
+TEST(reload, f11_without_the_shader_files_names_them) {
+    scratchdir dir;
+    mirrorres();
+    startgame();
+    step();
+    std::filesystem::remove_all(dir.path);
+    TestKeyDown(KEY_F11);
+    poll();
+    stdcapture out;
+    world.update();
+    std::string log = out.text();
+    TestKeyUp(KEY_F11);
+    step();
+    for (const char *file : {"res/shaders/tile.vs", "res/shaders/tile.fs"})
+        EXPECT_EQ(countof(log, std::string(file) + ": No such file or directory"), 1) << log;
+    EXPECT_GT(tilemat.shader.id, 0u);
+}
+
 }  // namespace

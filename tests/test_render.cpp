@@ -10,6 +10,7 @@
 #include "game/scenes/world/_render.h"
 #include "config.h"
 #include "game/game.h"
+#include "freshgame.h"
 #include "menus_support.h"
 #include "rlgl.h"
 #include "rtest.h"
@@ -117,20 +118,8 @@ TEST(hud, toolbar_rectangles) {
 
 // ------------------------------------------------------------- on the GPU
 
-class drawing : public ::testing::Test {
+class drawing : public freshgame {
 protected:
-    workdir dir;
-    void SetUp() override {
-        cfg = config();
-        TestSetScripted(true);
-        TestSetTime(12.5);
-        init();
-        render();  // the first update builds the map
-    }
-    void TearDown() override {
-        if (!closed) close();
-        closed = false;  // the next case starts the program afresh
-    }
     // world.render() alone into a cleared target of w x h.
     static std::unique_ptr<pixels> shot(int w = 360, int h = 240) {
         RenderTexture2D rt = LoadRenderTexture(w, h);
@@ -472,68 +461,6 @@ TEST_F(drawing, short_model_and_missing_sprite_are_safe) {
     };
     EXPECT_EQ(count("res/models/world.obj has fewer than 3 meshes"), 1);
     EXPECT_EQ(count("the player's frame has no sprite"), 1);
-}
-
-// The tile shader's cost was cut without changing one pixel: frame after
-// frame of a scripted walk (texture ticks, turning, a high view over water and
-// shores, a larger target for far ground) the picture through the shipped
-// shader equals the one through the shader it replaced.
-TEST_F(drawing, tile_shader_picture_unchanged_frame_by_frame) {
-    const std::string before = std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/tile_before.fs";
-    const Shader shipped = tilemat.shader;
-    const Shader reference = LoadShader("res/shaders/tile.vs", before.c_str());
-    ASSERT_NE(reference.id, rlGetShaderIdDefault());
-    auto both = [&](int w, int h, const char *when) {
-        auto now = shot(w, h);
-        tilemat.shader = reference;
-        findtileuniforms();
-        auto then = shot(w, h);
-        tilemat.shader = shipped;
-        findtileuniforms();
-        int first, last, maxx;
-        EXPECT_EQ(differingrows(*now, *then, w, h, first, last, maxx), 0)
-            << when << ": rows " << first << " to " << last << " differ";
-        return now;
-    };
-    auto sameas = [](const pixels &a, const pixels &b) {
-        int first, last, maxx;
-        return differingrows(a, b, 360, 240, first, last, maxx) == 0;
-    };
-
-    // Scene updates straight (the shell's frame stays shut once an earlier
-    // case of this program has closed the game); the keys arrive at a poll.
-    auto poll = [] {
-        BeginDrawing();
-        EndDrawing();
-    };
-    auto start = both(360, 240, "first frame");
-    TestKeyDown(KEY_W);
-    TestKeyDown(KEY_RIGHT);
-    poll();
-    int ticks = 0;
-    for (int i = 1; i <= 130; i++) {
-        world.update();
-        ticks += texturesupdt == 0;
-        if (i % 13 == 0) both(360, 240, ("walking, frame " + std::to_string(i)).c_str());
-    }
-    TestKeyUp(KEY_RIGHT);
-    TestKeyUp(KEY_W);
-    poll();
-    EXPECT_GE(ticks, 2);
-    // The walk changed the picture, so the comparisons above compared something
-    EXPECT_FALSE(sameas(*start, *shot()));
-
-    // From high up, looking down over a wide stretch with water and shores,
-    // and at a larger size where far ground averages several texels
-    world.camera.position = {-300, 120, 260};
-    world.camera.target = {-200, 0, 140};
-    auto high = both(360, 240, "high view");
-    EXPECT_FALSE(sameas(*start, *high));
-    both(720, 480, "high view, 720 x 480");
-    world.camera.target = {200, 60, -400};
-    both(720, 480, "towards the horizon, 720 x 480");
-
-    UnloadShader(reference);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "config.h"
+#include "hostilefs.h"
+#include "raylib.h"
 #include "scratchdir.h"
 #include "stdcapture.h"
 
@@ -284,25 +286,79 @@ TEST_F(config_file, read_only_directory_writes_nothing) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
-// When no file can be made beside it, a writable "save.cfg" is rewritten in place.
-TEST_F(config_file, falls_back_to_writing_in_place) {
-    fs::create_directory("save.cfg.tmp");  // blocks the temporary file
-    write("save.cfg", "gr.fov=12\n");
-    config c;
-    c.fov = 13;
-    c.save();
-    EXPECT_EQ(read("save.cfg").find("gr.fov=13\n") != std::string::npos, true);
-    EXPECT_TRUE(fs::is_directory("save.cfg.tmp"));
+// Another game's temporary file beside "save.cfg" (a leftover of an older
+// version has the same name) is never opened: the save goes through a new
+// file of its own and leaves the other alone.
+TEST_F(config_file, another_games_temporary_is_left_alone) {
+    for (bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "a directory" : "a file");
+        if (directory) fs::create_directory("save.cfg.tmp");
+        else write("save.cfg.tmp", "gr.fov=99\n");
+        config c;
+        c.fov = 13;
+        c.save();
+        EXPECT_NE(read("save.cfg").find("gr.fov=13\n"), std::string::npos);
+        EXPECT_EQ(fs::is_directory("save.cfg.tmp"), directory);
+        EXPECT_TRUE(directory || read("save.cfg.tmp") == "gr.fov=99\n");
+        fs::remove_all("save.cfg.tmp");
+        fs::remove("save.cfg");
+    }
 }
 
-// When the final name cannot be replaced the old file stays and no temporary is left.
-TEST_F(config_file, failed_rename_leaves_no_temporary) {
-    fs::create_directory("save.cfg");
-    fs::create_directory("save.cfg/inside");  // a non-empty directory cannot be renamed over
-    config c;
-    c.save();
-    EXPECT_FALSE(fs::exists("save.cfg.tmp"));
-    EXPECT_TRUE(fs::is_directory("save.cfg/inside"));
+// Whatever stops a save says so in one warning naming the file and the
+// reason, also once the graphics library's log shows errors only; what was
+// there stays and no temporary file is left.
+TEST_F(config_file, a_failed_save_warns_once_with_the_reason) {
+    struct failcase {
+        const char *what;
+        void (*prepare)();
+        const char *warning;
+    };
+    const failcase cases[] = {
+        {"save.cfg is a non-empty directory", [] { fs::create_directories("save.cfg/inside"); },
+         "save.cfg: Is a directory; the settings are not saved"},
+        {"save.cfg is a FIFO", [] { plantnode(nodekind::fifo, "save.cfg"); },
+         "save.cfg: Is a FIFO; the settings are not saved"},
+        {"the working directory was deleted",
+         [] {
+             fs::create_directory("gone");
+             fs::current_path("gone");
+             fs::remove("../gone");
+         },
+         "save.cfg: Its directory has been deleted; the settings are not saved"},
+    };
+    for (const failcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        SetTraceLogLevel(LOG_ERROR);
+        stdcapture out;
+        config cf;
+        cf.save();
+        std::string log = out.text();
+        SetTraceLogLevel(LOG_INFO);
+        fs::current_path(dir);
+        EXPECT_EQ(countof(log, c.warning), 1) << log;
+        EXPECT_EQ(countof(log, "\n"), 1) << log;
+        for (const auto &e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "save.cfg");
+        fs::remove_all("save.cfg");
+    }
+}
+
+// Anything but a regular file as "save.cfg" is read like no file at all, and
+// nothing waits on it (a FIFO without a writer would block an ordinary open).
+TEST_F(config_file, a_save_file_that_is_no_regular_file_reads_as_none) {
+    for (nodekind kind : allnodekinds) {
+        SCOPED_TRACE(nodename(kind));
+        ASSERT_TRUE(plantnode(kind, "save.cfg"));
+        int code = inchild([] {
+            stdcapture out;
+            config c;
+            return of(c) == values{.firstlaunch = true} && out.text().empty() ? 0 : 1;
+        });
+        EXPECT_NE(code, hung) << "reading save.cfg blocked";
+        EXPECT_EQ(code, 0);
+        fs::remove("save.cfg");
+    }
 }
 
 // A "save.cfg" that is a symbolic link (to a file elsewhere, through a second
@@ -404,7 +460,7 @@ TEST_F(config_file, a_read_only_file_is_left_alone) {
     }
     EXPECT_EQ(read("save.cfg"), old);
     EXPECT_FALSE(fs::exists("save.cfg.tmp"));
-    EXPECT_NE(log.find("save.cfg is read-only: the settings are not saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("save.cfg: Read-only file; the settings are not saved"), std::string::npos) << log;
     struct stat st;
     ASSERT_EQ(stat("save.cfg", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "config.h"
+#include "game/assetpath.h"
 #include "game/scenes/entity.h"
+#include "hostilefs.h"
 #include "raylib.h"
 #include "scratchdir.h"
+#include "stdcapture.h"
 
 namespace {
 
@@ -161,6 +164,95 @@ TEST(hostile_files, images_load_as_stills_and_animations_with_sane_sizes) {
         }
     }
     EXPECT_GT(loaded, 0);  // the valid seeds at least
+}
+
+// Something other than a regular file where the game reads one: each read
+// takes it for a missing file, with a warning naming it and the reason, and
+// none waits for it (a FIFO without a writer blocks an ordinary open). Each
+// case runs in a child that an alarm ends, so a hang fails instead of waiting.
+TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
+    struct readcase {
+        const char *what;
+        const char *path;
+        bool window;                                       // the read needs a GL context
+        bool (*read)(const char *path, std::string &log);  // the game's or the library's read
+        const char *warning;                               // what the log must name, after the path
+    };
+    const readcase cases[] = {
+        {"player definition", "res/defaultplayer/player.json", false,
+         [](const char *, std::string &log) {
+             stdcapture out, trace(2);  // the path it names seven times on standard error
+             entity e;
+             log = out.text();
+             return e.name.empty() && !e.singlesprite;
+         },
+         nullptr},
+        {"asset checked by the game", "res/images/sky.png", false,
+         [](const char *path, std::string &log) {
+             stdcapture out;
+             bool swapped = std::string(assetpath(path)) == "";
+             log = out.text();
+             return swapped;
+         },
+         "; loaded as a missing file"},
+        {"ground model", "res/models/world.obj", true,
+         [](const char *path, std::string &log) {
+             SetTraceLogLevel(LOG_WARNING);
+             stdcapture out;
+             Model m = LoadModel(path);
+             log = out.text();
+             bool empty = m.meshCount == 0;
+             UnloadModel(m);
+             return empty;
+         },
+         nullptr},
+        {"material library of a model", "res/models/world.mtl", true,
+         [](const char *, std::string &log) {
+             scratchdir::write("res/models/world.obj", "mtllib world.mtl\nv 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
+             SetTraceLogLevel(LOG_WARNING);
+             stdcapture out;
+             Model m = LoadModel("res/models/world.obj");
+             log = out.text();
+             bool loaded = m.meshCount == 1 && m.materialCount == 1;
+             UnloadModel(m);
+             return loaded;
+         },
+         nullptr},
+    };
+    scratchdir dir;
+    fs::create_directories("res/defaultplayer");
+    fs::create_directories("res/models");
+    fs::create_directories("res/images");
+    for (const readcase &c : cases) {
+        for (nodekind kind : allnodekinds) {
+            SCOPED_TRACE(std::string(c.what) + " as " + nodename(kind));
+            ASSERT_TRUE(plantnode(kind, c.path));
+            std::string expected = std::string(c.path).substr(std::string(c.path).rfind('/') + 1);
+            int code = inchild([&] {
+                if (c.window) {
+                    SetTraceLogLevel(LOG_NONE);
+                    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+                    InitWindow(64, 64, "hostile");
+                }
+                std::string log;
+                bool fellback = c.read(c.path, log);
+                if (c.window) CloseWindow();
+                // The log names the file and the reason.
+                bool named = log.find(expected) != std::string::npos && log.find(nodereason(kind)) != std::string::npos;
+                if (c.warning)
+                    named = named &&
+                            log.find(std::string(c.path) + ": " + nodereason(kind) + c.warning) != std::string::npos;
+                if (!named) fputs(log.c_str(), stderr);
+                return fellback ? (named ? 0 : 2) : 1;
+            });
+            EXPECT_NE(code, hung) << "the read blocked";
+            EXPECT_NE(code, 1) << "not read as a missing file";
+            EXPECT_NE(code, 2) << "no warning naming the file and the reason";
+            EXPECT_EQ(code, 0);
+            fs::remove_all(c.path);
+            fs::remove("res/models/world.obj");
+        }
+    }
 }
 
 }  // namespace

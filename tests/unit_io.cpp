@@ -1,6 +1,7 @@
 // BMP export byte layout and apostrophe-grouped numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "game/io.h"
+#include "hostilefs.h"
 #include "scratchdir.h"
+#include "stdcapture.h"
 
 namespace fs = std::filesystem;
 
@@ -86,12 +89,64 @@ TEST_F(bmp_file, height_zero_writes_only_the_header) {
     EXPECT_EQ(save({pixel, pixel + 3}, 1, 0), header(54, 1, 0));
 }
 
-TEST_F(bmp_file, unwritable_path_is_skipped) {
+// A picture that cannot be written leaves what was there and says why, in
+// one warning naming the file (the game's warnings show at any log level).
+TEST_F(bmp_file, a_failed_write_keeps_the_old_file_and_warns) {
+    unsigned char pixels[64 * 64 * 3] = {};
+    struct failcase {
+        const char *what;
+        const char *path;
+        rlim_t disk;      // bytes the disk takes (0: no limit)
+        bool deletedcwd;  // written from a working directory deleted meanwhile
+        const char *reason;
+    };
+    const failcase cases[] = {
+        {"a missing directory", "missing/out.bmp", 0, false, "No such file or directory"},
+        {"a directory at the name", "adir", 0, false, "Is a directory"},
+        {"a full disk", "out.bmp", 1000, false, "File too large"},
+        {"a deleted working directory", "out.bmp", 0, true, "Its directory has been deleted"},
+    };
+    for (const failcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory("adir");
+        scratchdir::write("out.bmp", "the old picture");
+        int code = inchild([&] {
+            if (c.deletedcwd) {
+                fs::create_directory("gone");
+                fs::current_path("gone");
+                fs::remove("../gone");
+            }
+            if (c.disk) fillthediskat(c.disk);
+            stdcapture out;
+            savebmp(c.path, pixels, 64, 64);
+            std::string log = out.text();
+            return countof(log, std::string(c.path) + ": " + c.reason) == 1 && countof(log, "\n") == 1 ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(scratchdir::read("out.bmp"), "the old picture");
+        std::vector<std::string> left;
+        for (const auto &e : fs::recursive_directory_iterator(dir)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"adir", "out.bmp"})) << "a temporary file was left";
+    }
+}
+
+// A link planted at the picture's name is replaced by the picture; the file
+// it points to is not touched, and a link to nothing makes no file appear.
+TEST_F(bmp_file, a_link_at_the_name_is_replaced_not_written_through) {
     unsigned char pixel[3] = {1, 2, 3};
-    std::string path = (dir / "missing" / "out.bmp").string();
-    savebmp(path.c_str(), pixel, 1, 1);
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_TRUE(fs::is_empty(dir));
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nothing" : "a link to a file");
+        if (!dangling) scratchdir::write("victim", "precious");
+        fs::create_symlink(dir / "victim", "out.bmp");
+        savebmp("out.bmp", pixel, 1, 1);
+        EXPECT_FALSE(fs::is_symlink("out.bmp"));
+        EXPECT_EQ(fs::file_size("out.bmp"), 58u);
+        EXPECT_EQ(fs::exists("victim"), !dangling);
+        EXPECT_EQ(scratchdir::read("victim"), dangling ? "" : "precious");
+        fs::remove("out.bmp");
+        fs::remove("victim");
+    }
 }
 
 TEST(format_number, table) {

@@ -52,7 +52,12 @@ TEST_F(core, input_edges_flip_only_at_the_poll) {
         {{}, false, true, false, false},      // then held
         {{false}, false, false, true, true},  // released for one frame
         {{}, false, false, false, true},
-        {{true, false}, false, false, false, true},  // press and release between polls: invisible
+        // A tap inside one frame: pressed in that frame, released in the next
+        {{true, false}, true, true, false, false},
+        {{}, false, false, true, true},
+        {{true, false, true}, true, true, false, false},  // tapped and pressed again: held
+        {{false, true, false}, false, false, true, true},  // held, let go, tapped: released
+        {{}, false, false, false, true},
         {{true}, true, true, false, false},
         {{false, true}, false, true, false, false},  // release and press again: still held
     };
@@ -81,7 +86,7 @@ TEST_F(core, key_pressed_queue_records_presses_between_polls) {
     TestKeyUp(KEY_A);
     TestKeyDown(KEY_D);
     frame();
-    EXPECT_FALSE(IsKeyPressed(KEY_A));
+    EXPECT_TRUE(IsKeyPressed(KEY_A));  // tapped inside the frame
     EXPECT_EQ(GetKeyPressed(), KEY_A);
     EXPECT_EQ(GetKeyPressed(), KEY_D);
     EXPECT_EQ(GetKeyPressed(), 0);

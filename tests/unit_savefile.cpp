@@ -15,6 +15,7 @@
 
 #include "config.h"
 #include "scratchdir.h"
+#include "stdcapture.h"
 
 namespace fs = std::filesystem;
 
@@ -75,14 +76,17 @@ TEST(save_file, a_failed_write_keeps_the_previous_file) {
         setrlimit(RLIMIT_FSIZE, &limit);
         config c;
         c.fov = 7;
+        stdcapture out;
         c.save();
-        _exit(0);
+        // One warning naming the file and the reason
+        _exit(countof(out.text(), "save.cfg: File too large; the settings are not saved") == 1 ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no warning naming save.cfg and the reason";
     EXPECT_EQ(scratchdir::read(savefile), old);
-    EXPECT_FALSE(fs::exists(std::string(savefile) + ".tmp"));
+    for (const auto &e : fs::directory_iterator(dir.path)) EXPECT_EQ(e.path().filename(), savefile) << "left behind";
 }
 
 // A directory that refuses new files (a read-only mount) with a writable
@@ -109,7 +113,7 @@ TEST(save_file, unwritable_directory_with_a_writable_file_writes_in_place) {
     std::string now = scratchdir::read(savefile);
     EXPECT_NE(now.find("gr.fov=13\n"), std::string::npos);
     EXPECT_EQ(now.rfind("# health options\n", 0), 0u);
-    EXPECT_FALSE(fs::exists(std::string(savefile) + ".tmp"));
+    for (const auto &e : fs::directory_iterator(dir.path)) EXPECT_EQ(e.path().filename(), savefile) << "left behind";
     umount(target.c_str());
     umount(dir.path.c_str());
     EXPECT_NE(scratchdir::read(writable.string()).find("gr.fov=13\n"), std::string::npos);

@@ -3,7 +3,10 @@
 // Paints the ground from the tile map (one id per 4 x 4 unit cell) and the
 // 16-column tile atlas. The model has an upper layer at y = 1 (ground and
 // bridges, where standing feet rest) and a lower layer at y = 0 (liquids);
-// each layer drops what belongs to the other.
+// each layer drops what belongs to the other. The lower layer is drawn after
+// the upper one with WATERLAYER defined: no fragment of it is dropped, so
+// without a discard the GPU can reject what the upper layer covers before
+// shading it.
 in vec3 worldpos;
 flat in int sea;  // the travelling sea around the camera
 
@@ -59,20 +62,26 @@ void main()
     int row = cellrow(worldpos.z, mid);
 
     bool onmap = column >= 0 && row >= 0 && column < cells.x && row < cells.y;
-    int id = DEEPWATER;
-    if (onmap)
-        id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
 
     // Derivatives before any discard.
     vec2 span = fwidth(worldpos.xz) * 0.25;
 
-    // Over the map the sea gives way to the two layers.
+#ifndef WATERLAYER
+    // Over the map the sea gives way to the two layers; dropped before the
+    // map is read, since most of the sea lies under them.
     if (sea == 1 && onmap) discard;
+#endif
+
+    int id = DEEPWATER;
+    if (onmap)
+        id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
 
     bool upper = worldpos.y > 0.5;
     bool liquid = id >= 251;
     bool bridge = id >= 246 && id <= 250;
+#ifndef WATERLAYER
     if (upper && liquid) discard;
+#endif
     // Under a bridge the lower layer shows the water it spans.
     if (!upper && bridge) {
         id = DEEPWATER;

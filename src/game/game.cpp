@@ -1,6 +1,7 @@
 // The application shell: start-up, one frame, scene switching and shutdown.
 #include "game/game.h"
 
+#include "game/assetpath.h"
 #include "config.h"
 #include "rlgl.h"
 #include "game/scenes/scenes.h"
@@ -73,12 +74,12 @@ void init() {
     world.init();
 
     error("gl version: %i", rlGetVersion());
-    shd = LoadShader("res/shaders/screen.vs", "res/shaders/screen.fs");
+    shd = LoadShader(assetpath("res/shaders/screen.vs"), assetpath("res/shaders/screen.fs"));
     // Escape belongs to the world's menu, never to quitting.
     SetExitKey(KEY_NULL);
     createrndr();
 
-    menufont = LoadFont("res/fonts/dos.fnt");
+    menufont = LoadFont(assetpath("res/fonts/dos.fnt"));
     SetTextureFilter(menufont.texture, TEXTURE_FILTER_POINT);
 }
 

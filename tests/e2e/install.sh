@@ -23,7 +23,7 @@ entry=$prefix/share/applications/quarnvale.desktop
 # --- the layout ---
 check "the command is installed, executable" [ -x "$cmd" ]
 check "the game program is installed, executable" [ -x "$prefix/lib/games/quarnvale/quarnvale" ]
-check "the data is the repository's res/" diff -r "$repo/res" "$data" -x save.cfg -x 'save.cfg.tmp' -x tilemap.bmp -x 'screenshot*'
+check "the data is the repository's res/" diff -r "$repo/res" "$data" -x 'save.cfg*' -x 'tilemap.bmp*' -x 'screenshot*'
 for n in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${n}x$n/apps/quarnvale.png
   check "icon ${n}x$n is a ${n}x$n PNG" [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${n}x$n" ]
@@ -32,7 +32,7 @@ man6=$prefix/share/man/man6/quarnvale.6.gz
 check "the man page is gzip without a time stamp" [ "$(od -An -tx1 -N8 "$man6" | tr -d ' ')" = 1f8b080000000000 ]
 check "the man page formats without warnings" [ -z "$(man --warnings -l "$man6" 2>&1 >/dev/null)" ]
 check "the man page names the player's directory" grep -q 'XDG_DATA_HOME/quarnvale' <(zcat "$man6")
-for f in README.md copyright changelog.Debian.gz; do
+for f in README.md copyright; do
   check "share/doc/quarnvale/$f" [ -s "$prefix/share/doc/quarnvale/$f" ]
 done
 

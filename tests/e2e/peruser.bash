@@ -42,11 +42,12 @@ play_installed() {
 }
 
 # game_files_outside USERDIR ROOT...: prints every file the game writes
-# (save.cfg, tilemap.bmp, screenshots) found below the ROOTs but not in USERDIR.
+# (save.cfg, tilemap.bmp, screenshots, their temporary files) found below the
+# ROOTs but not in USERDIR.
 game_files_outside() {
   local userdir=$1
   shift
-  find "$@" \( -name save.cfg -o -name 'save.cfg.tmp' -o -name tilemap.bmp -o -name 'screenshot*.png' \) \
+  find "$@" \( -name 'save.cfg*' -o -name 'tilemap.bmp*' -o -name 'screenshot*.png*' \) \
     ! -path "$userdir/*" -print 2>/dev/null
 }
 

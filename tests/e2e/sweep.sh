@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Damaged assets: each file under res/, one at a time, missing, empty,
-# truncated, replaced by a file of another format and (images) by a valid image
-# of the wrong size. For each case the real binary runs in a scratch copy of
+# truncated, replaced by a file of another format, (images) by a valid image
+# of the wrong size, and by something that is no regular file: a FIFO (whose
+# read would wait for a writer forever), a directory, a device. For each case the real binary runs in a scratch copy of
 # res/ on its own Xvfb: the world, a walk, the in-game menu, the main menu, then
 # Left Alt + F4. It must exit 0, leave a complete "save.cfg" and "tilemap.bmp",
 # and print a warning line naming the damaged file.
@@ -28,7 +29,7 @@ tilemapsize=$((54 + 1024 * 1024 * 3))
 # The cases: "mode file" lines.
 cases=()
 while IFS= read -r f; do
-  for mode in missing empty truncated wrongformat; do cases+=("$mode $f"); done
+  for mode in missing empty truncated wrongformat fifo directory device; do cases+=("$mode $f"); done
   case "$f" in *.png|*.gif) cases+=("wrongsize $f") ;; esac
 done < <(cd "$repo/res" && find . -type f | sed 's|^\./||' | sort)
 if [ "${SWEEP_ALL:-0}" != 1 ]; then
@@ -36,7 +37,9 @@ if [ "${SWEEP_ALL:-0}" != 1 ]; then
   cases=("missing fonts/dos.fnt" "missing shaders/screen.fs" "empty shaders/tile.vs"
          "truncated models/world.obj" "wrongformat images/sky.gif" "wrongsize images/tilesheet.png"
          "wrongformat defaultplayer/player.json" "truncated images/sky.png" "wrongsize fonts/dos.png"
-         "empty defaultplayer/player.png")
+         "empty defaultplayer/player.png" "fifo images/sky.png" "fifo images/coolworld.png" "directory fonts/dos.fnt"
+         "fifo models/world.obj" "device shaders/tile.fs" "fifo defaultplayer/player.json"
+         "fifo images/tilesheetl4.png")
 fi
 
 # damage MODE FILE: applies the damage to res/FILE in the current directory.
@@ -48,6 +51,9 @@ damage() {
     truncated) local n; n=$(stat -c %s "$f"); truncate -s $((n / 2)) "$f" ;;
     wrongformat) case "$f" in *.png|*.gif) cp "$top/text.bin" "$f" ;; *) cp "$top/image.png" "$f" ;; esac ;;
     wrongsize) case "$f" in *.gif) cp "$top/small.gif" "$f" ;; *) cp "$top/small.png" "$f" ;; esac ;;
+    fifo) rm -f "$f"; mkfifo "$f" ;;
+    directory) rm -f "$f"; mkdir "$f" ;;
+    device) rm -f "$f"; ln -s /dev/zero "$f" ;;
   esac
 }
 

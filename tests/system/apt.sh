@@ -50,6 +50,7 @@ fi
 check "apt removed quarnvale" [ -z "$(dpkg-query -W -f='${Status}' quarnvale 2>/dev/null | grep -v not-installed)" ]
 left=""
 while IFS= read -r f; do
+  [ "$f" = /. ] && continue   # the root directory, listed by every package
   [ -e "$f" ] || [ -L "$f" ] || continue
   if [ -d "$f" ] && [ ! -L "$f" ] && dpkg-query -S "$f" >/dev/null 2>&1; then continue; fi
   left+=" $f"

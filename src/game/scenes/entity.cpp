@@ -9,6 +9,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "game/assetpath.h"
+#include "osfile.h"
 #include "term.h"
 
 Texture2D singletex = {0, -1, 0, 0, 0};
@@ -38,17 +40,6 @@ std::string stringmember(const rapidjson::Value &object, const char *key) {
     return std::string(v->GetString(), v->GetStringLength());
 }
 
-// Size in bytes of a file, or -1 when it cannot be opened or measured.
-int filesize(const char *path) {
-    FILE *f = fopen(path, "rb");
-    if (f == nullptr) return -1;
-    long size = -1;
-    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-    fclose(f);
-    if (size < 0 || size > 0x7fffffff - 1) return -1;
-    return (int)size;
-}
-
 }  // namespace
 
 entity::entity() {
@@ -59,34 +50,24 @@ entity::entity() {
         fputs("\n", stderr);
     }
 
-    int size = filesize(path.c_str());
-    FILE *in = size < 0 ? nullptr : fopen(path.c_str(), "rb");
     frame = 0;
-    if (in == nullptr) {
-        warning("player definition %s cannot be read; the player has no name", path.c_str());
+    std::string text;
+    if (osfile::result r = osfile::readwhole(path.c_str(), false, text); !r) {
+        warning("player definition %s cannot be read (%s); the player has no name", path.c_str(), r.reason.c_str());
         return;
     }
-
-    char *buffer = (char *)malloc((size_t)size + 1);
-    buffer[size] = 0;
-    size_t got = fread(buffer, 1, (size_t)size, in);
-    fclose(in);
-    if (got != (size_t)size) {
-        warning("player definition %s could not be read completely", path.c_str());
-        free(buffer);
-        return;
-    }
+    const char *buffer = text.c_str();
+    const size_t size = text.size();
 
     // JSON text has no byte-order mark; RapidJSON would skip one silently.
     if (size >= 3 && memcmp(buffer, "\xef\xbb\xbf", 3) == 0) {
         warning("player definition %s starts with a byte-order mark, which JSON does not allow; using defaults",
                 path.c_str());
-        free(buffer);
         return;
     }
 
     rapidjson::Document doc;
-    doc.Parse<jsonflags>(buffer, (size_t)size);
+    doc.Parse<jsonflags>(buffer, size);
     if (doc.HasParseError()) {
         warning("player definition %s is not valid JSON (%s at byte %u); using defaults", path.c_str(),
                 rapidjson::GetParseError_En(doc.GetParseError()), (unsigned)doc.GetErrorOffset());
@@ -101,7 +82,6 @@ entity::entity() {
         desc.clear();
         singlesprite = false;
     }
-    free(buffer);
 }
 
 entity::~entity() {}
@@ -110,7 +90,7 @@ void entity::init() {
     // The sprite is shared: loaded by the first entity that asks, once per run.
     if (singletex.width == -1) {
         std::string file = std::string(defaultplayer) + "player.png";
-        singletex = LoadTexture(file.c_str());
+        singletex = LoadTexture(assetpath(file.c_str()));
         if (singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
         // The world draws the 1 x 2 texel corner at the top left.
         else if (singletex.width < 1 || singletex.height < 2)

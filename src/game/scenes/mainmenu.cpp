@@ -1,5 +1,6 @@
 // The main menu scene with its animated sky, and the drawing of both menus.
 #include "game/scenes/scenes.h"
+#include "game/assetpath.h"
 #include "config.h"
 #include "game/game.h"
 #include "term.h"
@@ -92,7 +93,7 @@ std::vector<menupage *> memum = {&title, &options, &graphics, &sound, &controls,
 
 void mainmenu::init() {
     frames = 0;
-    skybg = LoadImageAnim(skygif, &frames);
+    skybg = LoadImageAnim(assetpath(skygif), &frames);
     if (skybg.data == nullptr || frames <= 0)
         warning("main menu: %s holds no pictures, the menu has no background", skygif);
     skytx = LoadTextureFromImage(skybg);

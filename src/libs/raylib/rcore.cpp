@@ -1,12 +1,12 @@
-// rcore on GLFW 3.3: the window, the frame and its pacing, input, logging,
-// files, render and shader modes, and the test seam of rtest.h.
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
+// rcore's shared part: the frame and its pacing, input state and queries,
+// logging, files, render and shader modes, and the test seam of rtest.h. The
+// window, its context, monitors and clock come from the platform backend the
+// build links (rplatform.h).
 #include "raylib.h"
 #include "rlgl.h"
 #include "rinternal.h"
 #include "raymath.h"
+#include "rplatform.h"
 #include "rtest.h"
 
 #include <math.h>
@@ -20,15 +20,6 @@
 
 #include <vector>
 
-#if defined(PLATFORM_WEB)
-#include "web/rweb.h"
-// The browser's GLFW is of the 3.2 level: no lock-key modifiers
-#ifndef GLFW_MOD_CAPS_LOCK
-#define GLFW_MOD_CAPS_LOCK 0x0010
-#define GLFW_MOD_NUM_LOCK 0x0020
-#endif
-#endif
-
 namespace {
 
 constexpr int MAX_KEYS = 512;
@@ -39,29 +30,27 @@ constexpr int MAX_PATH_LENGTH = 4096;
 struct Size {
     int width, height;
 };
-struct Point {
-    int x, y;
-};
 
 struct Core {
-    GLFWwindow *handle = nullptr;
     bool ready = false;
     bool fullscreen = false;
+    bool closeRequested = false;  // since the last poll
     bool shouldClose = false;
     bool resizedLastFrame = false;
     unsigned int flags = 0;
     Size screen = {}, render = {}, currentFbo = {}, display = {};
-    Point previousPosition = {};
     char basePath[MAX_PATH_LENGTH] = {};
 
     int exitKey = KEY_ESCAPE;
     char currentKey[MAX_KEYS] = {};
     char previousKey[MAX_KEYS] = {};
+    char releaseKeyNext[MAX_KEYS] = {};  // released in the frame of its press
     char keyRepeat[MAX_KEYS] = {};
     int keyQueue[MAX_KEY_QUEUE] = {};
     int keyQueueCount = 0;
     char currentButton[MAX_MOUSE_BUTTONS] = {};
     char previousButton[MAX_MOUSE_BUTTONS] = {};
+    char releaseButtonNext[MAX_MOUSE_BUTTONS] = {};
     Vector2 mouse = {};
 
     double current = 0, previous = 0, update = 0, draw = 0, frame = 0, target = 0;
@@ -74,103 +63,87 @@ struct Core {
 Core C;
 int logLevel = LOG_INFO;
 
-// Test seam: scripted events wait here for the next poll
-struct ScriptEvent {
+// Input events, from the backend or the script, wait for the next poll: a
+// browser hands them over between frames, and the previous frame's state must
+// be kept before they apply.
+struct InputEvent {
     enum Kind { KEY,
                 BUTTON,
-                MOVE,
-                CLOSE } kind;
+                MOVE } kind;
     int code;
-    bool down;
+    PlatformKeyAction action;
+    bool locked;
     float x, y;
 };
+std::vector<InputEvent> platformEvents;
+
+// Test seam: scripted events, applied after the backend's
 struct Script {
     bool enabled = false;
     double time = -1.0;
     int refreshRate = -1;  // >= 0: what every monitor reports
-    std::vector<ScriptEvent> queue;
+    std::vector<InputEvent> queue;
+    bool close = false;
 };
 Script T;
 
 // ---------------------------------------------------------------------------
-// Input, as events arrive (from GLFW or from the script)
+// Input, as events are applied at the poll
 
-void onKey(int key, int action, int mods)
+// A release in the same frame as its press waits for the next poll, so that
+// a short tap at a low frame rate is still seen as a press.
+void release(char *current, const char *previous, char *releaseNext, int code)
+{
+    if (current[code] && !previous[code]) releaseNext[code] = 1;
+    else current[code] = 0;
+}
+
+void press(char *current, char *releaseNext, int code)
+{
+    current[code] = 1;
+    releaseNext[code] = 0;
+}
+
+void applyDeferredReleases(char *current, char *releaseNext, int count)
+{
+    for (int i = 0; i < count; i++) {
+        if (releaseNext[i]) current[i] = 0;
+        releaseNext[i] = 0;
+    }
+}
+
+void onKey(int key, PlatformKeyAction action, bool locked)
 {
     if (key < 0 || key >= MAX_KEYS) return;
-    if (action == GLFW_RELEASE) C.currentKey[key] = 0;
-    else if (action == GLFW_PRESS) C.currentKey[key] = 1;
-    else if (action == GLFW_REPEAT) C.keyRepeat[key] = 1;
+    if (action == PLATFORM_KEY_RELEASE) release(C.currentKey, C.previousKey, C.releaseKeyNext, key);
+    else if (action == PLATFORM_KEY_PRESS) press(C.currentKey, C.releaseKeyNext, key);
+    else C.keyRepeat[key] = 1;
 
     // Lock keys read as held while locked
-    if ((key == KEY_CAPS_LOCK && (mods & GLFW_MOD_CAPS_LOCK)) || (key == KEY_NUM_LOCK && (mods & GLFW_MOD_NUM_LOCK)))
-        C.currentKey[key] = 1;
+    if (locked) press(C.currentKey, C.releaseKeyNext, key);
 
-    if (action == GLFW_PRESS && C.keyQueueCount < MAX_KEY_QUEUE) C.keyQueue[C.keyQueueCount++] = key;
-    if (key == C.exitKey && action == GLFW_PRESS) glfwSetWindowShouldClose(C.handle, GLFW_TRUE);
+    if (action == PLATFORM_KEY_PRESS && C.keyQueueCount < MAX_KEY_QUEUE) C.keyQueue[C.keyQueueCount++] = key;
+    if (key == C.exitKey && action == PLATFORM_KEY_PRESS) C.closeRequested = true;
 }
 
-void onButton(int button, int action)
+void onButton(int button, bool down)
 {
     if (button < 0 || button >= MAX_MOUSE_BUTTONS) return;
-    C.currentButton[button] = action == GLFW_PRESS ? 1 : 0;
+    if (down) press(C.currentButton, C.releaseButtonNext, button);
+    else release(C.currentButton, C.previousButton, C.releaseButtonNext, button);
 }
 
-#if defined(PLATFORM_WEB)
-// The browser hands events over as they come, between frames, not inside
-// glfwPollEvents: they wait here and are applied at the next poll, after the
-// previous frame's state has been kept, as on the desktop.
-struct WebEvent {
-    enum Kind { KEY,
-                BUTTON,
-                MOVE } kind;
-    int code, action;
-    float x, y;
-};
-std::vector<WebEvent> webEvents;
-
-void keyCallback(GLFWwindow *, int key, int, int action, int)
+void applyEvents(std::vector<InputEvent> &events)
 {
-    if (!T.enabled) webEvents.push_back(WebEvent{ WebEvent::KEY, key, action, 0, 0 });
-}
-
-void mouseButtonCallback(GLFWwindow *, int button, int action, int)
-{
-    if (!T.enabled) webEvents.push_back(WebEvent{ WebEvent::BUTTON, button, action, 0, 0 });
-}
-
-void cursorPosCallback(GLFWwindow *, double x, double y)
-{
-    if (!T.enabled) webEvents.push_back(WebEvent{ WebEvent::MOVE, 0, 0, (float)x, (float)y });
-}
-
-void applyWebEvents()
-{
-    for (const WebEvent &e : webEvents) {
+    for (const InputEvent &e : events) {
         switch (e.kind) {
-        case WebEvent::KEY: onKey(e.code, e.action, 0); break;
-        case WebEvent::BUTTON: onButton(e.code, e.action); break;
-        case WebEvent::MOVE: C.mouse = Vector2{ e.x, e.y }; break;
+        case InputEvent::KEY: onKey(e.code, e.action, e.locked); break;
+        case InputEvent::BUTTON: onButton(e.code, e.action == PLATFORM_KEY_PRESS); break;
+        case InputEvent::MOVE: C.mouse = Vector2{ e.x, e.y }; break;
         }
     }
-    webEvents.clear();
+    events.clear();
 }
-#else
-void keyCallback(GLFWwindow *, int key, int, int action, int mods)
-{
-    if (!T.enabled) onKey(key, action, mods);
-}
-
-void mouseButtonCallback(GLFWwindow *, int button, int action, int)
-{
-    if (!T.enabled) onButton(button, action);
-}
-
-void cursorPosCallback(GLFWwindow *, double x, double y)
-{
-    if (!T.enabled) C.mouse = Vector2{ (float)x, (float)y };
-}
-#endif
 
 void setupViewport(int width, int height)
 {
@@ -183,88 +156,40 @@ void setupViewport(int width, int height)
     rlLoadIdentity();
 }
 
-void windowSizeCallback(GLFWwindow *, int width, int height)
-{
-    setupViewport(width, height);
-    C.currentFbo = Size{ width, height };
-    C.resizedLastFrame = true;
-#if !defined(PLATFORM_WEB)
-    // In the page the viewport is the window, fullscreen or not
-    if (C.fullscreen) return;
-#endif
-    C.screen = Size{ width, height };
-}
-
-void errorCallback(int error, const char *description)
-{
-    TraceLog(LOG_WARNING, "GLFW: Error: %i Description: %s", error, description);
-}
-
-void applyScript()
-{
-    for (const ScriptEvent &e : T.queue) {
-        switch (e.kind) {
-        case ScriptEvent::KEY: onKey(e.code, e.down ? GLFW_PRESS : GLFW_RELEASE, 0); break;
-        case ScriptEvent::BUTTON: onButton(e.code, e.down ? GLFW_PRESS : GLFW_RELEASE); break;
-        case ScriptEvent::MOVE: C.mouse = Vector2{ e.x, e.y }; break;
-        case ScriptEvent::CLOSE: glfwSetWindowShouldClose(C.handle, GLFW_TRUE); break;
-        }
-    }
-    T.queue.clear();
-}
-
 void pollInputEvents()
 {
     C.keyQueueCount = 0;
     memcpy(C.previousKey, C.currentKey, sizeof(C.currentKey));
     memset(C.keyRepeat, 0, sizeof(C.keyRepeat));
     memcpy(C.previousButton, C.currentButton, sizeof(C.currentButton));
+    applyDeferredReleases(C.currentKey, C.releaseKeyNext, MAX_KEYS);
+    applyDeferredReleases(C.currentButton, C.releaseButtonNext, MAX_MOUSE_BUTTONS);
     C.resizedLastFrame = false;
 
-    glfwPollEvents();
-#if defined(PLATFORM_WEB)
-    applyWebEvents();
-    // The canvas follows the page's viewport as a resized window would
-    int w = 0, h = 0;
-    if (rwebFitCanvas(&w, &h)) windowSizeCallback(C.handle, w, h);
-    C.fullscreen = rwebIsFullscreen() != 0;
-    if (rwebCloseRequested()) glfwSetWindowShouldClose(C.handle, GLFW_TRUE);
-#endif
-    if (T.enabled) applyScript();
+    PlatformPollEvents();
+    applyEvents(platformEvents);
+    if (T.enabled) {
+        applyEvents(T.queue);
+        C.closeRequested |= T.close;
+        T.close = false;
+    }
+    C.fullscreen = PlatformIsFullscreen();
 
     // A close request is seen for one frame only
-    C.shouldClose = glfwWindowShouldClose(C.handle);
-    glfwSetWindowShouldClose(C.handle, GLFW_FALSE);
+    C.shouldClose = C.closeRequested;
+    C.closeRequested = false;
 }
 
-GLFWmonitor *monitorAt(int monitor)
+// A monitor's video mode; all zero for one that is not there
+struct MonitorMode {
+    int width, height, refreshRate;
+};
+MonitorMode monitorMode(int monitor)
 {
-    int count = 0;
-    GLFWmonitor **monitors = glfwGetMonitors(&count);
-    if (monitor >= 0 && monitor < count) return monitors[monitor];
-    TraceLog(LOG_WARNING, "GLFW: Failed to find selected monitor");
-    return nullptr;
+    MonitorMode mode = {};
+    if (!PlatformMonitorMode(monitor, &mode.width, &mode.height, &mode.refreshRate)) mode = MonitorMode{};
+    return mode;
 }
-
-#if defined(PLATFORM_WEB)
-// The browser's GLFW knows no video modes: the screen's size, at the usual
-// display rate (frames follow the browser's animation frame anyway).
-const GLFWvidmode *videoMode(GLFWmonitor *monitor)
-{
-    static GLFWvidmode mode = {};
-    if (monitor == nullptr) return nullptr;
-    mode.width = rwebScreenWidth();
-    mode.height = rwebScreenHeight();
-    mode.redBits = mode.greenBits = mode.blueBits = 8;
-    mode.refreshRate = 60;
-    return &mode;
-}
-#else
-const GLFWvidmode *videoMode(GLFWmonitor *monitor)
-{
-    return monitor ? glfwGetVideoMode(monitor) : nullptr;
-}
-#endif
 
 const char *lastPathSeparator(const char *path)
 {
@@ -274,6 +199,35 @@ const char *lastPathSeparator(const char *path)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Events from the platform backend
+
+void CoreKeyEvent(int key, PlatformKeyAction action, bool locked)
+{
+    if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::KEY, key, action, locked, 0, 0 });
+}
+
+void CoreMouseButtonEvent(int button, bool down)
+{
+    PlatformKeyAction action = down ? PLATFORM_KEY_PRESS : PLATFORM_KEY_RELEASE;
+    if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::BUTTON, button, action, false, 0, 0 });
+}
+
+void CoreMouseMoveEvent(float x, float y)
+{
+    if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::MOVE, 0, PLATFORM_KEY_RELEASE, false, x, y });
+}
+
+void CoreResizeEvent(int width, int height, bool screenToo)
+{
+    setupViewport(width, height);
+    C.currentFbo = Size{ width, height };
+    C.resizedLastFrame = true;
+    if (screenToo) C.screen = Size{ width, height };
+}
+
+void CoreCloseEvent(void) { C.closeRequested = true; }
 
 extern "C" {
 
@@ -439,7 +393,7 @@ void SetConfigFlags(unsigned int flags) { C.flags |= flags; }
 void InitWindow(int width, int height, const char *title)
 {
     TraceLog(LOG_INFO, "Initializing platform layer");
-    TraceLog(LOG_INFO, "Platform backend: DESKTOP (GLFW)");
+    TraceLog(LOG_INFO, "Platform backend: %s", PlatformName());
     TraceLog(LOG_INFO, "Supported modules:");
     TraceLog(LOG_INFO, "    > rcore:..... loaded (mandatory)");
     TraceLog(LOG_INFO, "    > rlgl:...... loaded (mandatory)");
@@ -455,104 +409,23 @@ void InitWindow(int width, int height, const char *title)
     fresh.target = C.target;
     fresh.targetFPS = C.targetFPS;
     C = fresh;
-    unsigned int flags = C.flags;
+    platformEvents.clear();
     C.screen = Size{ width, height };
     C.currentFbo = C.screen;
 
-    glfwSetErrorCallback(errorCallback);
-    if (!glfwInit()) {
-        TraceLog(LOG_WARNING, "GLFW: Failed to initialize GLFW");
-        return;
-    }
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_FALSE);
-    glfwWindowHint(GLFW_VISIBLE, (flags & FLAG_WINDOW_HIDDEN) ? GLFW_FALSE : GLFW_TRUE);
-    glfwWindowHint(GLFW_DECORATED, (flags & FLAG_WINDOW_UNDECORATED) ? GLFW_FALSE : GLFW_TRUE);
-    glfwWindowHint(GLFW_RESIZABLE, (flags & FLAG_WINDOW_RESIZABLE) ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
-    if (flags & FLAG_MSAA_4X_HINT) {
-        TraceLog(LOG_INFO, "DISPLAY: Trying to enable MSAA x4");
-        glfwWindowHint(GLFW_SAMPLES, 4);
-    }
-
-#if defined(PLATFORM_WEB)
-    // An opaque canvas, as a window is
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-#endif
-
-    GLFWmonitor *monitor = glfwGetPrimaryMonitor();
-    const GLFWvidmode *mode = videoMode(monitor);
-    if (mode) C.display = Size{ mode->width, mode->height };
-
-    C.handle = glfwCreateWindow(width, height, title ? title : "", nullptr, nullptr);
-    if (C.handle == nullptr) {
-        TraceLog(LOG_WARNING, "GLFW: Failed to initialize Window");
-#if defined(PLATFORM_WEB)
-        // Nothing can be drawn in the page: it says why, and the game stops
-        // here instead of failing on every graphics call that follows.
-        rwebShowNoGraphics();
-        glfwTerminate();
-        exit(EXIT_FAILURE);
-#endif
-        glfwTerminate();
-        return;
-    }
-
-#if !defined(PLATFORM_WEB)
-    // Centred in the monitor's work area
-    if (monitor) {
-        int wx = 0, wy = 0, ww = 0, wh = 0;
-        glfwGetMonitorWorkarea(monitor, &wx, &wy, &ww, &wh);
-        int px = wx + (ww - width) / 2, py = wy + (wh - height) / 2;
-        glfwSetWindowPos(C.handle, px < wx ? wx : px, py < wy ? wy : py);
-    }
-
-    if ((flags & FLAG_FULLSCREEN_MODE) && monitor) {
-        glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
-        C.fullscreen = true;
-        glfwSetWindowMonitor(C.handle, monitor, 0, 0, width, height, GLFW_DONT_CARE);
-    }
-
-    glfwMakeContextCurrent(C.handle);
-    if (flags & FLAG_VSYNC_HINT) {
-        TraceLog(LOG_INFO, "DISPLAY: Trying to enable VSYNC");
-        glfwSwapInterval(1);
-    } else {
-        glfwSwapInterval(0);
-    }
-#else
-    // In the page the browser's animation frame paces and presents
-    glfwMakeContextCurrent(C.handle);
-#endif
-
-    int fbw = 0, fbh = 0;
-    glfwGetFramebufferSize(C.handle, &fbw, &fbh);
-    C.render = Size{ fbw, fbh };
+    PlatformWindowInfo info = {};
+    if (!PlatformOpenWindow(PlatformWindowSpec{ width, height, title ? title : "", C.flags }, &info)) return;
+    C.display = Size{ info.displayWidth, info.displayHeight };
+    C.render = Size{ info.renderWidth, info.renderHeight };
     C.currentFbo = C.render;
+    C.fullscreen = PlatformIsFullscreen();
 
     TraceLog(LOG_INFO, "DISPLAY: Device initialized successfully");
     TraceLog(LOG_INFO, "    > Display size: %i x %i", C.display.width, C.display.height);
     TraceLog(LOG_INFO, "    > Screen size:  %i x %i", C.screen.width, C.screen.height);
     TraceLog(LOG_INFO, "    > Render size:  %i x %i", C.render.width, C.render.height);
     TraceLog(LOG_INFO, "    > Viewport offsets: %i, %i", 0, 0);
-
-    glfwSetWindowSizeCallback(C.handle, windowSizeCallback);
-    glfwSetKeyCallback(C.handle, keyCallback);
-    glfwSetMouseButtonCallback(C.handle, mouseButtonCallback);
-    glfwSetCursorPosCallback(C.handle, cursorPosCallback);
-#if defined(PLATFORM_WEB)
-    rwebInit();
-    rlLoadExtensions((void *)glfwGetProcAddress);
-    TraceLog(LOG_INFO, "PLATFORM: WEB: Initialized successfully");
-#else
-    glfwSetInputMode(C.handle, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
-
-    rlLoadExtensions((void *)glfwGetProcAddress);
-    TraceLog(LOG_INFO, "PLATFORM: DESKTOP (GLFW - X11): Initialized successfully");
-#endif
+    PlatformFinishInit();
 
     rlglInit(C.render.width, C.render.height);
     setupViewport(C.render.width, C.render.height);
@@ -572,13 +445,8 @@ void CloseWindow(void)
     UnloadFontDefault();
     rlglClose();
     PaceReset();
-    glfwDestroyWindow(C.handle);
-    glfwTerminate();
-    C.handle = nullptr;
+    PlatformCloseWindow();
     C.ready = false;
-#if defined(PLATFORM_WEB)
-    rwebShowEnded();
-#endif
     TraceLog(LOG_INFO, "Window closed successfully");
 }
 
@@ -590,42 +458,20 @@ bool IsWindowResized(void) { return C.resizedLastFrame; }
 void ToggleFullscreen(void)
 {
     if (!C.ready) return;
-#if defined(PLATFORM_WEB)
-    rwebToggleFullscreen();
-    C.fullscreen = rwebIsFullscreen() != 0;
+    PlatformToggleFullscreen(C.screen.width, C.screen.height, (C.flags & FLAG_VSYNC_HINT) != 0);
+    C.fullscreen = PlatformIsFullscreen();
     if (C.fullscreen) C.flags |= FLAG_FULLSCREEN_MODE;
     else C.flags &= ~(unsigned int)FLAG_FULLSCREEN_MODE;
-    return;
-#endif
-    if (!C.fullscreen) {
-        glfwGetWindowPos(C.handle, &C.previousPosition.x, &C.previousPosition.y);
-        int count = 0;
-        GLFWmonitor **monitors = glfwGetMonitors(&count);
-        int index = GetCurrentMonitor();
-        if (index >= 0 && index < count) {
-            C.fullscreen = true;
-            C.flags |= FLAG_FULLSCREEN_MODE;
-            glfwSetWindowMonitor(C.handle, monitors[index], 0, 0, C.screen.width, C.screen.height, GLFW_DONT_CARE);
-        } else {
-            TraceLog(LOG_WARNING, "GLFW: Failed to get monitor");
-        }
-    } else {
-        C.fullscreen = false;
-        C.flags &= ~(unsigned int)FLAG_FULLSCREEN_MODE;
-        glfwSetWindowMonitor(C.handle, nullptr, C.previousPosition.x, C.previousPosition.y,
-                             C.screen.width, C.screen.height, GLFW_DONT_CARE);
-    }
-    if (C.flags & FLAG_VSYNC_HINT) glfwSwapInterval(1);
 }
 
 void SetWindowSize(int width, int height)
 {
-    if (C.ready) glfwSetWindowSize(C.handle, width, height);
+    if (C.ready) PlatformSetWindowSize(width, height);
 }
 
 void SetWindowTitle(const char *title)
 {
-    if (C.ready) glfwSetWindowTitle(C.handle, title);
+    if (C.ready) PlatformSetWindowTitle(title);
 }
 
 int GetScreenWidth(void) { return C.screen.width; }
@@ -633,71 +479,19 @@ int GetScreenHeight(void) { return C.screen.height; }
 int GetRenderWidth(void) { return C.render.width; }
 int GetRenderHeight(void) { return C.render.height; }
 
-int GetMonitorCount(void)
-{
-    int count = 0;
-    glfwGetMonitors(&count);
-    return count;
-}
+int GetMonitorCount(void) { return PlatformMonitorCount(); }
 
-int GetCurrentMonitor(void)
-{
-    if (!C.ready) return 0;
-    int count = 0;
-    GLFWmonitor **monitors = glfwGetMonitors(&count);
-    if (count <= 0) return 0;
-    if (C.fullscreen) {
-        GLFWmonitor *m = glfwGetWindowMonitor(C.handle);
-        for (int i = 0; i < count; i++)
-            if (monitors[i] == m) return i;
-        return 0;
-    }
-    // The monitor holding the window's centre, else the nearest one
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    glfwGetWindowPos(C.handle, &wx, &wy);
-    glfwGetWindowSize(C.handle, &ww, &wh);
-    int cx = wx + ww / 2, cy = wy + wh / 2;
-    int best = 0;
-    long long bestDist = -1;
-    for (int i = 0; i < count; i++) {
-        int mx = 0, my = 0;
-        glfwGetMonitorPos(monitors[i], &mx, &my);
-        const GLFWvidmode *mode = videoMode(monitors[i]);
-        if (!mode) continue;
-        int mw = mode->width, mh = mode->height;
-        if (cx >= mx && cx < mx + mw && cy >= my && cy < my + mh) return i;
-        long long dx = cx < mx ? mx - cx : (cx >= mx + mw ? cx - (mx + mw - 1) : 0);
-        long long dy = cy < my ? my - cy : (cy >= my + mh ? cy - (my + mh - 1) : 0);
-        long long dist = dx * dx + dy * dy;
-        if (bestDist < 0 || dist < bestDist) {
-            bestDist = dist;
-            best = i;
-        }
-    }
-    return best;
-}
+int GetCurrentMonitor(void) { return C.ready ? PlatformCurrentMonitor() : 0; }
 
-int GetMonitorWidth(int monitor)
-{
-    GLFWmonitor *m = monitorAt(monitor);
-    const GLFWvidmode *mode = videoMode(m);
-    return mode ? mode->width : 0;
-}
-
-int GetMonitorHeight(int monitor)
-{
-    GLFWmonitor *m = monitorAt(monitor);
-    const GLFWvidmode *mode = videoMode(m);
-    return mode ? mode->height : 0;
-}
+int GetMonitorWidth(int monitor) { return monitorMode(monitor).width; }
+int GetMonitorHeight(int monitor) { return monitorMode(monitor).height; }
 
 int GetMonitorRefreshRate(int monitor)
 {
     if (T.refreshRate >= 0) return T.refreshRate;
-    GLFWmonitor *m = monitorAt(monitor);
-    const GLFWvidmode *mode = videoMode(m);
-    return mode ? mode->refreshRate : 0;
+    return monitorMode(monitor).refreshRate;
 }
+
 
 // ---------------------------------------------------------------------------
 // Frame
@@ -721,34 +515,30 @@ void EndDrawing(void)
 {
     if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
-    glfwSwapBuffers(C.handle);
+    PlatformSwapBuffers();
 
     C.current = GetTime();
     C.draw = C.current - C.previous;
     C.previous = C.current;
     C.frame = C.update + C.draw;
 
-#if defined(PLATFORM_WEB)
-    // The browser paces: one frame per animation frame, which also presents
-    // it; the target rate cannot go above the display's and is not needed
-    // below it.
-    rwebWaitFrame();
-    C.current = GetTime();
-    C.frame += C.current - C.previous;
-    C.previous = C.current;
-#else
-    // Frames end on a fixed grid of target periods, so a late wake-up is
-    // made up by the next frame instead of adding up over the run.
-    if (T.enabled || C.target <= 0) C.deadline = -1;
+    // Where the platform has its own frame clock (the browser's animation
+    // frame, which also presents the frame) it paces. Elsewhere frames end on
+    // a fixed grid of target periods, so a late wake-up is made up by the
+    // next frame instead of adding up over the run.
+    bool waited = PlatformWaitFrame();
+    if (waited) C.deadline = -1;
+    else if (T.enabled || C.target <= 0) C.deadline = -1;
     else {
         C.deadline = NextFrameDeadline(C.deadline, C.current, C.target);
         PaceWaitFor(C.deadline - GetTime());
-        C.current = GetTime();
-        double waited = C.current - C.previous;
-        C.previous = C.current;
-        C.frame += waited;
+        waited = true;
     }
-#endif
+    if (waited) {
+        C.current = GetTime();
+        C.frame += C.current - C.previous;
+        C.previous = C.current;
+    }
 
     pollInputEvents();
 
@@ -786,7 +576,7 @@ float GetFrameTime(void) { return (float)C.frame; }
 double GetTime(void)
 {
     if (T.enabled && T.time >= 0.0) return T.time;
-    return glfwGetTime();
+    return PlatformGetTime();
 }
 
 int GetFPS(void)
@@ -832,9 +622,7 @@ void TakeScreenshot(const char *fileName)
     free(pixels);
     if (FileExists(path)) {
         TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", path);
-#if defined(PLATFORM_WEB)
-        rwebOfferDownload(path);
-#endif
+        PlatformScreenshotSaved(path);
     } else TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
 }
 
@@ -1118,17 +906,22 @@ void TestSetScripted(bool enabled)
 {
     T.enabled = enabled;
     T.queue.clear();
+    T.close = false;
 }
 
 bool TestIsScripted(void) { return T.enabled; }
-void TestKeyDown(int key) { T.queue.push_back(ScriptEvent{ ScriptEvent::KEY, key, true, 0, 0 }); }
-void TestKeyUp(int key) { T.queue.push_back(ScriptEvent{ ScriptEvent::KEY, key, false, 0, 0 }); }
-void TestMouseMove(float x, float y) { T.queue.push_back(ScriptEvent{ ScriptEvent::MOVE, 0, false, x, y }); }
+void TestKeyDown(int key) { T.queue.push_back(InputEvent{ InputEvent::KEY, key, PLATFORM_KEY_PRESS, false, 0, 0 }); }
+void TestKeyUp(int key) { T.queue.push_back(InputEvent{ InputEvent::KEY, key, PLATFORM_KEY_RELEASE, false, 0, 0 }); }
+void TestMouseMove(float x, float y)
+{
+    T.queue.push_back(InputEvent{ InputEvent::MOVE, 0, PLATFORM_KEY_RELEASE, false, x, y });
+}
 void TestMouseButton(int button, bool down)
 {
-    T.queue.push_back(ScriptEvent{ ScriptEvent::BUTTON, button, down, 0, 0 });
+    PlatformKeyAction action = down ? PLATFORM_KEY_PRESS : PLATFORM_KEY_RELEASE;
+    T.queue.push_back(InputEvent{ InputEvent::BUTTON, button, action, false, 0, 0 });
 }
-void TestRequestClose(void) { T.queue.push_back(ScriptEvent{ ScriptEvent::CLOSE, 0, false, 0, 0 }); }
+void TestRequestClose(void) { T.close = true; }
 void TestSetTime(double seconds) { T.time = seconds; }
 void TestSetMonitorRefreshRate(int hz) { T.refreshRate = hz < 0 ? -1 : hz; }
 int TestGetTargetFPS(void) { return C.targetFPS; }

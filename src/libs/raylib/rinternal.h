@@ -46,6 +46,15 @@ void PaceReset(void);
 
 #if defined(__cplusplus)
 }
+
+#include <vector>
+
+// rtextures.cpp: ExportImage in two steps, for writers that choose their own
+// way of putting the bytes on disk (the F12 screenshots). The encoder logs its
+// own refusals; LogImageExported logs the outcome (failure: the reason, or
+// nullptr on success).
+bool EncodeImagePNG(Image image, const char *fileName, std::vector<unsigned char> *png);
+void LogImageExported(const char *fileName, const char *failure);
 #endif
 
 #endif

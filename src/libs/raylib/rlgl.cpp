@@ -1,16 +1,11 @@
-// rlgl on OpenGL 3.3 core: GL state, the deferred vertex batch, the matrix
+// rlgl on OpenGL 3.3 core or WebGL 2 (the dialect the build links, see
+// rlgl_dialect.h): GL state, the deferred vertex batch, the matrix
 // stack, textures, framebuffers, shaders and vertex arrays.
 #include "raylib.h"
 #include "rlgl.h"
 #include "rinternal.h"
 #include "raymath.h"
-
-#if defined(PLATFORM_WEB)
-#include <GLES3/gl3.h>
-#include <string>
-#else
-#include <GL/glcorearb.h>
-#endif
+#include "rlgl_dialect.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -119,13 +114,7 @@ void nextDrawCall()
 }
 
 // The batch's vertex arrays, one buffer each in this order (vbo[0..3]).
-struct BatchAttrib {
-    int loc, size;
-    GLenum type;
-    bool norm;
-    size_t vertexBytes;
-};
-const BatchAttrib batchAttribs[4] = {
+const RglVertexAttrib batchAttribs[4] = {
     { RL_DEFAULT_SHADER_ATTRIB_LOCATION_POSITION, 3, GL_FLOAT, false, sizeof(float) * 3 },
     { RL_DEFAULT_SHADER_ATTRIB_LOCATION_TEXCOORD, 2, GL_FLOAT, false, sizeof(float) * 2 },
     { RL_DEFAULT_SHADER_ATTRIB_LOCATION_NORMAL, 3, GL_FLOAT, false, sizeof(float) * 3 },
@@ -145,7 +134,7 @@ void loadBatch()
     glGenBuffers(5, b.vbo);
 
     for (int i = 0; i < 4; i++) {
-        const BatchAttrib &a = batchAttribs[i];
+        const RglVertexAttrib &a = batchAttribs[i];
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo[i]);
         glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(a.vertexBytes * MAX_VERTICES), nullptr, GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(a.loc);
@@ -279,89 +268,6 @@ void uploadMatrix(int loc, const Matrix &m)
     if (loc != -1) glUniformMatrix4fv(loc, 1, GL_FALSE, MatrixToFloatV(m).v);
 }
 
-#if defined(PLATFORM_WEB)
-// ---------------------------------------------------------------------------
-// WebGL 2 (OpenGL ES 3.0) in place of what it lacks
-
-// The same shader sources serve the page: their "#version 330" line becomes
-// GLSL ES 3.00 with the precision ES asks of fragment shaders.
-std::string esShaderSource(const char *code)
-{
-    std::string src(code);
-    size_t at = src.find("#version");
-    if (at != std::string::npos && src.find_first_not_of(" \t\r\n", 0) == at) {
-        size_t end = src.find('\n', at);
-        src.erase(at, end == std::string::npos ? std::string::npos : end - at);
-    }
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + src;
-}
-
-// Quads from `offset` on, without a base vertex: on a whole quad the shared
-// index pattern is entered further along; otherwise the attributes move.
-void drawQuadsFrom(const Batch &b, int offset, int vertexCount)
-{
-    GLsizei indices = vertexCount / 4 * 6;
-    if (offset % 4 == 0) {
-        glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, (const void *)(sizeof(unsigned int) * 6 * (size_t)(offset / 4)));
-        return;
-    }
-    for (int pass = 0; pass < 2; pass++) {
-        size_t first = pass == 0 ? (size_t)offset : 0;
-        for (int i = 0; i < 4; i++) {
-            const BatchAttrib &a = batchAttribs[i];
-            glBindBuffer(GL_ARRAY_BUFFER, b.vbo[i]);
-            glVertexAttribPointer(a.loc, a.size, a.type, a.norm, 0, (const void *)(a.vertexBytes * first));
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        if (pass == 0) glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
-    }
-}
-
-// No glGetTexImage: the texture is read through a framebuffer as RGBA and
-// packed into its own 8-bit format.
-void *readTexturePixelsRGBA(unsigned int id, int width, int height, int format)
-{
-    int channels = 0;
-    switch (format) {
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE: channels = 1; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA: channels = 2; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8: channels = 3; break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_R8G8B8A8: channels = 4; break;
-    default:
-        TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Pixel data of this format cannot be read back (%i)", id, format);
-        return nullptr;
-    }
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
-    unsigned char *rgba = nullptr;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        rgba = (unsigned char *)malloc((size_t)width * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    } else {
-        TraceLog(LOG_WARNING, "TEXTURE: [ID %i] Texture cannot be attached for reading", id);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo);
-    if (rgba == nullptr || channels == 4) return rgba;
-    size_t count = (size_t)width * height;
-    for (size_t i = 0; i < count; i++) {
-        const unsigned char *src = rgba + 4 * i;
-        unsigned char *dst = rgba + channels * i;  // never ahead of src
-        if (channels == 3) {
-            dst[0] = src[0];
-            dst[1] = src[1];
-            dst[2] = src[2];
-        } else {
-            dst[0] = src[0];
-            if (channels == 2) dst[1] = src[3];
-        }
-    }
-    return rgba;
-}
-#endif
 
 }  // namespace
 
@@ -699,12 +605,10 @@ void rlCheckErrors(void)
 
 void rlLoadExtensions(void *loader)
 {
-    // Everything needed is core in OpenGL 3.3 and linked directly from libGL,
-    // so there is nothing to load; report what the driver offers.
-    (void)loader;
+    rglLoadFunctions(loader);
+    // Report what the driver offers
     GLint extCount = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extCount);
-    TraceLog(LOG_INFO, "GL: OpenGL 3.3 core functions linked directly (no loader)");
     TraceLog(LOG_INFO, "GL: Supported extensions count: %i", extCount);
     TraceLog(LOG_INFO, "GL: OpenGL device information:");
     TraceLog(LOG_INFO, "    > Vendor:   %s", (const char *)glGetString(GL_VENDOR));
@@ -747,11 +651,7 @@ void rlglInit(int width, int height)
     glEnable(GL_CULL_FACE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-#if defined(PLATFORM_WEB)
-    glClearDepthf(1.0f);
-#else
-    glClearDepth(1.0);
-#endif
+    rglClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     S.currentBlendMode = BLEND_ALPHA;
 
@@ -779,17 +679,6 @@ bool rlCheckContext(const char *function)
     return false;
 }
 
-#if defined(PLATFORM_WEB)
-int rlGetVersion(void)
-{
-    return RL_OPENGL_ES_30;
-}
-#else
-int rlGetVersion(void)
-{
-    return RL_OPENGL_33;
-}
-#endif
 void rlSetFramebufferWidth(int width)
 {
     S.framebufferWidth = width;
@@ -861,11 +750,7 @@ void rlDrawRenderBatchActive(void)
             if (d.vertexCount > 0) {
                 glBindTexture(GL_TEXTURE_2D, d.textureId);
                 if (d.mode == RL_QUADS) {
-#if defined(PLATFORM_WEB)
-                    drawQuadsFrom(b, offset, d.vertexCount);
-#else
-                    glDrawElementsBaseVertex(GL_TRIANGLES, d.vertexCount / 4 * 6, GL_UNSIGNED_INT, nullptr, offset);
-#endif
+                    rglDrawQuads(b.vbo, batchAttribs, offset, d.vertexCount);
                 } else {
                     glDrawArrays(d.mode == RL_LINES ? GL_LINES : GL_TRIANGLES, offset, d.vertexCount);
                 }
@@ -976,31 +861,8 @@ void rlGetGlTextureFormats(int format, unsigned int *glInternalFormat, unsigned 
     *glInternalFormat = 0;
     *glFormat = 0;
     *glType = 0;
+    if (rglGrayFormats(format, glInternalFormat, glFormat, glType)) return;
     switch (format) {
-#if defined(PLATFORM_WEB)
-    // No texture swizzle in WebGL 2: luminance spreads gray over red, green, blue
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
-        *glInternalFormat = GL_LUMINANCE;
-        *glFormat = GL_LUMINANCE;
-        *glType = GL_UNSIGNED_BYTE;
-        break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
-        *glInternalFormat = GL_LUMINANCE_ALPHA;
-        *glFormat = GL_LUMINANCE_ALPHA;
-        *glType = GL_UNSIGNED_BYTE;
-        break;
-#else
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
-        *glInternalFormat = GL_R8;
-        *glFormat = GL_RED;
-        *glType = GL_UNSIGNED_BYTE;
-        break;
-    case RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
-        *glInternalFormat = GL_RG8;
-        *glFormat = GL_RG;
-        *glType = GL_UNSIGNED_BYTE;
-        break;
-#endif
     case RL_PIXELFORMAT_UNCOMPRESSED_R5G6B5:
         *glInternalFormat = GL_RGB565;
         *glFormat = GL_RGB;
@@ -1096,15 +958,7 @@ unsigned int rlLoadTexture(const void *data, int width, int height, int format, 
         h = h > 1 ? h / 2 : 1;
     }
 
-#if !defined(PLATFORM_WEB)
-    if (format == RL_PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) {
-        GLint swizzle[] = { GL_RED, GL_RED, GL_RED, GL_ONE };
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    } else if (format == RL_PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA) {
-        GLint swizzle[] = { GL_RED, GL_RED, GL_RED, GL_GREEN };
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    }
-#endif
+    rglGraySwizzle(format);
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -1128,11 +982,7 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer)
     if (useRenderBuffer) {
         glGenRenderbuffers(1, &id);
         glBindRenderbuffer(GL_RENDERBUFFER, id);
-#if defined(PLATFORM_WEB)
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-#else
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, width, height);
-#endif
+        glRenderbufferStorage(GL_RENDERBUFFER, rglDepthFormat(), width, height);
         GLint bits = 0;
         glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_DEPTH_SIZE, &bits);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -1140,11 +990,7 @@ unsigned int rlLoadTextureDepth(int width, int height, bool useRenderBuffer)
     } else {
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
-#if defined(PLATFORM_WEB)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-#else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-#endif
+        glTexImage2D(GL_TEXTURE_2D, 0, (GLint)rglDepthFormat(), width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1169,24 +1015,6 @@ void rlUpdateTexture(unsigned int id, int offsetX, int offsetY, int width, int h
 
 void rlUnloadTexture(unsigned int id) { glDeleteTextures(1, &id); }
 
-void *rlReadTexturePixels(unsigned int id, int width, int height, int format)
-{
-#if defined(PLATFORM_WEB)
-    if (width <= 0 || height <= 0) return nullptr;
-    return readTexturePixelsRGBA(id, width, height, format);
-#else
-    unsigned int glInternalFormat, glFormat, glType;
-    rlGetGlTextureFormats(format, &glInternalFormat, &glFormat, &glType);
-    int size = GetPixelDataSize(width, height, format);
-    if (glInternalFormat == 0 || size <= 0) return nullptr;
-    void *pixels = malloc((size_t)size);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, glFormat, glType, pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return pixels;
-#endif
-}
 
 unsigned char *rlReadScreenPixels(int width, int height)
 {
@@ -1275,13 +1103,7 @@ void rlUnloadFramebuffer(unsigned int id)
 unsigned int rlCompileShader(const char *shaderCode, int type)
 {
     unsigned int id = glCreateShader((GLenum)type);
-#if defined(PLATFORM_WEB)
-    std::string es = esShaderSource(shaderCode);
-    const char *esCode = es.c_str();
-    glShaderSource(id, 1, &esCode, nullptr);
-#else
-    glShaderSource(id, 1, &shaderCode, nullptr);
-#endif
+    rglShaderSource(id, shaderCode);
     glCompileShader(id);
     GLint ok = GL_FALSE;
     glGetShaderiv(id, GL_COMPILE_STATUS, &ok);

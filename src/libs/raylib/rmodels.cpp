@@ -4,10 +4,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <tiny_obj_loader.h>
+
+#include "osfile.h"
 
 #include "raylib.h"
 #include "raymath.h"
@@ -338,40 +342,59 @@ static Material BuildMaterial(const tinyobj::material_t &m, const std::string &d
     return material;
 }
 
-// A text file cut off in the middle of a line (a truncated copy) often still
-// parses; the missing line end gives it away.
-static bool EndsMidLine(const char *fileName)
-{
-    FILE *file = fopen(fileName, "rb");
-    if (file == nullptr) return false;
-    bool cut = fseek(file, -1, SEEK_END) == 0 && fgetc(file) != '\n';
-    fclose(file);
-    return cut;
-}
+// Material libraries are read like every other file: a FIFO or directory in
+// their place is refused instead of hanging the read.
+class MaterialLibraryReader : public tinyobj::MaterialReader {
+public:
+    explicit MaterialLibraryReader(const std::string &directory) : dir(directory) {}
+    bool operator()(const std::string &name, std::vector<tinyobj::material_t> *materials, std::map<std::string, int> *ids,
+                    std::string *warn, std::string *err) override
+    {
+        std::string text;
+        osfile::result r = osfile::readwhole((dir + name).c_str(), true, text);
+        if (!r) {
+            *warn += "Material file [ " + name + " ] cannot be read: " + r.reason + "\n";
+            return false;
+        }
+        std::istringstream in(text);
+        tinyobj::LoadMtl(ids, materials, &in, warn, err);
+        return true;
+    }
+
+private:
+    std::string dir;
+};
 
 static Model LoadOBJ(const char *fileName)
 {
     Model model = {};
 
-    tinyobj::ObjReaderConfig config;
-    config.triangulate = false;  // we fan-triangulate ourselves
-    config.vertex_color = false;
-    tinyobj::ObjReader reader;
-    if (!FileExists(fileName) || !reader.ParseFromFile(fileName, config)) {
+    std::string text;
+    osfile::result read = osfile::readwhole(fileName, true, text);
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning, error;
+    std::string dir = GetDirectoryPath(fileName);
+    MaterialLibraryReader libraries(dir + "/");
+    std::istringstream in(text);
+    // No triangulation (we fan-triangulate ourselves), no made-up vertex colours
+    if (!read) {
+        TraceLog(LOG_ERROR, "MODEL Unable to read obj file %s (%s)", fileName, read.reason.c_str());
+        return model;
+    }
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in, &libraries, false, false)) {
         TraceLog(LOG_ERROR, "MODEL Unable to read obj file %s", fileName);
         return model;
     }
-    if (!reader.Warning().empty()) {
-        std::string warning = reader.Warning();
-        while (!warning.empty() && warning.back() == '\n') warning.pop_back();
-        TraceLog(LOG_WARNING, "MODEL: [%s] %s", fileName, warning.c_str());
-    }
+    while (!warning.empty() && warning.back() == '\n') warning.pop_back();
+    if (!warning.empty()) TraceLog(LOG_WARNING, "MODEL: [%s] %s", fileName, warning.c_str());
 
-    if (EndsMidLine(fileName)) TraceLog(LOG_WARNING, "MODEL: [%s] Last line is incomplete, the file may be truncated", fileName);
+    // A text file cut off in the middle of a line (a truncated copy) often
+    // still parses; the missing line end gives it away.
+    if (!text.empty() && text.back() != '\n') TraceLog(LOG_WARNING, "MODEL: [%s] Last line is incomplete, the file may be truncated", fileName);
 
-    std::vector<FaceRun> runs = SplitIntoRuns(reader.GetShapes());
-    const std::vector<tinyobj::material_t> &materials = reader.GetMaterials();
-    std::string dir = GetDirectoryPath(fileName);
+    std::vector<FaceRun> runs = SplitIntoRuns(shapes);
 
     bool bad = false;
     model.meshCount = (int)runs.size();
@@ -387,7 +410,7 @@ static Model LoadOBJ(const char *fileName)
     }
 
     for (size_t i = 0; i < runs.size(); i++) {
-        model.meshes[i] = BuildMesh(runs[i], reader.GetAttrib(), &bad);
+        model.meshes[i] = BuildMesh(runs[i], attrib, &bad);
         int material = runs[i].material;
         model.meshMaterial[i] = (material >= 0 && material < model.materialCount) ? material : 0;
     }

@@ -4,12 +4,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "raylib.h"
 #include "rinternal.h"
 #include "rlgl.h"
+#include "osfile.h"
 
 // ---- Images ----
 
@@ -252,14 +255,14 @@ void UnloadImage(Image image)
     free(image.data);
 }
 
-static void WriteToFile(void *context, void *data, int size)
+static void AppendToBuffer(void *context, void *data, int size)
 {
-    FILE *file = (FILE *)context;
-    if (fwrite(data, 1, (size_t)size, file) != (size_t)size) clearerr(file), fseek(file, 0, SEEK_END);
+    std::vector<unsigned char> *bytes = (std::vector<unsigned char> *)context;
+    bytes->insert(bytes->end(), (unsigned char *)data, (unsigned char *)data + size);
 }
 
 // PNG only; formats other than 8-bit grey/grey-alpha/RGB/RGBA are written as RGBA
-bool ExportImage(Image image, const char *fileName)
+bool EncodeImagePNG(Image image, const char *fileName, std::vector<unsigned char> *png)
 {
     if (image.width <= 0 || image.height <= 0 || image.data == nullptr) return false;
 
@@ -293,19 +296,30 @@ bool ExportImage(Image image, const char *fileName)
         channels = 4;
     }
 
-    bool saved = false;
-    FILE *file = fopen(fileName, "wb");
-    if (file != nullptr) {
-        saved = stbi_write_png_to_func(WriteToFile, file, image.width, image.height, channels, pixels, image.width * channels) != 0;
-        saved = (fclose(file) == 0) && saved;
-    }
+    png->clear();
+    bool encoded = stbi_write_png_to_func(AppendToBuffer, png, image.width, image.height, channels, pixels, image.width * channels) != 0;
     free(converted);
+    if (!encoded) TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image", fileName);
+    return encoded;
+}
 
-    if (saved) {
+void LogImageExported(const char *fileName, const char *failure)
+{
+    if (failure == nullptr) {
         TraceLog(LOG_INFO, "FILEIO: [%s] File saved successfully", fileName);
         TraceLog(LOG_INFO, "FILEIO: [%s] Image exported successfully", fileName);
-    } else TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image", fileName);
-    return saved;
+    } else TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to export image (%s)", fileName, failure);
+}
+
+// Written beside the file and renamed over it: a failure leaves the old file
+// whole, and a link planted at the name is replaced rather than written through.
+bool ExportImage(Image image, const char *fileName)
+{
+    std::vector<unsigned char> png;
+    if (!EncodeImagePNG(image, fileName, &png)) return false;
+    osfile::result r = osfile::writewhole(fileName, png.data(), png.size(), osfile::target::replacelink, false);
+    LogImageExported(fileName, r ? nullptr : r.reason.c_str());
+    return (bool)r;
 }
 
 // ---- Textures ----

@@ -57,30 +57,67 @@ void warnonce(bool &said, const char *text) {
     warning("%s", text);
 }
 
+// Formats whose texels read back with alpha 1.
+bool opaqueformat(int format) {
+    switch (format) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+    case PIXELFORMAT_UNCOMPRESSED_R5G6B5:
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+    case PIXELFORMAT_UNCOMPRESSED_R32:
+    case PIXELFORMAT_UNCOMPRESSED_R32G32B32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An opaque sky under a white tint replaces what it covers, so it goes in
+// without blending: the same pixels, without reading the target back.
 void drawsky() {
     const float W = (float)skytexture.width;
     const float H = (float)skytexture.height;
     const skyoffset off = skyoffsets(playerrotx, playerroty, W, H);
+    const bool opaque = opaqueformat(skytexture.format);
+    if (opaque) {
+        rlDrawRenderBatchActive();
+        rlDisableColorBlend();
+    }
     DrawTexturePro(skytexture, skysource(off, W, H, renderw),
                    skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
                    {0, 0}, 0, white);
+    if (opaque) {
+        rlDrawRenderBatchActive();
+        rlEnableColorBlend();
+    }
 }
 
-void uploadtileuniforms(const float campos[3], const int &cols) {
-    const Shader sh = tilemat.shader;
-    SetShaderValue(sh, fliploc, &flip, SHADER_UNIFORM_INT);
+// Uniforms both builds of the tile shader take alike.
+void uploadtileuniforms(Shader sh, const tilelocations &l, const float campos[3], const int &cols) {
+    SetShaderValue(sh, l.flip, &flip, SHADER_UNIFORM_INT);
+    SetShaderValue(sh, l.cols, &cols, SHADER_UNIFORM_INT);
+    SetShaderValue(sh, l.size, worldSizeV, SHADER_UNIFORM_VEC2);
+    SetShaderValue(sh, l.cam, campos, SHADER_UNIFORM_VEC3);
+    SetShaderValueMatrix(sh, l.model, model);
+    SetShaderValue(sh, l.fragcolor, daycol, SHADER_UNIFORM_VEC4);
+}
+
+bool haswatershader() { return watershader.id > 0 && watershader.id != rlGetShaderIdDefault(); }
+
+void uploadgrounduniforms(const float campos[3], const int &cols) {
     // Material maps, not SetShaderValueTexture: that one only reaches the
     // batch, and the ground is drawn with DrawMesh.
     if (tilemat.maps != nullptr) {
         tilemat.maps[tilemapslot].texture = tilemapp;
         tilemat.maps[sheetslot].texture = tilesheet;
     }
-    SetShaderValue(sh, colsloc, &cols, SHADER_UNIFORM_INT);
-    SetShaderValue(sh, sizeloc, worldSizeV, SHADER_UNIFORM_VEC2);
-    SetShaderValue(sh, camloc, campos, SHADER_UNIFORM_VEC3);
-    SetShaderValueMatrix(sh, modelloc, model);
+    const tilelocations ground = {tilemaploc, sheetloc, MVPloc,  modelloc, sizeloc,
+                                  fragcolorloc, camloc,   colsloc, fliploc};
+    uploadtileuniforms(tilemat.shader, ground, campos, cols);
+    if (haswatershader()) uploadtileuniforms(watershader, waterlocs, campos, cols);
 }
 
+// Upper layer, lower layer, sea: the lower layer through its own build of the
+// shader, so what the upper layer covers is rejected before it is shaded.
 void drawground() {
     static bool said = false;
     // The ground is three meshes; a short model draws what it has.
@@ -89,7 +126,9 @@ void drawground() {
         warnonce(said, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
         if (worldmodel.meshes == nullptr) count = 0;
     }
-    for (int i = 0; i < count; i++) DrawMesh(worldmodel.meshes[i], tilemat, identity);
+    Material water = tilemat;
+    if (haswatershader()) water.shader = watershader;
+    for (int i = 0; i < count; i++) DrawMesh(worldmodel.meshes[i], i == 1 ? water : tilemat, identity);
 }
 
 void drawplayer(const map &m) {
@@ -119,26 +158,32 @@ void uploadtoolbaruniforms(const playerstats &s) {
 }  // namespace
 
 void map::render() {
-    const float campos[3] = {camera.position.x, camera.position.y, camera.position.z};
+    drawsky();
+    drawscene(*this);
+    drawhud(*this);
+}
+
+void drawscene(const map &m) {
+    const Vector3 eye = m.camera.position;
+    const float campos[3] = {eye.x, eye.y, eye.z};
     const int cols = 16;
     flip = 0;
 
-    drawsky();
-
     BeginMode3D(*cameras[thirdperson]);
     rlEnableColorBlend();
-    uploadtileuniforms(campos, cols);
+    uploadgrounduniforms(campos, cols);
     rlDisableBackfaceCulling();
-    SetShaderValue(tilemat.shader, fragcolorloc, daycol, SHADER_UNIFORM_VEC4);
     drawground();
     DrawCube({0, 0, 0}, 1, 1, 1, white);
     // The sprite faces the first-person camera, whichever camera looks.
-    drawplayer(*this);
+    drawplayer(m);
     EndMode3D();
+}
 
-    // HUD
-    uploadtoolbaruniforms(stats);
-    const std::string pos = debugtext(GetFPS(), VERSION, player.x, player.y, player.z, currenttile, ptx, ptz, sped);
+void drawhud(const map &m) {
+    uploadtoolbaruniforms(m.stats);
+    const std::string pos =
+        debugtext(GetFPS(), VERSION, m.player.x, m.player.y, m.player.z, currenttile, ptx, ptz, sped);
     if (f1) {
         BeginShaderMode(toolbarshader);
         DrawTexturePro(toolbar, {0, 0, (float)toolbar.width, (float)toolbar.height},

@@ -4,6 +4,8 @@
 #include <string>
 #include "raylib.h"
 
+class map;
+
 // Top-left corner of the visible part of the sky panorama (w x h texels) for
 // a heading of rotx degrees and a pitch indicator of roty texels.
 struct skyoffset {
@@ -24,3 +26,10 @@ Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short 
 // The four lines of the debug text.
 std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz, unsigned char tile,
                       short tilex, short tilez, float speed);
+
+// A world frame is the sky, then drawscene, then drawhud.
+// The 3D pass: the ground through the tile shader, the origin cube and the
+// player's sprite.
+void drawscene(const map &m);
+// The toolbar, the debug text and the in-game menu over the world.
+void drawhud(const map &m);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/cyclestamp.h"
+#include "game/assetpath.h"
 #include "game/game.h"
 #include "game/io.h"
 #include "raymath.h"
@@ -139,7 +140,7 @@ void map::updatechunks() {
 
     size_t cells = (size_t)size * size;
     if (drawnworld) {
-        Image loaded = LoadImage(drawnworldfile);
+        Image loaded = LoadImage(assetpath(drawnworldfile));
         if (drawnworldusable(loaded, size)) {
             UnloadImage(tilemaptx);
             tilemaptx = loaded;
@@ -182,7 +183,7 @@ namespace {
 void shaderreloadkey(map &w) {
     if (!IsKeyPressed(KEY_F11)) return;
     w.mustupdate = true;
-    UnloadShader(tilemat.shader);
+    unloadtileshader();
     loadtileshader();
 }
 

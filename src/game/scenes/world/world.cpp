@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
+#include "game/assetpath.h"
 #include "config.h"
 #include "game/game.h"
 #include "game/io.h"
@@ -31,6 +33,8 @@ Font menufont;
 Camera3D *cameras[2];
 
 int tilemaploc, sheetloc, MVPloc, modelloc, sizeloc, fragcolorloc, camloc, colsloc, fliploc;
+Shader watershader;
+tilelocations waterlocs;
 int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xploc;
 
 int texturesupdt = 120;
@@ -129,39 +133,83 @@ void lookup(Shader s, std::initializer_list<uniform> uniforms) {
 
 namespace {
 
+tilelocations findlocations(Shader s) {
+    tilelocations l{};
+    lookup(s, {{&l.tilemap, "tilemap"},
+               {&l.sheet, "tilesheet"},
+               {&l.mvp, "mvp"},
+               {&l.model, "modelmat"},
+               {&l.size, "size"},
+               {&l.fragcolor, "fragColor"},
+               {&l.cam, "campos"},
+               {&l.cols, "cols"},
+               {&l.flip, "flip"}});
+    return l;
+}
+
 // The locs array is the shader's own; a tile shader that did not build left
-// the default shader in tilemat, whose locs the whole batch shares: untouched.
-void pointtilesamplers() {
-    Shader &sh = tilemat.shader;
+// the default shader, whose locs the whole batch shares: untouched.
+void pointtilesamplers(Shader &sh, const tilelocations &l) {
     if (sh.locs == nullptr || sh.id == rlGetShaderIdDefault()) return;
-    sh.locs[SHADER_LOC_MAP_DIFFUSE + tilemapslot] = tilemaploc;
-    sh.locs[SHADER_LOC_MAP_DIFFUSE + sheetslot] = sheetloc;
+    sh.locs[SHADER_LOC_MAP_DIFFUSE + tilemapslot] = l.tilemap;
+    sh.locs[SHADER_LOC_MAP_DIFFUSE + sheetslot] = l.sheet;
+}
+
+// tile.fs with "#define WATERLAYER" after its #version line; a tile shader
+// whose files cannot be read has no water build.
+Shader loadwatershader() {
+    char *vs = LoadFileText(assetpath("res/shaders/tile.vs"));
+    char *fs = LoadFileText(assetpath("res/shaders/tile.fs"));
+    Shader s{};
+    if (vs != nullptr && fs != nullptr) {
+        std::string code = fs;
+        const size_t line = code.rfind("#version", 0) == 0 ? code.find('\n') : std::string::npos;
+        code.insert(line == std::string::npos ? 0 : line + 1, "#define WATERLAYER\n");
+        s = LoadShaderFromMemory(vs, code.c_str());
+    }
+    UnloadFileText(vs);
+    UnloadFileText(fs);
+    return s;
 }
 
 }  // namespace
 
 void findtileuniforms() {
-    lookup(tilemat.shader, {{&tilemaploc, "tilemap"},
-                            {&sheetloc, "tilesheet"},
-                            {&MVPloc, "mvp"},
-                            {&modelloc, "modelmat"},
-                            {&sizeloc, "size"},
-                            {&fragcolorloc, "fragColor"},
-                            {&camloc, "campos"},
-                            {&colsloc, "cols"},
-                            {&fliploc, "flip"}});
-    pointtilesamplers();
+    const tilelocations g = findlocations(tilemat.shader);
+    tilemaploc = g.tilemap;
+    sheetloc = g.sheet;
+    MVPloc = g.mvp;
+    modelloc = g.model;
+    sizeloc = g.size;
+    fragcolorloc = g.fragcolor;
+    camloc = g.cam;
+    colsloc = g.cols;
+    fliploc = g.flip;
+    pointtilesamplers(tilemat.shader, g);
+    waterlocs = findlocations(watershader);
+    pointtilesamplers(watershader, waterlocs);
 }
 
 void loadtileshader() {
-    tilemat.shader = LoadShader("res/shaders/tile.vs", "res/shaders/tile.fs");
+    // Reloaded by F11 at any time: a failure there must not pass unseen (the
+    // ground would just turn white).
+    tilemat.shader = LoadShader(assetpath("res/shaders/tile.vs", true), assetpath("res/shaders/tile.fs", true));
+    watershader = loadwatershader();
     findtileuniforms();
+}
+
+void unloadtileshader() {
+    // UnloadShader leaves the default shader (a failed load's stand-in) alone.
+    if (tilemat.shader.id > 0) UnloadShader(tilemat.shader);
+    tilemat.shader = Shader{};
+    if (watershader.id > 0) UnloadShader(watershader);
+    watershader = Shader{};
 }
 
 void loadatlas(const char *file) {
     UnloadTexture(tilesheet);
     UnloadImage(sheet);
-    tilesheet = LoadTexture(file);
+    tilesheet = LoadTexture(assetpath(file));
     sheet = LoadImageFromTexture(tilesheet);
     sheetfile = file;  // so a bad atlas is reported under its own name
 }
@@ -184,15 +232,15 @@ void map::init() {
     third.projection = CAMERA_PERSPECTIVE;
 
     skycolor = {255, 255, 255, 255};
-    skybox = LoadImage(skyfile);
+    skybox = LoadImage(assetpath(skyfile));
     cameras[0] = &camera;
     cameras[1] = &third;
     tilemapp = LoadTextureFromImage(tilemaptx);
     tilemat = LoadMaterialDefault();
-    toolbarshader = LoadShader("res/shaders/toolbar.vs", "res/shaders/toolbar.fs");
-    toolbar = LoadTexture("res/images/menubar.png");
+    toolbarshader = LoadShader(assetpath("res/shaders/toolbar.vs"), assetpath("res/shaders/toolbar.fs"));
+    toolbar = LoadTexture(assetpath("res/images/menubar.png"));
     rlSetClipPlanes(0.2, 1000.0);
-    tilesheet = LoadTexture(sheetfile);
+    tilesheet = LoadTexture(assetpath(sheetfile));
     loadtileshader();
     lookup(toolbarshader, {{&timeloc, "time"},
                            {&healthloc, "health"},
@@ -203,7 +251,7 @@ void map::init() {
                            {&radioloc, "radioactivity"},
                            {&xploc, "xp"}});
 
-    worldmodel = LoadModel("res/models/world.obj");
+    worldmodel = LoadModel(assetpath("res/models/world.obj"));
     echo("meshcount %i", worldmodel.meshCount);
     echo("materialcount %i", worldmodel.materialCount);
     if (worldmodel.meshCount < 3)
@@ -263,9 +311,7 @@ void releaseworldgpu() {
         tilemat.maps[tilemapslot].texture = Texture2D{};
         tilemat.maps[sheetslot].texture = Texture2D{};
     }
-    // UnloadShader leaves the default shader (a failed load's stand-in) alone.
-    if (tilemat.shader.id > 0) UnloadShader(tilemat.shader);
-    tilemat.shader = Shader{};
+    unloadtileshader();
     if (toolbarshader.id > 0) UnloadShader(toolbarshader);
     toolbarshader = Shader{};
     if (menufont.texture.id > 0 || menufont.recs != nullptr || menufont.glyphs != nullptr) UnloadFont(menufont);

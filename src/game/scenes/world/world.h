@@ -27,6 +27,15 @@ extern Camera3D *cameras[2];
 
 // Tile shader uniform locations
 extern int tilemaploc, sheetloc, MVPloc, modelloc, sizeloc, fragcolorloc, camloc, colsloc, fliploc;
+// Where one build of the tile shader takes its uniforms.
+struct tilelocations {
+    int tilemap, sheet, mvp, model, size, fragcolor, cam, cols, flip;
+};
+// The lower layer's build of the tile shader (tile.fs with WATERLAYER
+// defined: no discard, so the GPU rejects the water under the ground before
+// shading it) and its locations. Without it the lower layer takes tilemat's.
+extern Shader watershader;
+extern tilelocations waterlocs;
 // Toolbar shader uniform locations
 extern int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xploc;
 
@@ -43,12 +52,15 @@ extern bool f1, f3;
 extern float sped;
 extern bool thirdperson;
 
-// Looks up the nine tile-shader locations in tilemat.shader (start-up and F11)
-// and points the shader's map samplers at the two textures' uniforms.
+// Looks up the nine tile-shader locations in tilemat.shader and in
+// watershader (start-up and F11) and points each build's map samplers at the
+// two textures' uniforms.
 void findtileuniforms();
-// Loads the tile shader into tilemat and looks up its nine locations
-// (start-up and F11).
+// Loads both builds of the tile shader, tilemat's and watershader, and looks
+// up their locations (start-up and F11).
 void loadtileshader();
+// Unloads both builds (safe to repeat).
+void unloadtileshader();
 // Replaces the tile atlas, texture and CPU copy, with the one in file.
 void loadatlas(const char *file);
 

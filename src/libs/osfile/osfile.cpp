@@ -1,0 +1,40 @@
+// What every platform shares, built on openread and writewhole.
+#include "osfile.h"
+
+#include <errno.h>
+#include <limits.h>
+
+#include <cstring>
+
+namespace osfile {
+
+result readwhole(const char *path, bool text, std::string &bytes) {
+    result r;
+    bytes.clear();
+    FILE *file = openread(path, text, &r);
+    if (file == nullptr) return r;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+    if (ferror(file)) r = result{EIO, strerror(EIO)};
+    fclose(file);
+    return r;
+}
+
+int writenumbered(const std::string &prefix, const std::string &suffix, int first, const void *bytes, size_t size,
+                  std::string &name, result *why) {
+    result r;
+    for (int n = first < 0 ? 0 : first, tries = 0; tries < 100000 && n < INT_MAX; tries++, n++) {
+        char digits[16];
+        snprintf(digits, sizeof digits, "%03d", n);
+        name = prefix + digits + suffix;
+        r = writewhole(name.c_str(), bytes, size, target::newonly, false);
+        if (r.error == EEXIST) continue;
+        if (why != nullptr) *why = r;
+        return r ? n : -1;
+    }
+    if (why != nullptr) *why = result{EEXIST, "Every numbered name is taken"};
+    return -1;
+}
+
+}  // namespace osfile

@@ -1,0 +1,60 @@
+// Files read and written safely whatever lies at a path: a read never blocks
+// on a FIFO or device, a write never leaves half a file behind and never
+// writes through a link planted at an output's name. Paths are UTF-8.
+//
+// The two primitives, openread and writewhole, are the operating system's
+// part (osfile_posix.cpp); the rest is built on them (osfile.cpp).
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace osfile {
+
+// Why a call failed: an errno value (0 on success) and a short reason to show
+// the player in the style of strerror, such as "Is a FIFO" or "No space left
+// on device".
+struct result {
+    int error = 0;
+    std::string reason;
+    explicit operator bool() const { return error == 0; }
+};
+
+// Opens a regular file for reading (text: the platform's line ends become
+// "\n"). A directory, FIFO, socket or device is refused (EISDIR or EINVAL)
+// without being opened, so nothing can block; a missing file gives ENOENT.
+FILE *openread(const char *path, bool text, result *why);
+
+// What a write does with the name it is given.
+enum class target {
+    // The name itself is replaced: a symbolic link there becomes a plain file
+    // and the file it pointed to is left alone (outputs in shared directories).
+    replacelink,
+    // The file at the end of the name's links is replaced and the links stay.
+    // When no new file can be made beside it but it is writable itself, it is
+    // rewritten in place (a file mounted into a read-only directory).
+    followlinks,
+    // The name must be free: whatever is there, even a dangling link, is left
+    // alone and the write fails with EEXIST.
+    newonly,
+};
+
+// Makes bytes the whole content of path. They go into a new file created
+// exclusively under a unique name beside the target and renamed over it once
+// complete, so two writers never share a file and a failure (full disk, kill)
+// leaves the old file whole. A replaced file keeps its permissions; a
+// read-only one (EACCES), a directory (EISDIR) or anything else that is not a
+// regular file (EINVAL) is left alone.
+result writewhole(const char *path, const void *bytes, size_t size, target how, bool text);
+
+// The whole content of a regular file, read as openread opens it.
+result readwhole(const char *path, bool text, std::string &bytes);
+
+// Writes bytes as a new file named prefix + number (at least three digits) +
+// suffix, taking the first number from `first` on whose name is free; an
+// existing file is never touched. Returns the number used (and its name), or
+// -1 with the reason.
+int writenumbered(const std::string &prefix, const std::string &suffix, int first, const void *bytes, size_t size,
+                  std::string &name, result *why);
+
+}  // namespace osfile

@@ -1,0 +1,34 @@
+// What differs between the GL dialects rlgl.cpp speaks: desktop OpenGL 3.3
+// core (gl33/) and WebGL 2, which is OpenGL ES 3.0 (web/). The build links one
+// dialect and puts its folder, with its rglapi.h, on the include path.
+#ifndef RLGL_DIALECT_H
+#define RLGL_DIALECT_H
+
+#include "rglapi.h"
+
+#include <stddef.h>
+
+// One vertex array of a buffer of its own
+struct RglVertexAttrib {
+    int loc, size;
+    GLenum type;
+    bool norm;
+    size_t vertexBytes;
+};
+
+// Makes the GL functions callable (linked, loaded through `loader`, or the
+// browser's) and says in the log which.
+void rglLoadFunctions(void *loader);
+// Draws quads from vertex `offset` on, of the vertex array bound with its
+// shared quad index buffer; `vbo` holds the arrays laid out as `attribs`.
+void rglDrawQuads(const unsigned int *vbo, const RglVertexAttrib *attribs, int offset, int vertexCount);
+void rglShaderSource(unsigned int shader, const char *code);
+void rglClearDepth(float depth);
+// The GL formats of the gray and gray-alpha pixel formats; false for others.
+bool rglGrayFormats(int format, unsigned int *glInternalFormat, unsigned int *glFormat, unsigned int *glType);
+// Reads gray stored in red as gray (bound texture), where the dialect needs it.
+void rglGraySwizzle(int format);
+// Internal format of depth textures and renderbuffers
+GLenum rglDepthFormat(void);
+
+#endif

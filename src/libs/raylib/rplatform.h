@@ -1,0 +1,72 @@
+// Between the shared core (rcore.cpp) and the one platform backend the build
+// links (desktop_glfw/, web/, win32/): the backend owns the window, its GL
+// context, the monitors and the clock; the core owns input state, the frame
+// and everything the game asks of them. Not part of raylib's API.
+#ifndef RPLATFORM_H
+#define RPLATFORM_H
+
+// What InitWindow asks of the backend
+struct PlatformWindowSpec {
+    int width, height;
+    const char *title;
+    unsigned int flags;  // raylib's ConfigFlags
+};
+
+// What the backend reports once the window is open
+struct PlatformWindowInfo {
+    int displayWidth, displayHeight;  // the primary monitor
+    int renderWidth, renderHeight;    // the framebuffer
+};
+
+// ---------------------------------------------------------------------------
+// Implemented by each backend
+
+// How the start-up log names the backend ("DESKTOP (GLFW)")
+const char *PlatformName(void);
+
+// Opens the window with a current OpenGL 3.3 core (or WebGL 2) context; false,
+// having said why, when it cannot.
+bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info);
+// Then, once the core has logged the display: events start to flow and the GL
+// functions are loaded (rlLoadExtensions).
+void PlatformFinishInit(void);
+void PlatformCloseWindow(void);
+// Hands the events that arrived since the last call to the Core*Event calls.
+void PlatformPollEvents(void);
+void PlatformSwapBuffers(void);
+// Waits for the platform's own frame clock (the browser's animation frame);
+// false when it has none and the core paces frames itself.
+bool PlatformWaitFrame(void);
+// Seconds since the window opened (or any fixed point before).
+double PlatformGetTime(void);
+
+void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync);
+bool PlatformIsFullscreen(void);
+void PlatformSetWindowSize(int width, int height);
+void PlatformSetWindowTitle(const char *title);
+
+int PlatformMonitorCount(void);
+int PlatformCurrentMonitor(void);
+// False, with a warning, for a monitor that is not there.
+bool PlatformMonitorMode(int monitor, int *width, int *height, int *refreshRate);
+
+// A screenshot was written at `path` (the browser offers it as a download).
+void PlatformScreenshotSaved(const char *path);
+
+// ---------------------------------------------------------------------------
+// Called by the backend while PlatformPollEvents runs (or between frames)
+
+enum PlatformKeyAction { PLATFORM_KEY_RELEASE,
+                         PLATFORM_KEY_PRESS,
+                         PLATFORM_KEY_REPEAT };
+
+// `locked`: a lock key (Caps Lock, Num Lock) whose lock is on after the event.
+void CoreKeyEvent(int key, PlatformKeyAction action, bool locked);
+void CoreMouseButtonEvent(int button, bool down);
+void CoreMouseMoveEvent(float x, float y);
+// The framebuffer is now width x height; `screenToo` when the window's
+// (windowed) screen size follows it.
+void CoreResizeEvent(int width, int height, bool screenToo);
+void CoreCloseEvent(void);
+
+#endif

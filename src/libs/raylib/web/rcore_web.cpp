@@ -1,0 +1,143 @@
+// The browser backend: a canvas with a WebGL 2 context through emscripten's
+// GLFW emulation, the page's viewport as the window, the browser's animation
+// frame as the frame clock, and the page side in rweb.js.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <stdlib.h>
+
+#include "raylib.h"
+#include "rlgl.h"
+#include "rplatform.h"
+#include "rweb.h"
+
+namespace {
+
+GLFWwindow *handle = nullptr;
+
+// The browser's GLFW is of the 3.2 level: no lock-key modifiers to read
+void keyCallback(GLFWwindow *, int key, int, int action, int)
+{
+    PlatformKeyAction a = action == GLFW_PRESS    ? PLATFORM_KEY_PRESS
+                          : action == GLFW_REPEAT ? PLATFORM_KEY_REPEAT
+                                                  : PLATFORM_KEY_RELEASE;
+    CoreKeyEvent(key, a, false);
+}
+
+void mouseButtonCallback(GLFWwindow *, int button, int action, int)
+{
+    CoreMouseButtonEvent(button, action == GLFW_PRESS);
+}
+
+void cursorPosCallback(GLFWwindow *, double x, double y) { CoreMouseMoveEvent((float)x, (float)y); }
+
+// In the page the viewport is the window, fullscreen or not
+void windowSizeCallback(GLFWwindow *, int width, int height) { CoreResizeEvent(width, height, true); }
+
+void errorCallback(int error, const char *description)
+{
+    TraceLog(LOG_WARNING, "GLFW: Error: %i Description: %s", error, description);
+}
+
+}  // namespace
+
+const char *PlatformName(void) { return "WEB (WebGL 2)"; }
+
+bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info)
+{
+    glfwSetErrorCallback(errorCallback);
+    if (!glfwInit()) {
+        TraceLog(LOG_WARNING, "GLFW: Failed to initialize GLFW");
+        return false;
+    }
+    // Of the hints the browser's GLFW reads only the canvas's buffers; the
+    // WebGL version is the build's (MIN/MAX_WEBGL_VERSION)
+    glfwDefaultWindowHints();
+    if (spec.flags & FLAG_MSAA_4X_HINT) {
+        TraceLog(LOG_INFO, "DISPLAY: Trying to enable MSAA x4");
+        glfwWindowHint(GLFW_SAMPLES, 4);
+    }
+    // An opaque canvas, as a window is
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+
+    info->displayWidth = rwebScreenWidth();
+    info->displayHeight = rwebScreenHeight();
+
+    handle = glfwCreateWindow(spec.width, spec.height, spec.title, nullptr, nullptr);
+    if (handle == nullptr) {
+        TraceLog(LOG_WARNING, "GLFW: Failed to initialize Window");
+        // Nothing can be drawn in the page: it says why, and the game stops
+        // here instead of failing on every graphics call that follows.
+        rwebShowNoGraphics();
+        glfwTerminate();
+        exit(EXIT_FAILURE);
+    }
+
+    // The browser's animation frame paces and presents
+    glfwMakeContextCurrent(handle);
+    glfwGetFramebufferSize(handle, &info->renderWidth, &info->renderHeight);
+    return true;
+}
+
+void PlatformFinishInit(void)
+{
+    glfwSetWindowSizeCallback(handle, windowSizeCallback);
+    glfwSetKeyCallback(handle, keyCallback);
+    glfwSetMouseButtonCallback(handle, mouseButtonCallback);
+    glfwSetCursorPosCallback(handle, cursorPosCallback);
+    rwebInit();
+    rlLoadExtensions((void *)glfwGetProcAddress);
+    TraceLog(LOG_INFO, "PLATFORM: WEB: Initialized successfully");
+}
+
+void PlatformCloseWindow(void)
+{
+    glfwDestroyWindow(handle);
+    glfwTerminate();
+    handle = nullptr;
+    rwebShowEnded();
+}
+
+void PlatformPollEvents(void)
+{
+    // Key and mouse events arrive between frames, not here; the canvas
+    // follows the page's viewport as a resized window would
+    glfwPollEvents();
+    int w = 0, h = 0;
+    if (rwebFitCanvas(&w, &h)) CoreResizeEvent(w, h, true);
+    if (rwebCloseRequested()) CoreCloseEvent();
+}
+
+void PlatformSwapBuffers(void) { glfwSwapBuffers(handle); }
+
+bool PlatformWaitFrame(void)
+{
+    rwebWaitFrame();
+    return true;
+}
+
+double PlatformGetTime(void) { return glfwGetTime(); }
+
+void PlatformToggleFullscreen(int, int, bool) { rwebToggleFullscreen(); }
+bool PlatformIsFullscreen(void) { return rwebIsFullscreen() != 0; }
+void PlatformSetWindowSize(int width, int height) { glfwSetWindowSize(handle, width, height); }
+void PlatformSetWindowTitle(const char *title) { glfwSetWindowTitle(handle, title); }
+
+// One monitor: the screen, at the usual display rate (frames follow the
+// browser's animation frame anyway)
+int PlatformMonitorCount(void) { return 1; }
+int PlatformCurrentMonitor(void) { return 0; }
+
+bool PlatformMonitorMode(int monitor, int *width, int *height, int *refreshRate)
+{
+    if (monitor != 0) {
+        TraceLog(LOG_WARNING, "GLFW: Failed to find selected monitor");
+        return false;
+    }
+    *width = rwebScreenWidth();
+    *height = rwebScreenHeight();
+    *refreshRate = 60;
+    return true;
+}
+
+void PlatformScreenshotSaved(const char *path) { rwebOfferDownload(path); }
