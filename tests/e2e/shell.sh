@@ -117,6 +117,25 @@ game=""
 check "killed after F3: its trace line is in the log, whole" grep -qxF "$f3line" out.txt
 check "killed: the log ends with a whole line" [ "$(tail -c 1 out.txt | od -An -c | tr -d ' ')" = '\n' ]
 
+# --- no window: no display, or no OpenGL 3.3 context. One error line naming
+# the reason, exit code 3, no GPU calls, and the player's files left alone ---
+printf 'keep\n' > tilemap.bmp
+printf 'gr.fov=90\n' > save.cfg
+nowindow() {  # nowindow DESCRIPTION REASON COMMAND...
+  local what=$1 reason=$2; shift 2
+  "$@" "$bin" >out.txt 2>err.txt
+  local code=$?
+  check "$what: exit code 3 (got $code)" [ "$code" = 3 ]
+  check "$what: one error line naming the reason" \
+    [ "$(grep -c "cannot open the game window: $reason" out.txt)" = 1 ]
+  check "$what: no GPU call made" bash -c '! grep -q "without an OpenGL context" out.txt'
+  check "$what: tilemap.bmp and save.cfg untouched" \
+    [ "$(cat tilemap.bmp save.cfg)" = "$(printf 'keep\ngr.fov=90')" ]
+}
+nowindow "no display" "no display" env -u DISPLAY -u WAYLAND_DISPLAY
+nowindow "OpenGL 3.0" "the display offers no OpenGL 3.3 context" env MESA_GL_VERSION_OVERRIDE=3.0
+rm -f tilemap.bmp save.cfg
+
 # --- a working directory nobody can write (a read-only view of it, for this process only) ---
 ro="$work/ro"
 mkdir "$ro"
