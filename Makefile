@@ -1,15 +1,16 @@
 # The two commands: `make run` plays the game, `make test` runs every test.
 # Each target installs the groups of packages it needs first (scripts/setup.sh):
 # `make run` only what the game needs, and builds only the game.
-# `make bench` prints the performance figures; BENCHARGS=--long adds the
-# 20000-frame memory run.
+# `make bench` prints the performance figures and draws the frame times
+# (build-release/frametimes.svg); BENCHARGS=--long adds the 20000-frame
+# memory run.
 BUILD ?= build
 GEN ?= Ninja
 # CI builds (CI=true in the environment) treat every compiler warning as an error.
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench
+.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench
 
 all: build
 
@@ -43,11 +44,15 @@ test: build
 	@$(SETUP) web windows package debsrc
 	@bash scripts/test.sh $(BUILD)
 
+# The plot of frame times is drawn with Debian's matplotlib (setup group
+# bench), so by Debian's python, not whichever python3 comes first on PATH.
+PLOT_PYTHON := /usr/bin/python3
 bench:
 	@$(SETUP) game bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
-	@bash scripts/bench.sh build-release $(BENCHARGS)
+	@BENCH_FRAMETIMES=$(CURDIR)/build-release/frametimes.csv bash scripts/bench.sh build-release $(BENCHARGS)
+	@$(PLOT_PYTHON) scripts/benchplot.py build-release/frametimes.svg "working tree=build-release/frametimes.csv"
 
 # The benchmark of REF and of this tree in alternate rounds, one table with
 # the ratios: make bench-compare REF=main [ROUNDS=3] [BENCHARGS="--frames 300"]
@@ -56,13 +61,21 @@ ROUNDS ?= 3
 bench-compare:
 	@$(SETUP) game bench
 	@test -n "$(REF)" || { echo "usage: make bench-compare REF=<commit>"; exit 2; }
-	@bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
+	@PLOT_PYTHON=$(PLOT_PYTHON) bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
 
 assets:
 	@$(SETUP) game
 	@$(CONFIGURE_ONCE)
 	cmake --build $(BUILD) -j2 --target tools
 	@bash tools/genassets.sh $(BUILD)
+
+# The pictures in docs/images, taken from the game frame by frame (the same
+# frames every run)
+screenshots:
+	@$(SETUP) game tour
+	@$(CONFIGURE_ONCE)
+	cmake --build $(BUILD) -j2 --target screenshots
+	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-release build-asan build-web build-deb build-ref-results

@@ -1,6 +1,8 @@
 // Prints one table of the figures the game is tuned by: noise cost per
 // sample, the terrain and texture passes, whole frames, start-up, pacing and
 // memory. Run it with `make bench` (Release build, virtual display).
+// --frametimes FILE also writes every frame of the timed runs there, for the
+// plot scripts/benchplot.py draws.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -137,6 +139,19 @@ void benchNoise() {
     tableRow("noise 4D Perlin ping-pong x4 (sky), ns/sample", fmt("%.1f", noiseNs(sky, 4)));
 }
 
+// One CSV line per frame (series, frame, wall ms, CPU ms; CPU left empty
+// where it is not measured frame by frame).
+FILE *frameLog = nullptr;
+
+void logFrames(const char *series, const std::vector<double> &wall, const std::vector<double> &cpu) {
+    if (!frameLog) return;
+    for (size_t i = 0; i < wall.size(); i++) {
+        fprintf(frameLog, "%s,%zu,%.4f,", series, i, wall[i]);
+        if (i < cpu.size()) fprintf(frameLog, "%.4f", cpu[i]);
+        fputc('\n', frameLog);
+    }
+}
+
 struct Frames {
     Spread wall, cpu;
     double tickMean = 0, tickWorst = 0;  // CPU ms of the frames that ran a texture tick
@@ -145,7 +160,8 @@ struct Frames {
 
 // Frames through the real shell frame function: update, render, present.
 // Frames whose update ran a texture tick are also gathered on their own.
-Frames timeframes(int n) {
+// A named series goes to the frame log.
+Frames timeframes(int n, const char *series = nullptr) {
     std::vector<double> wall, cpu, tick;
     for (int i = 0; i < n; i++) {
         auto t0 = clk::now();
@@ -155,6 +171,7 @@ Frames timeframes(int n) {
         cpu.push_back(cpuMs() - c0);
         if (texturesupdt == 0) tick.push_back(cpu.back());
     }
+    if (series) logFrames(series, wall, cpu);
     Frames f;
     f.wall = spread(wall);
     f.cpu = spread(cpu);
@@ -166,7 +183,9 @@ Frames timeframes(int n) {
     return f;
 }
 
-void frameRows(const char *what, const Frames &f) {
+// n frames, timed and logged as `what`, and their rows.
+void frameRows(const char *what, int n) {
+    const Frames f = timeframes(n, what);
     tableRow((std::string(what) + ", wall median/p99/worst ms").c_str(),
              fmt("%.2f / %.2f / %.2f", f.wall.median, f.wall.p99, f.wall.worst));
     tableRow((std::string(what) + ", CPU median/p99/worst ms").c_str(),
@@ -214,6 +233,7 @@ void pacingRows() {
     }
     double total = msSince(start) / 1000.0;
     double cpu = (cpuMs() - cpu0) / 600;
+    logFrames("frame interval at 60 fps", intervals, {});
     Spread p = spread(intervals);
     tableRow("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
     tableRow("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
@@ -283,6 +303,11 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--long") == 0) longRun = true;
         if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frameCount = std::max(10, atoi(argv[++i]));
+        if (strcmp(argv[i], "--frametimes") == 0 && i + 1 < argc) {
+            frameLog = fopen(argv[++i], "w");
+            if (!frameLog) perror(argv[i]);
+            else fprintf(frameLog, "series,frame,wall_ms,cpu_ms\n");
+        }
     }
     // --startup [fd]: start-up and one frame only, for running under a
     // profiler; with fd, the clock at main and at the first frame are written
@@ -323,6 +348,7 @@ int main(int argc, char **argv) {
             for (const std::string &line : table) printf("%s\n", line.c_str());
         }
         close();
+        if (frameLog) fclose(frameLog);
         return 0;
     }
     tableRow("measure", "figure");
@@ -358,13 +384,13 @@ int main(int argc, char **argv) {
     changescene = true;
     nextscene = 1;
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 360x240", timeframes(frameCount));
+    frameRows("frame 360x240", frameCount);
     walkingRows();
 
     cfg.internalres = false;
     SetWindowSize(1920, 1080);
     for (int i = 0; i < 5; i++) render();
-    frameRows("frame 1920x1080 internal res off", timeframes(frameCount));
+    frameRows("frame 1920x1080 internal res off", frameCount);
     cfg.internalres = true;
     SetWindowSize(380, 240);
     for (int i = 0; i < 5; i++) render();
@@ -389,5 +415,6 @@ int main(int argc, char **argv) {
     fflush(stdout);
     printf("\n");
     for (const std::string &line : table) printf("%s\n", line.c_str());
+    if (frameLog) fclose(frameLog);
     return 0;
 }

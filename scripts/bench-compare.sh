@@ -2,7 +2,8 @@
 # `make bench-compare REF=<commit>`: the benchmark of REF and of the working
 # tree, built Release and run in alternate rounds (ABBA order, so a machine
 # load that grows or fades over the run weighs on both alike), then one table
-# with the median of each figure over the rounds and their ratio per row.
+# with the median of each figure over the rounds and their ratio per row,
+# and a plot of both sides' frame times (build-ref-results/frametimes.svg).
 #
 # REF is checked out in build-ref/ (a git worktree of its own) and measured
 # with this tree's benchmark program when that builds against it, so both
@@ -59,9 +60,14 @@ run() {  # side round
     local dir=$repo
     [ "$1" = ref ] && dir=$refdir
     echo "bench-compare: round $2, $1" >&2
-    bash "$dir/scripts/bench.sh" build-release "${args[@]}" 2>/dev/null | grep '^|' >"$out/$1.$2" || true
+    BENCH_FRAMETIMES="$out/$1.$2.csv" bash "$dir/scripts/bench.sh" build-release "${args[@]}" 2>/dev/null |
+        grep '^|' >"$out/$1.$2" || true
 }
 for ((i = 1; i <= rounds; i++)); do
     if ((i % 2)); then run ref "$i"; run new "$i"; else run new "$i"; run ref "$i"; fi
 done
 python3 "$repo/scripts/benchtable.py" "$out" "$rounds" "$(git -C "$repo" rev-parse --short "$sha")"
+csvs() { local f=(); for ((i = 1; i <= rounds; i++)); do f+=("$out/$1.$i.csv"); done; (IFS=,; echo "${f[*]}"); }
+# Debian's python, which has Debian's matplotlib
+"${PLOT_PYTHON:-/usr/bin/python3}" "$repo/scripts/benchplot.py" "$out/frametimes.svg" \
+    "$(git -C "$repo" rev-parse --short "$sha")=$(csvs ref)" "working tree=$(csvs new)"

@@ -28,7 +28,7 @@ group_packages() {
     windows) echo ;;
     package) echo dpkg-dev ;;
     debsrc) echo dpkg-dev lintian appstream ;;
-    bench) echo xvfb xauth python3 ;;
+    bench) echo xvfb xauth python3 python3-matplotlib ;;
     fuzz) echo clang libclang-rt-dev ;;
     *) return 1 ;;
   esac

@@ -17,34 +17,19 @@
 
 enum class nodekind { fifo, directory, socket, device };
 
-inline const char *nodename(nodekind kind) {
-    switch (kind) {
-    case nodekind::fifo:
-        return "a FIFO";
-    case nodekind::directory:
-        return "a directory";
-    case nodekind::socket:
-        return "a socket";
-    case nodekind::device:
-        return "a device";
-    }
-    return "?";
+// Each kind as tests name it, and what a refusal to read it says.
+struct nodetext {
+    const char *name, *reason;
+};
+inline nodetext describe(nodekind kind) {
+    static const nodetext texts[] = {{"a FIFO", "Is a FIFO"},
+                                     {"a directory", "Is a directory"},
+                                     {"a socket", "Is a socket"},
+                                     {"a device", "Is a device"}};
+    return texts[int(kind)];
 }
-
-// What a refusal says about each kind.
-inline const char *nodereason(nodekind kind) {
-    switch (kind) {
-    case nodekind::fifo:
-        return "Is a FIFO";
-    case nodekind::directory:
-        return "Is a directory";
-    case nodekind::socket:
-        return "Is a socket";
-    case nodekind::device:
-        return "Is a device";
-    }
-    return "?";
-}
+inline const char *nodename(nodekind kind) { return describe(kind).name; }
+inline const char *nodereason(nodekind kind) { return describe(kind).reason; }
 
 constexpr nodekind allnodekinds[] = {nodekind::fifo, nodekind::directory, nodekind::socket, nodekind::device};
 

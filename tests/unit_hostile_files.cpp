@@ -15,6 +15,7 @@
 #include "game/scenes/entity.h"
 #include "hostilefs.h"
 #include "raylib.h"
+#include "rlgl.h"
 #include "scratchdir.h"
 #include "stdcapture.h"
 
@@ -197,7 +198,6 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
          "; loaded as a missing file"},
         {"ground model", "res/models/world.obj", true,
          [](const char *path, std::string &log) {
-             SetTraceLogLevel(LOG_WARNING);
              stdcapture out;
              Model m = LoadModel(path);
              log = out.text();
@@ -206,10 +206,45 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
              return empty;
          },
          nullptr},
+        {"file read by the graphics library", "res/images/data.bin", false,
+         [](const char *path, std::string &log) {
+             stdcapture out;
+             int size = -1;
+             unsigned char *data = LoadFileData(path, &size);
+             char *text = LoadFileText(path);
+             log = out.text();
+             return data == nullptr && size == 0 && text == nullptr;
+         },
+         nullptr},
+        {"image", "res/images/sky.png", false,
+         [](const char *path, std::string &log) {
+             stdcapture out;
+             int frames = -1;
+             Image still = LoadImage(path), anim = LoadImageAnim(path, &frames);
+             log = out.text();
+             return still.data == nullptr && anim.data == nullptr;
+         },
+         nullptr},
+        {"shader stage", "res/shaders/tile.fs", true,
+         [](const char *path, std::string &log) {
+             stdcapture out;
+             Shader shader = LoadShader(nullptr, path);
+             log = out.text();
+             return shader.id == rlGetShaderIdDefault();
+         },
+         nullptr},
+        {"font page image", "res/fonts/dos.png", true,
+         [](const char *, std::string &log) {
+             fs::copy_file(std::string(QUARNVALE_SOURCE_DIR) + "/res/fonts/dos.fnt", "res/fonts/dos.fnt");
+             stdcapture out;
+             Font font = LoadFont("res/fonts/dos.fnt");
+             log = out.text();
+             return font.texture.id == GetFontDefault().texture.id;  // a missing page's fallback
+         },
+         nullptr},
         {"material library of a model", "res/models/world.mtl", true,
          [](const char *, std::string &log) {
              scratchdir::write("res/models/world.obj", "mtllib world.mtl\nv 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 3\n");
-             SetTraceLogLevel(LOG_WARNING);
              stdcapture out;
              Model m = LoadModel("res/models/world.obj");
              log = out.text();
@@ -223,6 +258,8 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
     fs::create_directories("res/defaultplayer");
     fs::create_directories("res/models");
     fs::create_directories("res/images");
+    fs::create_directories("res/shaders");
+    fs::create_directories("res/fonts");
     for (const readcase &c : cases) {
         for (nodekind kind : allnodekinds) {
             SCOPED_TRACE(std::string(c.what) + " as " + nodename(kind));
@@ -234,6 +271,7 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
                     SetConfigFlags(FLAG_WINDOW_HIDDEN);
                     InitWindow(64, 64, "hostile");
                 }
+                SetTraceLogLevel(LOG_WARNING);
                 std::string log;
                 bool fellback = c.read(c.path, log);
                 if (c.window) CloseWindow();
@@ -251,6 +289,7 @@ TEST(hostile_files, no_read_takes_anything_but_a_regular_file) {
             EXPECT_EQ(code, 0);
             fs::remove_all(c.path);
             fs::remove("res/models/world.obj");
+            fs::remove("res/fonts/dos.fnt");
         }
     }
 }

@@ -17,6 +17,10 @@
 
 #include "platform_fixture.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,7 +59,7 @@ TEST_F(core, input_edges_flip_only_at_the_poll) {
         // A tap inside one frame: pressed in that frame, released in the next
         {{true, false}, true, true, false, false},
         {{}, false, false, true, true},
-        {{true, false, true}, true, true, false, false},  // tapped and pressed again: held
+        {{true, false, true}, true, true, false, false},   // tapped and pressed again: held
         {{false, true, false}, false, false, true, true},  // held, let go, tapped: released
         {{}, false, false, false, true},
         {{true}, true, true, false, false},
@@ -350,6 +354,115 @@ TEST(core_screenshot, f12_saves_numbered_pngs_in_the_start_directory) {
     remove(first.c_str());
     remove(second.c_str());
     rmdir(dir);
+}
+
+// F12 takes the first free number: shots of earlier runs, and any file or link
+// with one of the names, are never overwritten; a link's target is untouched.
+// A shot that cannot be saved says where and why though the game has turned
+// the log down to errors, and leaves nothing behind.
+TEST(core_screenshot, f12_takes_free_names_and_says_why_it_failed) {
+    char dir[] = "/tmp/coreshotXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    auto write = [](const std::string &path, const char *bytes) {
+        FILE *f = fopen(path.c_str(), "w");
+        fputs(bytes, f);
+        fclose(f);
+    };
+    auto entries = [&d] {
+        int n = 0;
+        if (DIR *all = opendir(d.c_str())) {
+            while (dirent *e = readdir(all)) n += e->d_name[0] != '.';
+            closedir(all);
+        }
+        return n;
+    };
+    auto read = [](const std::string &path) {
+        std::string out;
+        if (FILE *f = fopen(path.c_str(), "r")) {
+            for (int c; (c = fgetc(f)) != EOF;) out += (char)c;
+            fclose(f);
+        }
+        return out;
+    };
+    write(d + "/victim", "precious");
+    write(d + "/screenshot000.png", "old 0");
+    ASSERT_EQ(symlink((d + "/victim").c_str(), (d + "/screenshot001.png").c_str()), 0);
+    write(d + "/screenshot003.png", "old 3");
+    char back[4096];
+    ASSERT_NE(getcwd(back, sizeof(back)), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN);
+    InitWindow(WIN_W, WIN_H, "screenshot test");
+    ASSERT_EQ(chdir(back), 0);
+    TestSetScripted(true);
+    auto shoot = [] {
+        TestKeyDown(KEY_F12);
+        frame();
+        TestKeyUp(KEY_F12);
+        frame();
+    };
+
+    for (const char *expected : {"002", "004", "005"}) {
+        std::string name = d + "/screenshot" + expected + ".png";
+        LogCapture log;
+        shoot();
+        std::string out = log.take();
+        EXPECT_NE(out.find("INFO: SYSTEM: [" + name + "] Screenshot taken successfully\n"), std::string::npos) << out;
+        Image shot = LoadImage(name.c_str());
+        EXPECT_EQ(shot.width, WIN_W);
+        UnloadImage(shot);
+    }
+    EXPECT_EQ(read(d + "/screenshot000.png"), "old 0");
+    EXPECT_EQ(read(d + "/screenshot003.png"), "old 3");
+    char link[4096] = {};
+    EXPECT_GT(readlink((d + "/screenshot001.png").c_str(), link, sizeof link - 1), 0);
+    EXPECT_EQ(read(d + "/victim"), "precious");
+
+    struct failcase {
+        const char *what;
+        bool fulldisk;  // else the start directory is deleted first
+        const char *reason;
+    };
+    const failcase cases[] = {
+        {"a full disk", true, "File too large"},
+        {"the start directory deleted", false, "No such file or directory"},
+    };
+    for (const failcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        rlimit old = {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        void (*oldsignal)(int) = signal(SIGXFSZ, SIG_IGN);
+        if (c.fulldisk) {
+            // Room for the log lines, not for the picture; the soft limit
+            // only, so that it can be lifted again.
+            struct stat last = {};
+            ASSERT_EQ(stat((d + "/screenshot005.png").c_str(), &last), 0);
+            ASSERT_GT(last.st_size, 400);
+            rlimit full = {rlim_t(last.st_size) - 1, old.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &full);
+        } else {
+            for (const char *name : {"victim", "screenshot000.png", "screenshot001.png", "screenshot002.png",
+                                     "screenshot003.png", "screenshot004.png", "screenshot005.png"})
+                remove((d + "/" + name).c_str());
+            rmdir(dir);
+        }
+        SetTraceLogLevel(LOG_ERROR);
+        LogCapture log;
+        shoot();
+        std::string out = log.take();
+        SetTraceLogLevel(LOG_INFO);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldsignal);
+        const std::string name = d + "/screenshot006.png";
+        EXPECT_NE(out.find("WARNING: SYSTEM: [" + name + "] Screenshot could not be saved: " + c.reason + "\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("INFO"), std::string::npos) << out;
+        EXPECT_EQ(entries(), c.fulldisk ? 7 : 0) << "a file was left behind";
+    }
+    TestSetScripted(false);
+    CloseWindow();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,10 +6,14 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -315,6 +319,50 @@ TEST_F(image_files, gen_image_color_and_export_round_trip) {
     UnloadImage(img);
 
     EXPECT_FALSE(ExportImage(Image{}, "none.png"));
+}
+
+// An export replaces what has the name: a symbolic link there becomes the
+// picture and the file it pointed to stays as it was; an export that cannot
+// be finished (a full disk) leaves the old file whole and says why.
+TEST_F(image_files, export_replaces_a_link_and_keeps_the_old_file_on_failure) {
+    namespace fs = std::filesystem;
+    Image img = GenImageColor(64, 64, Color{10, 20, 30, 255});
+    for (int i = 0; i < 64 * 64 * 4; i++) ((unsigned char *)img.data)[i] = (unsigned char)(i * 2654435761u >> 24);
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nothing" : "a link to a file");
+        if (!dangling) std::ofstream("victim") << "precious";
+        fs::create_symlink(fs::current_path() / "victim", "shot.png");
+        EXPECT_TRUE(ExportImage(img, "shot.png"));
+        EXPECT_FALSE(fs::is_symlink("shot.png"));
+        Image back = LoadImage("shot.png");
+        EXPECT_EQ(back.width, 64);
+        UnloadImage(back);
+        EXPECT_EQ(fs::exists("victim"), !dangling);
+        std::ifstream in("victim");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), dangling ? "" : "precious");
+        fs::remove("victim");
+        fs::remove("shot.png");
+    }
+
+    std::ofstream("shot.png") << "the old picture";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {200, 200};  // room for the log line, not for the picture
+        setrlimit(RLIMIT_FSIZE, &limit);
+        testing::internal::CaptureStdout();
+        bool saved = ExportImage(img, "shot.png");
+        std::string log = testing::internal::GetCapturedStdout();
+        _exit(!saved && log == "WARNING: FILEIO: [shot.png] Failed to export image (File too large)\n" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in("shot.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a temporary was left";
+    UnloadImage(img);
 }
 
 TEST_F(gl, texture_round_trip_per_format) {

@@ -92,17 +92,20 @@ struct writer {
         for (char c : std::string("NETSCAPE2.0")) data.push_back((uint8_t)c);
         for (uint8_t b : {0x03, 0x01, 0x00, 0x00, 0x00}) data.push_back(b);
     }
-    void frame(const std::vector<uint8_t> &indices, int delaycs) {
+    void frame(const std::vector<uint8_t> &indices, int delaycs) { patch(indices, delaycs, 0, 0, w, h); }
+    // A frame that redraws only the pw x ph rectangle at (x, y); the rest of
+    // the picture stays as the frame before left it.
+    void patch(const std::vector<uint8_t> &indices, int delaycs, int x, int y, int pw, int ph) {
         // Graphic control: keep the frame, delay in 1/100 s, no transparency.
         for (uint8_t b : {0x21, 0xF9, 0x04, 0x04}) data.push_back(b);
         le16(delaycs);
         data.push_back(0);
         data.push_back(0);
         data.push_back(0x2C);
-        le16(0);
-        le16(0);
-        le16(w);
-        le16(h);
+        le16(x);
+        le16(y);
+        le16(pw);
+        le16(ph);
         data.push_back(0);  // no local table, not interlaced
         data.push_back(8);  // LZW minimum code size
         const std::vector<uint8_t> packed = lzw(indices);

@@ -9,7 +9,9 @@
 #include "rplatform.h"
 #include "rtest.h"
 
+#include <errno.h>
 #include <math.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,7 +20,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
+
+#include "osfile.h"
 
 namespace {
 
@@ -236,9 +241,8 @@ extern "C" {
 
 void SetTraceLogLevel(int level) { logLevel = level; }
 
-void TraceLog(int level, const char *text, ...)
+static void EmitLog(int level, const char *text, va_list args)
 {
-    if (level < logLevel) return;
     const char *prefix = "";
     switch (level) {
     case LOG_TRACE: prefix = "TRACE: "; break;
@@ -249,14 +253,30 @@ void TraceLog(int level, const char *text, ...)
     case LOG_FATAL: prefix = "FATAL: "; break;
     default: break;
     }
-    va_list args;
-    va_start(args, text);
     fputs(prefix, stdout);
     vfprintf(stdout, text, args);
     fputc('\n', stdout);
-    va_end(args);
     fflush(stdout);
     if (level == LOG_FATAL) exit(EXIT_FAILURE);
+}
+
+void TraceLog(int level, const char *text, ...)
+{
+    if (level < logLevel) return;
+    va_list args;
+    va_start(args, text);
+    EmitLog(level, text, args);
+    va_end(args);
+}
+
+// For what the player asked for and did not get (an F12 shot): the game turns
+// the log down to errors after its first frame, which must not hide it.
+static void TraceLogWhateverLevel(int level, const char *text, ...)
+{
+    va_list args;
+    va_start(args, text);
+    EmitLog(level, text, args);
+    va_end(args);
 }
 
 void *MemAlloc(unsigned int size) { return calloc(size, 1); }
@@ -276,11 +296,12 @@ static char *readWholeFile(const char *fileName, bool text, size_t *size, size_t
         TraceLog(LOG_WARNING, "FILEIO: File name provided is not valid");
         return nullptr;
     }
-    FILE *file = fopen(fileName, text ? "rt" : "rb");
-    if (file == nullptr) {
-        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open %s", fileName, kind);
-        return nullptr;
-    }
+    // Never waits on a FIFO; anything but a regular file counts as missing.
+    osfile::result why;
+    FILE *file = osfile::openread(fileName, text, &why);
+    if (file == nullptr && why.error == ENOENT) TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open %s", fileName, kind);
+    else if (file == nullptr) TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open %s (%s)", fileName, kind, why.reason.c_str());
+    if (file == nullptr) return nullptr;
     char *data = nullptr;
     struct stat st = {};
     if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
@@ -511,6 +532,8 @@ void BeginDrawing(void)
     rlLoadIdentity();
 }
 
+static void SaveNextScreenshot(void);
+
 void EndDrawing(void)
 {
     if (!rlCheckContext(__func__)) return;
@@ -545,12 +568,7 @@ void EndDrawing(void)
     if (IsKeyPressed(KEY_F12)) {
         if (IsKeyDown(KEY_LEFT_CONTROL)) {
             TraceLog(LOG_WARNING, "SYSTEM: Screen recording is not available");
-        } else {
-            char name[32];
-            snprintf(name, sizeof(name), "screenshot%03i.png", C.screenshotCounter);
-            TakeScreenshot(name);
-            C.screenshotCounter++;
-        }
+        } else SaveNextScreenshot();
     }
     C.frameCounter++;
 }
@@ -605,6 +623,13 @@ int GetFPS(void)
     return (int)roundf(1.0f / average);
 }
 
+// The back buffer as an RGBA image (free its data)
+static Image ReadScreenImage(void)
+{
+    int w = C.render.width, h = C.render.height;
+    return Image{ rlReadScreenPixels(w, h), w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+}
+
 void TakeScreenshot(const char *fileName)
 {
     if (!rlCheckContext(__func__)) return;
@@ -612,18 +637,40 @@ void TakeScreenshot(const char *fileName)
         TraceLog(LOG_WARNING, "SYSTEM: Provided fileName could be potentially malicious, avoid [\\'] character");
         return;
     }
-    int w = C.render.width, h = C.render.height;
-    unsigned char *pixels = rlReadScreenPixels(w, h);
-    Image image = { pixels, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 };
+    Image image = ReadScreenImage();
     const char *base = lastPathSeparator(fileName);
     char path[MAX_PATH_LENGTH + 64];
     snprintf(path, sizeof(path), "%s/%s", C.basePath, base ? base + 1 : fileName);
-    ExportImage(image, path);
-    free(pixels);
-    if (FileExists(path)) {
+    bool saved = ExportImage(image, path);
+    free(image.data);
+    if (saved) {
         TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", path);
         PlatformScreenshotSaved(path);
     } else TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved", path);
+}
+
+// F12: screenshotNNN.png in the start-up directory under the first free
+// number from the last one taken, so the shots of earlier runs (and any file
+// or link that has one of these names) are never overwritten.
+static void SaveNextScreenshot(void)
+{
+    if (!rlCheckContext("TakeScreenshot")) return;
+    Image image = ReadScreenImage();
+    std::vector<unsigned char> png;
+    std::string name = std::string(C.basePath) + "/screenshot.png";
+    osfile::result why{ EINVAL, "the picture could not be encoded" };
+    int number = -1;
+    if (EncodeImagePNG(image, name.c_str(), &png))
+        number = osfile::writenumbered(std::string(C.basePath) + "/screenshot", ".png", C.screenshotCounter, png.data(), png.size(), name, &why);
+    free(image.data);
+    if (number < 0) {
+        TraceLogWhateverLevel(LOG_WARNING, "SYSTEM: [%s] Screenshot could not be saved: %s", name.c_str(), why.reason.c_str());
+        return;
+    }
+    C.screenshotCounter = number + 1;
+    LogImageExported(name.c_str(), nullptr);
+    TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name.c_str());
+    PlatformScreenshotSaved(name.c_str());
 }
 
 // ---------------------------------------------------------------------------
