@@ -148,10 +148,14 @@ sanitize:
 sweep: build
 	@SWEEP_ALL=1 bash tests/e2e/sweep.sh $(BUILD)/quarnvale .
 
-# 100 000 frames of scripted play; prints resident memory figures
+# 100 000 frames of scripted play (prints resident memory figures), every
+# edge and corner of the map crossed, and the swim from the spawn across the
+# far corner; under glibc's heap checks (freed memory scribbled over)
 longrun: build
 	@cd $(BUILD)/run && QUARNVALE_LONGRUN_FRAMES=100000 LIBGL_ALWAYS_SOFTWARE=1 \
-	  xvfb-run -a -s "-screen 0 1920x1080x24" ../tests/test_longrun --gtest_filter=longrun.play_keeps_memory_flat_and_gl_clean
+	  LD_PRELOAD=libc_malloc_debug.so.0 GLIBC_TUNABLES=glibc.malloc.check=3 MALLOC_PERTURB_=165 \
+	  xvfb-run -a -s "-screen 0 1920x1080x24" ../tests/test_longrun \
+	  --gtest_filter=longrun.play_keeps_memory_flat_and_gl_clean:mapedge.*
 
 # The Debian package, built by dpkg-buildpackage from debian/ in a copy of
 # this tree (build-deb/quarnvale-<version>/), copied here:

@@ -33,6 +33,20 @@ static short parseshort(const std::string &value) {
     return static_cast<short>(static_cast<unsigned short>(n & 0xffffu));
 }
 
+// The vertical field of view, in degrees, the world cameras draw sanely: at 0
+// or less the picture turns upside down or vanishes, towards 180 it collapses
+// into a point. A value outside falls back to the default.
+constexpr short minfov = 10, maxfov = 150, defaultfov = 80;
+
+void config::checkfov() {
+    if (fov >= minfov && fov <= maxfov) return;
+    if (fov != reportedfov)
+        warning("%s: gr.fov reads as %d, outside %d to %d degrees; the field of view is %d", savefile, fov, minfov,
+                maxfov, defaultfov);
+    reportedfov = fov;
+    fov = defaultfov;
+}
+
 // Calls online with each line of file (a last line without a line end too),
 // keeping only the current line in memory, whatever the file holds.
 template <typename F>
@@ -80,6 +94,7 @@ void config::load() {
         scale = true;
     });
     fclose(file);
+    checkfov();
 }
 
 static const char *word(bool b) { return b ? "true" : "false"; }

@@ -14,10 +14,17 @@ public:
     short resolution = 1;
     std::string itemserver;
     bool firstlaunch = true;
+    // The out-of-range gr.fov last reported (none yet: a value no short
+    // holds), so the file's second read at start-up does not repeat it.
+    int reportedfov = -100000;
 
     config();
     void load();
     void save();
+
+private:
+    // Puts an unusable field of view back to the default, with a warning.
+    void checkfov();
 };
 
 extern const char *const savefile;  // constant-initialised: read during static construction

@@ -11,9 +11,25 @@ ErrorLevel level = {1};
 #define ESC "\x1b"
 #define RESET ESC "[0m\n"
 
+// Standard output is fully buffered when it is not a terminal (a file, a
+// pipe, a launcher's journal): a crash would lose the lines still waiting in
+// the buffer, often the ones that tell what led up to it. Line buffering sends
+// each line out as it is written; set before the first line goes out.
+// (Windows' C runtime takes _IOLBF as full buffering: there each line goes out
+// unbuffered instead, one write per line all the same.)
+static void linebuffered() {
+#if defined(_WIN32)
+    static const bool done = setvbuf(stdout, nullptr, _IONBF, 0) == 0;
+#else
+    static const bool done = setvbuf(stdout, nullptr, _IOLBF, BUFSIZ) == 0;
+#endif
+    (void)done;
+}
+
 // Only called once the level test has passed, so filtered calls never build a string.
 // Without colours a line keeps only its newline (every suffix ends in one).
 static void emit(const char *prefix, const char *info, const char *suffix, va_list args) {
+    linebuffered();
     const bool colours = termcolours();
     std::string format = colours ? prefix : "";
     format += info;

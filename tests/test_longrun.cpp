@@ -2,24 +2,18 @@
 // swimming, F11 reloads, F5, both menus, internal resolution toggled, and the
 // window minimised and resized to extremes. Resident memory must stay flat and
 // GL must report no error. QUARNVALE_LONGRUN_FRAMES sets the length: 20 000
-// in the suite, 100 000 with `make longrun`.
-#include <gtest/gtest.h>
+// in the suite, 100 000 with `make longrun`. And whole frames across every
+// edge and corner of the map, and (with `make longrun`) the swim from the spawn
+// across the far corner, for the sanitizers and heap checks to watch.
+#include "worldtest.h"
 
 #include <GLFW/glfw3.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-
-#include "config.h"
-#include "game/game.h"
-#include "raylib.h"
-#include "rtest.h"
-#include "game/scenes/scenes.h"
-#include "scratchdir.h"
-#include "stdcapture.h"
-#include "game/scenes/world/world.h"
 
 namespace {
 
@@ -177,6 +171,128 @@ TEST_F(longrun, minimise_restore_and_extreme_sizes) {
         frames(10);
     }
     EXPECT_FALSE(closed);
+    EXPECT_EQ(glerrors, 0);
+}
+
+// ------------------------------------------------------------ the map's edge
+
+// The map covers 512 cells of 4 units on each side of the origin.
+constexpr float edge = 2048;
+constexpr float diag = 0.70710678f;
+
+// A point on the map's edge and the way out of the map there (unit length).
+struct crossing {
+    const char *name;
+    float x, z;
+    float dx, dz;
+};
+
+// The tile map and its image as bytes, to show that nothing was written into
+// them (the update reads them at indices made from the player's position).
+std::string mapbytes() {
+    size_t cells = (size_t)world.size * world.size;
+    return std::string((const char *)world.tiles, cells) + std::string((const char *)tilemaptx.data, cells);
+}
+
+class mapedge : public longrun {
+protected:
+    void SetUp() override {
+        longrun::SetUp();
+        f3 = true;  // the debug line shows the cell beyond the edge
+        frame();    // the first update loads the map
+    }
+    // How far beyond the edge the player is (negative: still on the map).
+    static float beyond(const crossing &c) { return (world.player.x - c.x) * c.dx + (world.player.z - c.z) * c.dz; }
+    static bool offmap() { return ptx < 0 || ptx > 1023 || ptz < 0 || ptz > 1023; }
+    static void release() {
+        for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyUp(k);
+    }
+    // Frames with the keys held until the player is `until` units beyond the
+    // edge (or back inside, for a negative value reached from outside). On the
+    // frame nearest the edge F11 reloads the shader and the map and a texture
+    // tick falls. False if it takes more than `most` frames.
+    bool moveuntil(const crossing &c, float until, int most) {
+        bool outward = until > beyond(c);
+        bool reloaded = false;
+        for (int i = 0; i < most; i++) {
+            float at = beyond(c);
+            if (outward ? at >= until : at <= until) return reloaded;
+            if (!reloaded && std::fabs(at) < 0.5f) {
+                texturesupdt = 60;
+                tap(KEY_F11);
+                reloaded = true;
+            } else {
+                frame();
+            }
+        }
+        return false;
+    }
+};
+
+// On land up to the edge: a few frames' walk, then sprinting and jumping
+// over it into the deep water beyond, swimming out, and back onto the map.
+TEST_F(mapedge, walk_sprint_jump_and_swim_across_every_side_and_corner) {
+    const crossing crossings[] = {
+        {"+x side", edge, 300, 1, 0},
+        {"-x side", -edge, -700, -1, 0},
+        {"+z side", -250, edge, 0, 1},
+        {"-z side", 900, -edge, 0, -1},
+        {"+x+z corner", edge, edge, diag, diag},
+        {"+x-z corner", edge, -edge, diag, -diag},
+        {"-x+z corner", -edge, edge, -diag, diag},
+        {"-x-z corner", -edge, -edge, -diag, -diag},
+    };
+    for (const crossing &c : crossings) {
+        SCOPED_TRACE(c.name);
+        // A strip of grass from 8 units inside up to the edge.
+        for (float d = -8; d < 0; d += 0.5f) {
+            float x = c.x + d * c.dx, z = c.z + d * c.dz;
+            settile(cellcolumn(x), cellrow(z), 1);
+        }
+        placeplayer(c.x - 6 * c.dx, 1.01f, c.z - 6 * c.dz, c.dx, c.dz);
+        TestKeyDown(KEY_W);
+        frames(20);
+        TestKeyDown(KEY_LEFT_SHIFT);
+        frames(10);
+        TestKeyDown(KEY_SPACE);
+        EXPECT_TRUE(moveuntil(c, 6, 1500)) << "stopped " << beyond(c) << " beyond the edge";
+        EXPECT_TRUE(offmap()) << ptx << "," << ptz;
+        EXPECT_EQ(currenttile, 255);
+        const std::string reloaded = mapbytes();
+        frames(61);  // treading water out there, a texture tick
+        release();
+        EXPECT_EQ(mapbytes(), reloaded) << "the map changed while the player was off it";
+
+        // Turned round, swimming back over the edge onto the map.
+        placeplayer(world.player.x, world.player.y, world.player.z, -c.dx, -c.dz);
+        for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyDown(k);
+        EXPECT_TRUE(moveuntil(c, -3, 3000)) << "stopped " << beyond(c) << " beyond the edge";
+        release();
+        EXPECT_FALSE(offmap()) << ptx << "," << ptz;
+        EXPECT_EQ(mapbytes(), reloaded);
+        EXPECT_EQ(glerrors, 0);
+        ASSERT_FALSE(closed);
+    }
+}
+
+// Holding W + Shift + Space from the spawn heads diagonally to the map's far
+// corner and past it: some 33 000 frames, with `make longrun`. The suite swims
+// the last stretch only, from 30 units inside the corner to 30 beyond.
+TEST_F(mapedge, swim_from_the_spawn_across_the_far_corner) {
+    const crossing corner = {"+x+z corner", edge, edge, diag, diag};
+    const bool fromspawn = framecount() >= 40000;
+    const float stretch = fromspawn ? 100 : 30;  // units beyond the corner
+    if (!fromspawn) placeplayer(edge - stretch, -0.8f, edge - stretch, diag, diag);
+    const std::string before = mapbytes();
+    for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyDown(k);
+    long n = 0;
+    for (; n < 50000 && beyond(corner) < stretch; n++) frame();
+    release();
+    printf("swim: %ld frames, at x %.1f z %.1f, cell %d,%d\n", n, world.player.x, world.player.z, ptx, ptz);
+    EXPECT_GE(beyond(corner), stretch);
+    EXPECT_TRUE(offmap()) << ptx << "," << ptz;
+    EXPECT_EQ(currenttile, 255);
+    EXPECT_EQ(mapbytes(), before);
     EXPECT_EQ(glerrors, 0);
 }
 

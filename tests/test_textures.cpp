@@ -1,5 +1,6 @@
 // The animated atlas cells, the sky panorama and the day/night tint, painted
 // into small images of our own under a real GL context.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/world/_render.h"
 #include "pingpongnoise.h"
 #include "worldtest.h"
 
@@ -493,8 +495,12 @@ void checkskycall(const Image &before, const Image &after, int endx, int startz,
                 Color right = x < endx - 1 ? rgbat(before, x + 1, z) : rgbat(after, 0, z);
                 expect = ColorLerp(rgbat(after, x - 1, z), right, 0.5f);
             } else {
+                // The image's last row wraps to its first; a rectangle
+                // ending higher up blends with black.
                 Color above = z > 0 ? rgbat(after, x, z - 1) : BLACK_;
-                Color below = z < endz - 1 ? rgbat(before, x, z + 1) : BLACK_;
+                Color below = z < endz - 1         ? rgbat(before, x, z + 1)
+                              : z == after.height - 1 ? rgbat(after, x, 0)
+                                                      : BLACK_;
                 expect = ColorLerp(above, below, 0.5f);
             }
             ASSERT_TRUE(samecolor(got, expect)) << x << "," << z << ": " << str(got) << " vs " << str(expect);
@@ -523,6 +529,10 @@ TEST_F(textures, sky_whole_image_and_band) {
                 EXPECT_FALSE(samecolor(last, ColorLerp(rgbat(after, w - 2, z), BLACK_, 0.5f))) << z;
             }
         }
+        // An even height: the last row lies between the row above and row 0
+        // (the view wraps from the panorama's bottom to its top), never half black.
+        for (int x = 0; x < w; x++)
+            EXPECT_FALSE(samecolor(rgbat(after, x, 89), ColorLerp(rgbat(after, x, 88), BLACK_, 0.5f))) << x;
 
         // A band: rows 30..40 only; its last row is even, so nothing blends with black.
         y = 20.0f;
@@ -571,17 +581,17 @@ TEST_F(textures, first_run_paints_sky_three_times) {
 
 TEST_F(textures, band_order_after_startup_paint) {
     installsheet(artsheet(16));
-    installsky(artsky(20, 90));
+    installsky(artsky(20, 120));
     first = true;
     row = 0;
     updatetextures();
     const unsigned char sentinel[3] = {1, 2, 3};
     std::vector<int> order;
-    for (int run = 0; run < 10; run++) {
-        for (int i = 0; i < 20 * 90; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
+    for (int run = 0; run < 14; run++) {
+        for (int i = 0; i < 20 * 120; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
         updatetextures();
         int lo = -1, hi = -1;
-        for (int z = 0; z < 90; z++) {
+        for (int z = 0; z < 120; z++) {
             bool touched = false, whole = true;
             for (int x = 0; x < 20; x++) {
                 bool changed = memcmp(at(skybox, x, z), sentinel, 3) != 0;
@@ -596,10 +606,10 @@ TEST_F(textures, band_order_after_startup_paint) {
             }
         }
         ASSERT_EQ(lo % 10, 0);
-        EXPECT_EQ(hi, lo + 10) << "band starting at " << lo;
+        EXPECT_EQ(hi, lo == 110 ? 119 : lo + 10) << "band starting at " << lo;
         order.push_back(lo / 10);
     }
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1, 2}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2}));
 }
 
 // ---- images the passes cannot use ------------------------------------------
@@ -677,7 +687,7 @@ TEST_F(textures, unusable_skies_warn_once) {
         first = true;
         row = 0;
         stdcapture capture;
-        for (int i = 0; i < 9; i++) updatetextures();  // every band once
+        for (int i = 0; i <= skybands; i++) updatetextures();  // every band once
         std::string out = capture.text();
         EXPECT_EQ(countof(out, c.what), 1) << out;
         EXPECT_EQ(!sameimage(skybox, before), c.painted) << c.what;
@@ -773,16 +783,17 @@ TEST(textures_in_game, startup_and_ticks) {
 }
 
 // Whatever row the sky shows (its vertical offset runs through every row),
-// it follows the time of day: the bands of eight ticks repaint every row of
+// it follows the time of day: the bands of twelve ticks repaint every row of
 // the shipped panorama, none keeps the colours of start-up.
-TEST(textures_in_game, every_sky_row_follows_the_day_within_eight_ticks) {
+TEST(textures_in_game, every_sky_row_follows_the_day_within_twelve_ticks) {
     scratchdir dir(true);
     startgame();
     ASSERT_EQ(skybox.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
     const unsigned char sentinel[3] = {1, 2, 3};
     const int pixels = skybox.width * skybox.height;
     for (int i = 0; i < pixels; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
-    for (int tick = 0; tick < 8; tick++) {
+    ASSERT_EQ(skybox.height, 120);
+    for (int tick = 0; tick < skybands; tick++) {
         step();
         steps(60);
     }
@@ -798,6 +809,114 @@ TEST(textures_in_game, every_sky_row_follows_the_day_within_eight_ticks) {
     Image gpusky = LoadImageFromTexture(skytexture);
     EXPECT_TRUE(sameimage(gpusky, skybox));
     UnloadImage(gpusky);
+}
+
+// The step between row z and row z + 1 of a frame: the largest in any
+// channel and column, and the mean over columns and channels (a straight edge
+// across the whole width shows in the mean).
+struct rowstep {
+    int most = 0;
+    double mean = 0;
+};
+rowstep rowjump(const Image &img, int z) {
+    rowstep s;
+    for (int x = 0; x < img.width; x++)
+        for (int c = 0; c < 3; c++) {
+            int d = std::abs(at(img, x, z + 1)[c] - at(img, x, z)[c]);
+            s.most = std::max(s.most, d);
+            s.mean += d;
+        }
+    s.mean /= 3.0 * img.width;
+    return s;
+}
+
+// The largest steps between two rows of a frame.
+rowstep largestjump(const Image &img) {
+    rowstep most;
+    for (int z = 0; z + 1 < img.height; z++) {
+        rowstep s = rowjump(img, z);
+        most.most = std::max(most.most, s.most);
+        most.mean = std::max(most.mean, s.mean);
+    }
+    return most;
+}
+
+// The sky drawn alone, as the world draws it, into a frame of the internal
+// size: the view (half the panorama's height from its top row) or the whole
+// height from row 0, which shows only the pairs of rows that lie inside a
+// band, over the same columns.
+Image drawnsky(bool wholeheight) {
+    RenderTexture2D frame = LoadRenderTexture(renderw, renderh);
+    const float w = (float)skytexture.width, h = (float)skytexture.height;
+    Rectangle source = skysource(skyoffsets(playerrotx, playerroty, w, h), w, h, renderw);
+    if (wholeheight) {
+        source.y = 0;
+        source.height = h;
+    }
+    BeginTextureMode(frame);
+    ClearBackground(BLACK_);
+    DrawTexturePro(skytexture, source, skydest(true, renderw, renderh, 1, 1, renderw, renderh), {0, 0}, 0,
+                   {255, 255, 255, 255});
+    EndTextureMode();
+    Image img = LoadImageFromTexture(frame.texture);
+    UnloadRenderTexture(frame);
+    return img;
+}
+
+// Every row the view shows belongs to a band and follows the time of day, and
+// where the view wraps from the panorama's last row to its first there is no
+// seam: by day and at night, at the start pitch and looking fully up and down,
+// no step between two rows of the view is larger than the largest step
+// between neighbouring rows inside a band, over the same columns.
+TEST(textures_in_game, sky_has_no_seam_at_any_pitch_by_day_or_night) {
+    scratchdir dir(true);
+    startgame();
+    ASSERT_EQ(skybox.height, 120);
+    struct when {
+        const char *name;
+        char phase;
+    } times[] = {{"day", 2}, {"night", 5}};
+    struct pitch {
+        const char *name;
+        int key, updates;  // held to get there from the one before
+    } pitches[] = {{"start pitch", KEY_NULL, 0}, {"fully up", KEY_UP, 80}, {"fully down", KEY_DOWN, 120}};
+    for (const when &t : times) {
+        // As if the game had started at this time: the start-up paint, then
+        // every band once.
+        daytime = t.phase;
+        hourcycle = 0;
+        first = true;
+        for (int tick = 0; tick <= skybands; tick++) {
+            step();
+            steps(60);
+        }
+        playerroty = 150;
+        for (const pitch &p : pitches) {
+            SCOPED_TRACE(std::string(t.name) + ", " + p.name);
+            if (p.key != KEY_NULL) {
+                TestKeyDown(p.key);
+                steps(p.updates);
+                TestKeyUp(p.key);
+            }
+            step();
+            Image view = drawnsky(false), bands = drawnsky(true);
+            const rowstep inband = largestjump(bands);
+            EXPECT_GT(inband.most, 0);
+            for (int z = 0; z + 1 < view.height; z++) {
+                const rowstep s = rowjump(view, z);
+                const std::string where = "screen row " + std::to_string(z) + ", view from panorama row " +
+                                          std::to_string(skyoffsets(0, playerroty, 1, 120).y);
+                EXPECT_LE(s.most, inband.most) << where;
+                // Looking fully up shows the wrap from the last row to the
+                // first, which the mean may find a little steeper.
+                if (p.key != KEY_UP) {
+                    EXPECT_LE(s.mean, inband.mean) << where;
+                }
+            }
+            UnloadImage(view);
+            UnloadImage(bands);
+        }
+    }
 }
 
 // Assets the passes cannot paint: the game starts, ticks, and says which file once.

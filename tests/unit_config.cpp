@@ -96,16 +96,17 @@ TEST_F(config_file, edge_cases) {
         {"True with a capital", "gr.internalres=True\n", with([](values &v) { v.internalres = false; })},
         {"1 is not true", "health.sleep=1\n", values{}},
         {"true followed by a blank", "health.sleep=true \n", values{}},
-        {"fov 70000 keeps the low 16 bits", "gr.fov=70000\n", with([](values &v) { v.fov = 4464; })},
-        {"fov without digits", "gr.fov=abc\n", with([](values &v) { v.fov = 0; })},
-        {"fov empty value", "gr.fov=\n", with([](values &v) { v.fov = 0; })},
-        {"atoi: blanks, sign, trailing text", "gr.fov= \t-42xyz\ngr.distance=+9 9\n", with([](values &v) {
-             v.fov = -42;
-             v.viewdistance = 9;
+        // A field of view outside 10 to 150 degrees falls back to 80 (fov_range).
+        {"fov 70000 keeps the low 16 bits, out of range", "gr.fov=70000\n", values{}},
+        {"fov without digits reads 0", "gr.fov=abc\n", values{}},
+        {"fov empty value reads 0", "gr.fov=\n", values{}},
+        {"atoi: blanks, sign, trailing text", "gr.fov= \t42xyz\ngr.distance=-9 9\n", with([](values &v) {
+             v.fov = 42;
+             v.viewdistance = -9;
          })},
-        {"huge number wraps to its low 16 bits", "gr.fov=123456789012345678901234567890\n",
+        {"huge number wraps to its low 16 bits", "gr.distance=123456789012345678901234567890\n",
          // 123456789012345678901234567890 mod 65536 = 0x0AD2 = 2770
-         with([](values &v) { v.fov = 2770; })},
+         with([](values &v) { v.viewdistance = 2770; })},
         {"key with a leading blank", " gr.fov=33\n", values{}},
         {"keys are case-sensitive", "GR.FOV=33\n", values{}},
         {"= inside svr.item", "svr.item=a=b==c\n", with([](values &v) { v.itemserver = "a=b==c"; })},
@@ -131,6 +132,35 @@ TEST_F(config_file, edge_cases) {
         // A second read (as start-up does) gives the same record.
         c.load();
         EXPECT_EQ(of(c), r.expect);
+    }
+}
+
+// gr.fov outside 10 to 150 degrees (upside down, empty or collapsed views)
+// falls back to the default 80 with one warning naming the key, however often
+// the file is read; the fallback is what the next save writes.
+TEST_F(config_file, fov_range) {
+    struct row {
+        const char *text;
+        short fov;  // after loading
+        bool warned;
+    };
+    const row rows[] = {
+        {"-1", 80, true},  {"0", 80, true},    {"9", 80, true},     {"151", 80, true},  {"179", 80, true},
+        {"1000", 80, true}, {"70000", 80, true}, {"10", 10, false}, {"80", 80, false}, {"150", 150, false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        write("save.cfg", std::string("gr.fov=") + r.text + "\n");
+        stdcapture out;
+        config c;
+        c.load();  // start-up reads the file again
+        std::string log = out.text();
+        EXPECT_EQ(c.fov, r.fov);
+        size_t first = log.find("gr.fov");
+        EXPECT_EQ(first != std::string::npos, r.warned) << log;
+        EXPECT_EQ(log.find("gr.fov", first + 1), std::string::npos) << "warned twice: " << log;
+        c.save();
+        EXPECT_NE(read("save.cfg").find("gr.fov=" + std::to_string(r.fov) + "\n"), std::string::npos);
     }
 }
 
@@ -162,7 +192,7 @@ TEST_F(config_file, crafted_file_round_trips) {
               "# break warning, freezes game for 30 minutes every 2 hours\n"
               "health.break=true\n"
               "gr.distance=4464\n"
-              "gr.fov=-3\n"
+              "gr.fov=80\n"
               "gr.resolution=1\n"
               "gr.internalres=false\n"
               "gr.scale=1\n"
@@ -208,7 +238,7 @@ TEST_F(config_file, line_of_megabytes) {
     std::string big(8 << 20, 'x');
     write("save.cfg", "gr.fov=" + big + "\n" + big + "\nsvr.item=" + big + "\ngr.resolution=2");
     config c;
-    EXPECT_EQ(c.fov, 0);
+    EXPECT_EQ(c.fov, 80);  // no digits: 0, out of range
     EXPECT_EQ(c.itemserver, big);
     EXPECT_EQ(c.resolution, 2);
 }

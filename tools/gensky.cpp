@@ -1,7 +1,7 @@
-// Writes the skies: res/images/sky.png, the in-game panorama (RGB, wraps
-// around horizontally; the game repaints it at start and then one band of
-// rows per texture tick, and the bands cover 81 rows: so it has 81 rows, and
-// every row the player sees follows the time of day), and res/images/sky.gif,
+// Writes the skies: res/images/sky.png, the in-game panorama (RGB, 120 rows,
+// the height the view scrolls through as the player looks up and down; it
+// wraps around horizontally; the game repaints it at start and then one band
+// of rows per texture tick), and res/images/sky.gif,
 // the main menu's looping animation of drifting clouds over the island.
 #include "assetkit.h"
 #include "gifwriter.h"
@@ -22,7 +22,7 @@ double cloud(double x, double y, int period, uint32_t seed, double cover) {
 }
 
 void panorama(const std::string &dir) {
-    const int w = 360, h = 81;
+    const int w = 360, h = 120;
     kit::image img(w, h, 3);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {

@@ -1,6 +1,8 @@
 // The application shell: start-up, one frame, scene switching and shutdown.
 #include "game/game.h"
 
+#include <cstdlib>
+
 #include "game/assetpath.h"
 #include "config.h"
 #include "rlgl.h"
@@ -46,6 +48,17 @@ static void createrndr() {
     prevresy = winheight;
 }
 
+// Why the window (or its OpenGL 3.3 context) could not be made, as far as
+// the game can tell: the graphics library only says that it failed.
+static const char *windowfailure() {
+#if defined(__linux__)
+    const char *x = getenv("DISPLAY"), *wayland = getenv("WAYLAND_DISPLAY");
+    if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0'))
+        return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+#endif
+    return "the display offers no OpenGL 3.3 context (the graphics driver is too old, or OpenGL is limited below 3.3)";
+}
+
 void init() {
     p = &page;
     pagem = 0;
@@ -56,6 +69,10 @@ void init() {
 
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     InitWindow(380, 240, NAME.c_str());
+    if (!IsWindowReady()) {
+        error("cannot open the game window: %s", windowfailure());
+        return;
+    }
     ratefallbacklogged = false;
     SetTargetFPS(refreshrate());
     winwidth = GetScreenWidth();
@@ -176,6 +193,9 @@ void loop() {
 
 int run() {
     init();
+    // Without a window nothing is played, so nothing is written either (no
+    // black tilemap.bmp over the player's, no save.cfg rewrite).
+    if (!IsWindowReady()) return nowindowexit;
     loop();
     return 0;
 }

@@ -42,3 +42,5 @@ void updateclra();
 void loop();
 // The whole program: start-up, frames until the window closes, shutdown.
 int run();
+// run()'s exit code when no window could be made.
+constexpr int nowindowexit = 3;

@@ -88,7 +88,7 @@ health.sleep=true
 # break warning, freezes game for 30 minutes every 2 hours
 health.break=false
 gr.distance=-2
-gr.fov=4464
+gr.fov=80
 gr.resolution=1
 gr.internalres=false
 gr.scale=1
@@ -101,6 +101,40 @@ start_game
 quit_game
 check "third run exits 0 (got $rc)" [ "$rc" = 0 ]
 check "its own file is stable" cmp -s before.cfg save.cfg
+
+# --- killed mid-run, the log keeps every line written before it: each line
+# goes out whole as it is written, even when stdout is a file. The library's
+# own lines are flushed one by one; the game's F3 trace comes after them. ---
+start_game
+mapline='Texture loaded successfully (1024x1024 | GRAYSCALE | 1 mipmaps)'  # the first update's last line
+for i in $(seq 600); do grep -qF "$mapline" out.txt && break; sleep 0.1; done
+x_hold 0.3 F3
+f3line="${ESC}[1m${ESC}[37m${ESC}[41mf3 0${ESC}[0m"
+for i in $(seq 100); do grep -qxF "$f3line" out.txt && break; sleep 0.1; done
+kill -KILL "$game"
+wait "$game" 2>/dev/null
+game=""
+check "killed after F3: its trace line is in the log, whole" grep -qxF "$f3line" out.txt
+check "killed: the log ends with a whole line" [ "$(tail -c 1 out.txt | od -An -c | tr -d ' ')" = '\n' ]
+
+# --- no window: no display, or no OpenGL 3.3 context. One error line naming
+# the reason, exit code 3, no GPU calls, and the player's files left alone ---
+printf 'keep\n' > tilemap.bmp
+printf 'gr.fov=90\n' > save.cfg
+nowindow() {  # nowindow DESCRIPTION REASON COMMAND...
+  local what=$1 reason=$2; shift 2
+  "$@" "$bin" >out.txt 2>err.txt
+  local code=$?
+  check "$what: exit code 3 (got $code)" [ "$code" = 3 ]
+  check "$what: one error line naming the reason" \
+    [ "$(grep -c "cannot open the game window: $reason" out.txt)" = 1 ]
+  check "$what: no GPU call made" bash -c '! grep -q "without an OpenGL context" out.txt'
+  check "$what: tilemap.bmp and save.cfg untouched" \
+    [ "$(cat tilemap.bmp save.cfg)" = "$(printf 'keep\ngr.fov=90')" ]
+}
+nowindow "no display" "no display" env -u DISPLAY -u WAYLAND_DISPLAY
+nowindow "OpenGL 3.0" "the display offers no OpenGL 3.3 context" env MESA_GL_VERSION_OVERRIDE=3.0
+rm -f tilemap.bmp save.cfg
 
 # --- a working directory nobody can write (a read-only view of it, for this process only) ---
 ro="$work/ro"

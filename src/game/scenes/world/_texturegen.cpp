@@ -44,7 +44,11 @@ float dragx = 0, dragz = 0;
 
 // Sky bands refreshed one per texture tick; neighbours overlap by one row so
 // the odd rows at a band's edge always average two freshly painted rows.
-short rows[8][2] = {{0, 11}, {10, 21}, {20, 31}, {30, 41}, {40, 51}, {50, 61}, {60, 71}, {70, 81}};
+// Together they cover all 120 rows of the panorama (the view scrolls through
+// every one of them as the player looks up and down), so every row the player
+// sees follows the time of day, the whole sky within twelve ticks.
+short rows[skybands][2] = {{0, 11},  {10, 21}, {20, 31}, {30, 41},  {40, 51},   {50, 61},
+                           {60, 71}, {70, 81}, {80, 91}, {90, 101}, {100, 111}, {110, 120}};
 char row = 0;
 bool first = true;
 
@@ -57,7 +61,7 @@ namespace {
 
 constexpr float sca = 3.0f;  // radius of the noise sphere
 constexpr float yd = 0.02f;  // texture clock -> time coordinate of the sky noise
-constexpr int skyrows = 81;  // rows the bands cover
+constexpr int skyrows = 120;  // rows the bands cover
 const Color black = {0, 0, 0, 255};
 
 // Remembers the last unusable image reported so a bad asset is named once,
@@ -204,7 +208,7 @@ void refreshsky() {
     } else {
         gensky(0, rows[(int)row][0], skybox.width, rows[(int)row][1]);
     }
-    row = (char)((row + 1) % 8);
+    row = (char)((row + 1) % skybands);
     first = false;
 }
 
@@ -308,8 +312,10 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
                     Color right = get(x < width - 1 ? x + 1 : startx, z);
                     c = ColorLerp(left, right, 0.5f);
                 } else {
+                    // The view wraps from the image's last row to its first
+                    // as well: they are neighbours too.
                     Color above = z > 0 ? get(x, z - 1) : black;
-                    Color below = z < height - 1 ? get(x, z + 1) : black;
+                    Color below = z < height - 1 ? get(x, z + 1) : z == skybox.height - 1 ? get(x, 0) : black;
                     c = ColorLerp(above, below, 0.5f);
                 }
                 setrgb(pixel(x, z), c);
