@@ -5,6 +5,7 @@
 
 #include "raylib.h"
 #include "rlgl.h"
+#include "rlgl_dialect.h"
 #include "rplatform.h"
 
 namespace {
@@ -93,6 +94,12 @@ void setSwapInterval(unsigned int flags)
 }
 
 }  // namespace
+
+void rglLoadFunctions(void *)
+{
+    // Everything needed is core in OpenGL 3.3 and linked directly from libGL
+    TraceLog(LOG_INFO, "GL: OpenGL 3.3 core functions linked directly (no loader)");
+}
 
 const char *PlatformName(void) { return "DESKTOP (GLFW)"; }
 
