@@ -1,5 +1,6 @@
 # The two commands: `make run` plays the game, `make test` runs every test.
-# Both install what they need first (scripts/setup.sh).
+# Each target installs the groups of packages it needs first (scripts/setup.sh):
+# `make run` only what the game needs, and builds only the game.
 # `make bench` prints the performance figures; BENCHARGS=--long adds the
 # 20000-frame memory run.
 BUILD ?= build
@@ -8,26 +9,42 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench
+.PHONY: all setup game build run test bench bench-compare assets sanitize fuzz sweep longrun clean package package-test web web-run web-bench
 
 all: build
 
+SETUP = bash scripts/setup.sh
+CONFIGURE = cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
+
+# Every group of packages
 setup:
-	@bash scripts/setup.sh
+	@$(SETUP)
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
+# A build tree made for playing has no test programs until `make build`
+# or `make test` configures it with them.
+CONFIGURE_ONCE = test -f $(BUILD)/build.ninja || $(CONFIGURE) -DQUARNVALE_TESTS=OFF
 
-build: setup $(BUILD)/build.ninja
+# The game program alone
+game:
+	@$(SETUP) game
+	@$(CONFIGURE_ONCE)
+	cmake --build $(BUILD) -j2 --target quarnvale
+
+# Everything, test programs included
+build:
+	@$(SETUP) game test
+	$(CONFIGURE) -DQUARNVALE_TESTS=ON
 	cmake --build $(BUILD) -j2
 
-run: build
+run: game
 	@bash scripts/run.sh $(BUILD)/quarnvale
 
 test: build
+	@$(SETUP) web windows package debsrc
 	@bash scripts/test.sh $(BUILD)
 
-bench: setup
+bench:
+	@$(SETUP) game bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
 	@bash scripts/bench.sh build-release $(BENCHARGS)
@@ -35,11 +52,14 @@ bench: setup
 # The benchmark of REF and of this tree in alternate rounds, one table with
 # the ratios: make bench-compare REF=main [ROUNDS=3] [BENCHARGS="--frames 300"]
 ROUNDS ?= 3
-bench-compare: setup
+bench-compare:
+	@$(SETUP) game bench
 	@test -n "$(REF)" || { echo "usage: make bench-compare REF=<commit>"; exit 2; }
 	@bash scripts/bench-compare.sh $(REF) $(ROUNDS) $(BENCHARGS)
 
-assets: setup $(BUILD)/build.ninja
+assets:
+	@$(SETUP) game
+	@$(CONFIGURE_ONCE)
 	cmake --build $(BUILD) -j2 --target tools
 	@bash tools/genassets.sh $(BUILD)
 
@@ -50,7 +70,8 @@ clean:
 # The game in a browser (WebAssembly + WebGL 2): the page goes to build-web/,
 # `make web-run` serves it on 127.0.0.1 (WEBPORT, 8018 by default).
 WEBPORT ?= 8018
-web: setup
+web:
+	@$(SETUP) game web
 	@bash scripts/web.sh build-web
 
 web-run: web
@@ -59,11 +80,12 @@ web-run: web
 # The browser's figures (start-up, fps, frame times, download size) beside
 # the desktop build's
 web-bench: web
+	@$(SETUP) bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
 	cmake --build build-release -j2
 	@bash scripts/web-bench.sh build-release build-web
 
-fuzz: setup
+fuzz:
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh
 
 # The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer.
@@ -73,13 +95,14 @@ fuzz: setup
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:strict_string_checks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QUARNVALE_LONGRUN_FRAMES=5000
-sanitize: setup
+sanitize:
+	@$(SETUP) game test
 	cmake -S . -B build-asan -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNVALE_SANITIZE=ON $(CMAKE_OPTIONS)
 	cmake --build build-asan -j2
 	@# The end-to-end scripts stay with `make test`: they wait for windows and
 	@# screenshots with time limits that the sanitizer slowdown throws off.
 	@# The browser tests play the WebAssembly build, which these flags do not touch.
-	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web)_"
+	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web|wine|debsrc)_"
 
 # Every asset under res/ damaged in every way, one run of the game each
 sweep: build
@@ -92,6 +115,7 @@ longrun: build
 
 # The Debian package from the build tree: ./quarnvale_<version>-1_<arch>.deb
 package: build
+	@$(SETUP) package
 	rm -f $(BUILD)/pkg/*.deb
 	cd $(BUILD) && cpack -B pkg
 	cp $(BUILD)/pkg/quarnvale_*.deb .

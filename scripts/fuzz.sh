@@ -8,7 +8,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 # clang and its runtime (libFuzzer, the sanitizers) for the distribution's
 # default LLVM; only fuzzing needs them
-bash "$repo/scripts/setup.sh" clang libclang-rt-dev
+bash "$repo/scripts/setup.sh" game fuzz
 secs=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-fuzz_config fuzz_player fuzz_fnt fuzz_image}
 build="$repo/build-fuzz"

@@ -15,6 +15,7 @@ if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
 fi
 
 echo "run: no display here, so the game takes a scripted tour on a virtual one"
+bash "$repo/scripts/setup.sh" tour
 x_start_xvfb || exit 1
 export LIBGL_ALWAYS_SOFTWARE=1
 shots="tour-$(date +%Y%m%d-%H%M%S)"

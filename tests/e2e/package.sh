@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, built by CPack from the build tree into a scratch dir
 # (what `make package` does): its control fields and file list (dpkg-deb), and
-# lintian: no errors, and every warning it gives is one the README explains.
+# lintian: no errors, and every warning it gives is one docs/install.md explains.
 # Nothing is installed.
 # Usage: bash package.sh <path-to-quarnvale> <repo-dir>
 set -uo pipefail
@@ -87,9 +87,9 @@ check "lintian ran (exit code $lrc)" grep -qx '[02]' <<<"$lrc"
 check "lintian: no errors" [ -z "$(grep '^E:' lintian.txt)" ]
 unexplained=""
 for tag in $(sed -n 's/^W: [^ ]* \([a-z0-9-]*\).*/\1/p' lintian.txt | sort -u); do
-  grep -q -- "\`$tag\`" "$repo/README.md" || unexplained+=" $tag"
+  grep -q -- "\`$tag\`" "$repo/docs/install.md" || unexplained+=" $tag"
 done
-check "every lintian warning is explained in the README${unexplained:+ (not:$unexplained)}" [ -z "$unexplained" ]
+check "every lintian warning is explained in docs/install.md${unexplained:+ (not:$unexplained)}" [ -z "$unexplained" ]
 
 if [ "$fails" -gt 0 ]; then
   echo "--- cpack output"; cat cpack.log
