@@ -417,6 +417,7 @@ RLAPI bool IsWindowResized(void);
 RLAPI void ToggleFullscreen(void);
 RLAPI void SetWindowSize(int width, int height);
 RLAPI void SetWindowTitle(const char *title);
+RLAPI void SetWindowIcon(Image image);
 RLAPI int GetScreenWidth(void);
 RLAPI int GetScreenHeight(void);
 RLAPI int GetRenderWidth(void);

@@ -189,6 +189,12 @@ bool PlatformIsFullscreen(void) { return W.fullscreen; }
 void PlatformSetWindowSize(int width, int height) { glfwSetWindowSize(W.handle, width, height); }
 void PlatformSetWindowTitle(const char *title) { glfwSetWindowTitle(W.handle, title); }
 
+void PlatformSetWindowIcon(const unsigned char *rgba, int width, int height)
+{
+    GLFWimage icon = { width, height, (unsigned char *)rgba };
+    glfwSetWindowIcon(W.handle, rgba ? 1 : 0, rgba ? &icon : nullptr);
+}
+
 int PlatformMonitorCount(void)
 {
     int count = 0;

@@ -340,6 +340,16 @@ void PlatformSetWindowSize(int width, int height)
 
 void PlatformSetWindowTitle(const char *title) { SetWindowTextW(W.handle, wide(title).c_str()); }
 
+void PlatformSetWindowIcon(const unsigned char *rgba, int width, int height)
+{
+    HICON icon = rgba ? Win32CreateIcon(rgba, width, height) : nullptr;
+    // The big icon for Alt+Tab and the taskbar, the small one for the title bar
+    SendMessageW(W.handle, WM_SETICON, ICON_BIG, (LPARAM)icon);
+    SendMessageW(W.handle, WM_SETICON, ICON_SMALL, (LPARAM)icon);
+    if (W.icon) DestroyIcon(W.icon);
+    W.icon = icon;
+}
+
 int PlatformMonitorCount(void) { return (int)monitors().size(); }
 
 int PlatformCurrentMonitor(void)

@@ -20,6 +20,10 @@
 // extended bit, as GLFW reads them), 0 for a key the layer does not know.
 int Win32KeyFromLParam(LPARAM lParam);
 
+// rwin32_icon.cpp: an icon of width x height RGBA pixels (rows from the top);
+// null when Windows refuses it.
+HICON Win32CreateIcon(const unsigned char *rgba, int width, int height);
+
 // rwin32_wgl.cpp: an OpenGL 3.3 core context on `dc`, made current; null, having
 // said why, when the driver cannot give one.
 HGLRC Win32CreateContext(HDC dc);
