@@ -50,12 +50,15 @@ files_written() { setting 'gr.internalres=.*' && [ "$(head -c 2 tilemap.bmp 2>/d
 # --- play, then Left Alt + F4 ---
 mkdir play && cd play && ln -s "$repo/res" res
 start_exe
-x_hold 0.3 F3       # the debug line
+x_hold 0.3 F3       # the debug text: its second line is "X:.. Y:.. Z:.."
 shoot still.png
+sleep 1
+shoot still2.png
 x_hold 1.0 w
 shoot walked.png
-moved=$(changed still.png walked.png 0 0 380 12)
-check "W moves the position on the debug line ($moved pixels)" [ "$moved" -gt 20 ]
+stood=$(changed still.png still2.png 0 18 380 18)
+moved=$(changed still2.png walked.png 0 18 380 18)
+check "W moves the position on the debug line ($moved pixels; standing still $stood)" test "$stood" = 0 -a "$moved" -gt 20
 x_hold 0.3 Escape
 x_click "$win" 190 150   # options
 x_click "$win" 190 50    # graphics
