@@ -65,7 +65,7 @@ x_geometry() {
 }
 
 # x_hold SECONDS KEY...: presses the keys in order, holds them, releases in reverse.
-# Holding matters: a press and release between two frames is never seen.
+# Holding matters: the game moves for as many frames as a key is down.
 x_hold() {
   local secs=$1; shift
   local args=() k

@@ -285,6 +285,30 @@ TEST_F(core, monitor_queries_answer_what_glfw_says) {
     EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
 }
 
+// What the X server holds as the test window's icon, as xprop prints it
+std::string windowIconProperty() {
+    std::string out;
+    FILE *p = popen("xprop -name 'core test' -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>&1", "r");
+    if (p == nullptr) return out;
+    char buf[256];
+    while (fgets(buf, sizeof(buf), p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+TEST_F(core, window_icon_is_set_from_rgba_pixels_only) {
+    unsigned char px[2 * 1 * 4] = {255, 0, 0, 255, 0, 0, 255, 128};
+    LogCapture log;
+    SetWindowIcon(Image{px, 2, 1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
+    // Width, height, then each pixel as ARGB
+    EXPECT_EQ(windowIconProperty(), "_NET_WM_ICON = 2, 1, 4294901760, 2147483903\n");
+    SetWindowIcon(Image{px, 2, 1, 1, PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA});
+    EXPECT_EQ(windowIconProperty(), "_NET_WM_ICON = 2, 1, 4294901760, 2147483903\n");  // kept
+    SetWindowIcon(Image{});  // no pixels: the system's icon again
+    EXPECT_EQ(windowIconProperty(), "_NET_WM_ICON:  not found.\n");
+    EXPECT_EQ(log.take(), "WARNING: WINDOW: Window icon image must be in R8G8B8A8 pixel format\n");
+}
+
 TEST_F(core, toggle_fullscreen_keeps_the_screen_size) {
     EXPECT_FALSE(IsWindowFullscreen());
     ToggleFullscreen();

@@ -1,5 +1,6 @@
 // Writes the desktop icon in the hicolor theme's sizes:
-// icons/hicolor/<n>x<n>/apps/quarnvale.png for n = 16 ... 256 (RGBA).
+// icons/hicolor/<n>x<n>/apps/quarnvale.png for n = 16 ... 256 (RGBA), and the
+// window's icon, images/icon.png (64 x 64).
 // One picture drawn from shapes in the unit square, each size sampled afresh
 // (8 x 8 samples per pixel), so small sizes stay sharp instead of being a
 // blurred copy of the big one: a rounded badge with a sky, a sun, two hills of
@@ -81,7 +82,11 @@ kit::image draw(int n) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    const std::string root = kit::outdir(argc, argv) + "icons/hicolor/";
+    // The game sets the 64-pixel one on its window (images/icon.png under res/)
+    const std::string out = kit::outdir(argc, argv);
+    std::filesystem::create_directories(out + "images");
+    kit::savepng(out + "images/icon.png", draw(64));
+    const std::string root = out + "icons/hicolor/";
     for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string dir = root + std::to_string(n) + "x" + std::to_string(n) + "/apps/";
         std::filesystem::create_directories(dir);

@@ -38,6 +38,16 @@ int refreshrate() {
     return fallbackrate;
 }
 
+// The window shows the menu entry's icon: window managers and taskbars read
+// it from the window. Without the file the system's icon stays (the loader
+// has said why).
+static void setwindowicon() {
+    Image icon = LoadImage("res/images/icon.png");
+    if (icon.data == nullptr) return;
+    SetWindowIcon(icon);
+    UnloadImage(icon);
+}
+
 // With internal resolution the scenes draw at 360 x 240 and the picture is
 // stretched; without it they draw at window size. Records the size it saw.
 static void createrndr() {
@@ -73,6 +83,7 @@ void init() {
         error("cannot open the game window: %s", windowfailure());
         return;
     }
+    setwindowicon();
     ratefallbacklogged = false;
     SetTargetFPS(refreshrate());
     winwidth = GetScreenWidth();

@@ -48,6 +48,16 @@ alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)
 start_game
 check "window is 380x240" [ "$(x_geometry "$win")" = "380x240" ]
 
+# The window's icon (_NET_WM_ICON: width, height, then ARGB pixels) is the
+# menu entry's picture, pixel for pixel.
+icon_argb() {
+  convert "$repo/res/images/icon.png" -depth 8 RGBA:- | od -An -v -tu1 |
+    awk '{ for (i = 1; i <= NF; i++) v[n++] = $i }
+         END { printf "64, 64"; for (i = 0; i < n; i += 4) printf ", %.0f", v[i+3] * 16777216 + v[i] * 65536 + v[i+1] * 256 + v[i+2] }'
+}
+window_icon() { xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //'; }
+check "window icon is res/images/icon.png" [ "$(window_icon)" = "$(icon_argb)" ]
+
 blue() { import -window "$win" "$work/shot.png" 2>/dev/null && convert "$work/shot.png" -format '%[fx:mean.b-mean.r]' info:; }
 before=$(blue)
 x_hold 0.3 Escape

@@ -90,8 +90,8 @@ run_case() {
   # The altitude atlases are read only when the player climbs into their
   # band, which a short run never does (test_damaged_atlases covers them).
   [ $warn = none ] && case $file in images/tilesheetl[123].png) warn=unread ;; esac
-  # These two are drawn stretched whole: any size is right for them.
-  [ $mode = wrongsize ] && [ $warn = none ] && case $file in images/menubar.png|images/sky.gif) warn=any-size ;; esac
+  # These are drawn stretched whole or shown by the system: any size is right for them.
+  [ $mode = wrongsize ] && [ $warn = none ] && case $file in images/menubar.png|images/sky.gif|images/icon.png) warn=any-size ;; esac
   echo "$mode $file $rc $cfg $bmp $warn" > "$top/results/$n"
   if [ "$rc" != 0 ] || [ $cfg != ok ] || [ $bmp != ok ] || [ $warn = none ]; then
     { echo "--- $mode res/$file: stdout tail"; tail -n 15 out.txt; echo "--- stderr tail"; grep -v '^res/defaultplayer/player.json$' err.txt | tail -n 15; } > "$top/results/$n.log"

@@ -244,6 +244,10 @@ typedef enum {
     KEY_PAUSE = 284,
     KEY_F1 = 290, KEY_F2 = 291, KEY_F3 = 292, KEY_F4 = 293, KEY_F5 = 294, KEY_F6 = 295,
     KEY_F7 = 296, KEY_F8 = 297, KEY_F9 = 298, KEY_F10 = 299, KEY_F11 = 300, KEY_F12 = 301,
+    KEY_KP_0 = 320, KEY_KP_1 = 321, KEY_KP_2 = 322, KEY_KP_3 = 323, KEY_KP_4 = 324,
+    KEY_KP_5 = 325, KEY_KP_6 = 326, KEY_KP_7 = 327, KEY_KP_8 = 328, KEY_KP_9 = 329,
+    KEY_KP_DECIMAL = 330, KEY_KP_DIVIDE = 331, KEY_KP_MULTIPLY = 332, KEY_KP_SUBTRACT = 333,
+    KEY_KP_ADD = 334, KEY_KP_ENTER = 335, KEY_KP_EQUAL = 336,
     KEY_LEFT_SHIFT = 340, KEY_LEFT_CONTROL = 341, KEY_LEFT_ALT = 342, KEY_LEFT_SUPER = 343,
     KEY_RIGHT_SHIFT = 344, KEY_RIGHT_CONTROL = 345, KEY_RIGHT_ALT = 346, KEY_RIGHT_SUPER = 347,
     KEY_KB_MENU = 348
@@ -413,6 +417,7 @@ RLAPI bool IsWindowResized(void);
 RLAPI void ToggleFullscreen(void);
 RLAPI void SetWindowSize(int width, int height);
 RLAPI void SetWindowTitle(const char *title);
+RLAPI void SetWindowIcon(Image image);
 RLAPI int GetScreenWidth(void);
 RLAPI int GetScreenHeight(void);
 RLAPI int GetRenderWidth(void);

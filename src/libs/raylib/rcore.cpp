@@ -496,6 +496,15 @@ void SetWindowTitle(const char *title)
     if (C.ready) PlatformSetWindowTitle(title);
 }
 
+void SetWindowIcon(Image image)
+{
+    if (!C.ready) return;
+    if (image.data == nullptr) PlatformSetWindowIcon(nullptr, 0, 0);
+    else if (image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8)
+        TraceLog(LOG_WARNING, "WINDOW: Window icon image must be in R8G8B8A8 pixel format");
+    else PlatformSetWindowIcon((const unsigned char *)image.data, image.width, image.height);
+}
+
 int GetScreenWidth(void) { return C.screen.width; }
 int GetScreenHeight(void) { return C.screen.height; }
 int GetRenderWidth(void) { return C.render.width; }

@@ -44,6 +44,9 @@ void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync);
 bool PlatformIsFullscreen(void);
 void PlatformSetWindowSize(int width, int height);
 void PlatformSetWindowTitle(const char *title);
+// `rgba`: width x height pixels, 8-bit RGBA rows from the top; null: the
+// system's own icon again.
+void PlatformSetWindowIcon(const unsigned char *rgba, int width, int height);
 
 int PlatformMonitorCount(void);
 int PlatformCurrentMonitor(void);

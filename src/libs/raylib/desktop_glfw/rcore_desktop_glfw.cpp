@@ -5,6 +5,7 @@
 
 #include "raylib.h"
 #include "rlgl.h"
+#include "rlgl_dialect.h"
 #include "rplatform.h"
 
 namespace {
@@ -94,6 +95,12 @@ void setSwapInterval(unsigned int flags)
 
 }  // namespace
 
+void rglLoadFunctions(void *)
+{
+    // Everything needed is core in OpenGL 3.3 and linked directly from libGL
+    TraceLog(LOG_INFO, "GL: OpenGL 3.3 core functions linked directly (no loader)");
+}
+
 const char *PlatformName(void) { return "DESKTOP (GLFW)"; }
 
 bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info)
@@ -181,6 +188,12 @@ void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync)
 bool PlatformIsFullscreen(void) { return W.fullscreen; }
 void PlatformSetWindowSize(int width, int height) { glfwSetWindowSize(W.handle, width, height); }
 void PlatformSetWindowTitle(const char *title) { glfwSetWindowTitle(W.handle, title); }
+
+void PlatformSetWindowIcon(const unsigned char *rgba, int width, int height)
+{
+    GLFWimage icon = { width, height, (unsigned char *)rgba };
+    glfwSetWindowIcon(W.handle, rgba ? 1 : 0, rgba ? &icon : nullptr);
+}
 
 int PlatformMonitorCount(void)
 {

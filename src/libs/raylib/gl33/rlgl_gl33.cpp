@@ -1,15 +1,10 @@
-// rlgl's desktop OpenGL 3.3 core dialect.
+// rlgl's desktop OpenGL 3.3 core dialect. How its functions are reached is
+// the platform's (rglLoadFunctions in the backend).
 #include "raylib.h"
 #include "rlgl.h"
 #include "rlgl_dialect.h"
 
 #include <stdlib.h>
-
-void rglLoadFunctions(void *)
-{
-    // Everything needed is core in OpenGL 3.3 and linked directly from libGL
-    TraceLog(LOG_INFO, "GL: OpenGL 3.3 core functions linked directly (no loader)");
-}
 
 void rglDrawQuads(const unsigned int *, const RglVertexAttrib *, int offset, int vertexCount)
 {

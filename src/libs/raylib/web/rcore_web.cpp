@@ -123,6 +123,11 @@ bool PlatformIsFullscreen(void) { return rwebIsFullscreen() != 0; }
 void PlatformSetWindowSize(int width, int height) { glfwSetWindowSize(handle, width, height); }
 void PlatformSetWindowTitle(const char *title) { glfwSetWindowTitle(handle, title); }
 
+void PlatformSetWindowIcon(const unsigned char *, int, int)
+{
+    TraceLog(LOG_INFO, "WEB: A page has no window icon: SetWindowIcon() does nothing");
+}
+
 // One monitor: the screen, at the usual display rate (frames follow the
 // browser's animation frame anyway)
 int PlatformMonitorCount(void) { return 1; }
