@@ -46,8 +46,8 @@ private:
     static std::filesystem::path freshdirectory() {
         std::random_device random;
         for (;;) {
-            auto p = std::filesystem::temp_directory_path() / ("quarnvale-test" + std::to_string(random()));
-            if (std::filesystem::create_directory(p)) return p;
+            auto fresh = std::filesystem::temp_directory_path() / ("quarnvale-test" + std::to_string(random()));
+            if (std::filesystem::create_directory(fresh)) return fresh;
         }
     }
 };
