@@ -7,11 +7,7 @@
 set -uo pipefail
 build=$1
 repo=$2
-fails=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
-}
+source "$repo/tests/checks.bash"
 work=$(mktemp -d /tmp/quarnvale-docs-images-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/first" "$work/second"

@@ -15,11 +15,7 @@ trap 'rm -rf "$out"' EXIT
 chmod 755 "$out"
 cd "$out" || exit 1
 
-fails=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
-}
+source "$repo/tests/checks.bash"
 
 # as_builder CMD...: CMD as an ordinary user with no network, in a clean
 # environment.

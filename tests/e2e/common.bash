@@ -4,11 +4,7 @@
 # whose res/ is the repository's, a display, and cleanup on exit.
 source "$repo/scripts/xlib.sh"
 
-fails=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
-}
+source "$repo/tests/checks.bash"
 
 work=$(mktemp -d "/tmp/quarnvale-e2e-${1:-run}-XXXXXX")
 game=""

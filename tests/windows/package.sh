@@ -7,11 +7,7 @@
 set -uo pipefail
 repo=$1
 win=$2
-fails=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fails=$((fails + 1)); fi
-}
+source "$repo/tests/checks.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
