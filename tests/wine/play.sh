@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real Windows exe under Wine (WINEPREFIX), played with xte as on Linux:
-# W moves the position on the debug line, the menus' clicks flip internal
+# W (sprinting) moves the position on the debug line, the menus' clicks flip internal
 # resolution, F11 (reloading the tile shader) keeps the ground, F12 writes a screenshot, Left Alt + F4 and
 # the window's close request each end it with exit code 0 and its files
 # written (tilemap.bmp as the Linux build writes it), and a missing asset gives
@@ -27,7 +27,17 @@ start() {
   done
   [ -n "$win" ] || { echo "FAIL - no game window"; tail out.txt err.txt; exit 1; }
   x_focus "$win"
-  sleep 3  # the first update builds the map
+  # Wait for the first world frame (the first update builds the map; under
+  # Wine on a loaded machine that can take several seconds): keys sent
+  # before it are lost.
+  for i in $(seq 120); do drawn && break; sleep 0.5; done
+  sleep 1
+}
+# drawn: the toolbar along the bottom edge is on the window (a window not yet
+# drawn is one flat colour there)
+drawn() {
+  import -window "$win" probe.png 2>/dev/null &&
+    [ "$(convert probe.png -crop 380x16+0+224 +repage -format '%[fx:standard_deviation>0.05]' info: 2>/dev/null)" = 1 ]
 }
 start_exe() { start bash "$repo/scripts/wine-run.sh" "$exe"; }
 shoot() { sleep 0.5; import -window "$win" "$1" 2>/dev/null; }
@@ -50,11 +60,15 @@ files_written() { setting 'gr.internalres=.*' && [ "$(head -c 2 tilemap.bmp 2>/d
 # --- play, then Left Alt + F4 ---
 mkdir play && cd play && ln -s "$repo/res" res
 start_exe
-x_hold 0.3 F3       # the debug text: its second line is "X:.. Y:.. Z:.."
-shoot still.png
+shoot plain.png
+for try in 1 2 3; do  # the debug text: its second line is "X:.. Y:.. Z:.."
+  x_hold 0.3 F3
+  shoot still.png
+  [ "$(changed plain.png still.png 0 18 380 18)" -gt 20 ] && break
+done
 sleep 1
 shoot still2.png
-x_hold 1.0 w
+x_hold 1.0 Shift_L w  # sprinting: a walk covers under one unit a second
 shoot walked.png
 stood=$(changed still.png still2.png 0 18 380 18)
 moved=$(changed still2.png walked.png 0 18 380 18)
