@@ -2,10 +2,12 @@
 # The real binary going fullscreen through its menu on a 1280 x 800 screen,
 # which has no video mode of the window's 380 x 240: the window takes the
 # monitor's size and the game must draw over all of it, then come back whole.
-# Usage: bash fullscreen.sh <path-to-quarnvale> <repo-dir>
+# Usage: bash fullscreen.sh <path-to-quarnvale> <repo-dir> [quarnvale.exe]
+# With the exe, that one is played under Wine (WINEPREFIX) instead.
 set -uo pipefail
 bin=$(realpath "$1")
 repo=$(realpath "$2")
+exe=${3:+$(realpath "$3")}
 # A screen of its own, whatever display the caller has
 unset DISPLAY
 export XLIB_SCREEN=1280x800x24
@@ -18,9 +20,22 @@ black() {
 }
 shoot() { sleep 1; import -window "$1" "$2" 2>/dev/null; }
 
-"$bin" >out.txt 2>err.txt &
-game=$!
-win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window"; cat out.txt err.txt; exit 1; }
+if [ -n "$exe" ]; then
+  bash "$repo/scripts/wine-run.sh" "$exe" >out.txt 2>err.txt &
+  game=$!
+  # Wine's window belongs to a process of its own
+  win=""
+  for i in $(seq 1200); do
+    win=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
+    [ -n "$win" ] || ! kill -0 "$game" 2>/dev/null && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "FAIL - no game window"; cat out.txt err.txt; exit 1; }
+else
+  "$bin" >out.txt 2>err.txt &
+  game=$!
+  win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window"; cat out.txt err.txt; exit 1; }
+fi
 x_focus "$win"
 sleep 1.5  # the first update builds the map
 
