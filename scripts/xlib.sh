@@ -10,11 +10,12 @@ x_ensure_display() {
   x_start_xvfb
 }
 
+# XLIB_SCREEN: the private screen's WIDTHxHEIGHTxDEPTH.
 x_start_xvfb() {
   local n
   for n in $(seq 90 140); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${XLIB_SCREEN:-1920x1080x24}" -nolisten tcp >/dev/null 2>&1 &
     XLIB_XVFB_PID=$!
     export DISPLAY=":$n"
     local i

@@ -322,8 +322,12 @@ TEST_F(menus, fullscreen_swatch_follows_the_window) {
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
     EXPECT_EQ(swatch(2)->value, IsWindowFullscreen() ? &TRUE : &FALSE);
+    // The window takes the monitor's size (the test screen has no mode of its
+    // own size) a few events later, and the menu is drawn over all of it.
+    for (int i = 0; i < 100 && GetScreenWidth() == 380; i++) runframe();
+    ASSERT_EQ(GetScreenWidth(), GetMonitorWidth(GetCurrentMonitor()));
     // Back to a window: the mode would outlive this window in the process.
-    click(midx, 50);
+    click(midx * GetScreenWidth() / 380, 50.0f * GetScreenHeight() / 240);
     EXPECT_FALSE(IsWindowFullscreen());
     EXPECT_EQ(swatch(2)->value, &FALSE);
 }

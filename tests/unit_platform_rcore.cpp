@@ -309,16 +309,25 @@ TEST_F(core, window_icon_is_set_from_rgba_pixels_only) {
     EXPECT_EQ(log.take(), "WARNING: WINDOW: Window icon image must be in R8G8B8A8 pixel format\n");
 }
 
-TEST_F(core, toggle_fullscreen_keeps_the_screen_size) {
+// Frames until the screen is width x height (the window manager answers a
+// resize a few events later); false if it never gets there.
+bool screenBecomes(int width, int height) {
+    for (int i = 0; i < 100 && (GetScreenWidth() != width || GetScreenHeight() != height); i++) frame();
+    return GetScreenWidth() == width && GetScreenHeight() == height;
+}
+
+// The test screen has no video mode of the window's size, so fullscreen makes
+// the window the monitor's size: the screen follows it, and comes back.
+TEST_F(core, toggle_fullscreen_follows_the_window_and_comes_back) {
+    const int monitorW = GetMonitorWidth(GetCurrentMonitor()), monitorH = GetMonitorHeight(GetCurrentMonitor());
+    ASSERT_NE(monitorW, WIN_W);
     EXPECT_FALSE(IsWindowFullscreen());
     ToggleFullscreen();
     EXPECT_TRUE(IsWindowFullscreen());
-    frame();
-    EXPECT_EQ(GetScreenWidth(), WIN_W);
-    EXPECT_EQ(GetScreenHeight(), WIN_H);
+    EXPECT_TRUE(screenBecomes(monitorW, monitorH));
     ToggleFullscreen();
     EXPECT_FALSE(IsWindowFullscreen());
-    frame();
+    EXPECT_TRUE(screenBecomes(WIN_W, WIN_H));
 }
 
 TEST(core_flags, fullscreen_flag_opens_fullscreen) {

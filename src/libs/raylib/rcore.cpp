@@ -225,12 +225,12 @@ void CoreMouseMoveEvent(float x, float y)
     if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::MOVE, 0, PLATFORM_KEY_RELEASE, false, x, y });
 }
 
-void CoreResizeEvent(int width, int height, bool screenToo)
+void CoreResizeEvent(int width, int height)
 {
     setupViewport(width, height);
     C.currentFbo = Size{ width, height };
     C.resizedLastFrame = true;
-    if (screenToo) C.screen = Size{ width, height };
+    C.screen = Size{ width, height };
 }
 
 void CoreCloseEvent(void) { C.closeRequested = true; }

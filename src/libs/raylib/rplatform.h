@@ -67,9 +67,9 @@ enum PlatformKeyAction { PLATFORM_KEY_RELEASE,
 void CoreKeyEvent(int key, PlatformKeyAction action, bool locked);
 void CoreMouseButtonEvent(int button, bool down);
 void CoreMouseMoveEvent(float x, float y);
-// The framebuffer is now width x height; `screenToo` when the window's
-// (windowed) screen size follows it.
-void CoreResizeEvent(int width, int height, bool screenToo);
+// The framebuffer, and the screen with it, is now width x height (in
+// fullscreen too: the backend keeps the windowed size to come back to).
+void CoreResizeEvent(int width, int height);
 void CoreCloseEvent(void);
 
 #endif

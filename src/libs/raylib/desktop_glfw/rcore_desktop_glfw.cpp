@@ -13,7 +13,8 @@ namespace {
 struct Window {
     GLFWwindow *handle = nullptr;
     bool fullscreen = false;
-    int previousX = 0, previousY = 0;  // where the window was before fullscreen
+    // Where the window was, and its size, before fullscreen
+    int previousX = 0, previousY = 0, previousWidth = 0, previousHeight = 0;
 };
 Window W;
 
@@ -34,8 +35,16 @@ void mouseButtonCallback(GLFWwindow *, int button, int action, int)
 
 void cursorPosCallback(GLFWwindow *, double x, double y) { CoreMouseMoveEvent((float)x, (float)y); }
 
-// In fullscreen the screen size stays the windowed one, to come back to
-void windowSizeCallback(GLFWwindow *, int width, int height) { CoreResizeEvent(width, height, !W.fullscreen); }
+// The screen follows the window in fullscreen too: without a video mode of the
+// asked size the window takes the monitor's, and the game must draw over all of it
+void windowSizeCallback(GLFWwindow *, int width, int height) { CoreResizeEvent(width, height); }
+
+// Before fullscreen: where the window is and its size, to come back to
+void rememberWindowed(void)
+{
+    glfwGetWindowPos(W.handle, &W.previousX, &W.previousY);
+    glfwGetWindowSize(W.handle, &W.previousWidth, &W.previousHeight);
+}
 
 void windowCloseCallback(GLFWwindow *window)
 {
@@ -129,7 +138,7 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
 
     if (monitor) centreWindow(monitor, spec.width, spec.height);
     if ((spec.flags & FLAG_FULLSCREEN_MODE) && monitor) {
-        glfwGetWindowPos(W.handle, &W.previousX, &W.previousY);
+        rememberWindowed();
         W.fullscreen = true;
         glfwSetWindowMonitor(W.handle, monitor, 0, 0, spec.width, spec.height, GLFW_DONT_CARE);
     }
@@ -168,7 +177,7 @@ double PlatformGetTime(void) { return glfwGetTime(); }
 void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync)
 {
     if (!W.fullscreen) {
-        glfwGetWindowPos(W.handle, &W.previousX, &W.previousY);
+        rememberWindowed();
         int count = 0;
         GLFWmonitor **monitors = glfwGetMonitors(&count);
         int index = PlatformCurrentMonitor();
@@ -180,7 +189,8 @@ void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync)
         }
     } else {
         W.fullscreen = false;
-        glfwSetWindowMonitor(W.handle, nullptr, W.previousX, W.previousY, screenWidth, screenHeight, GLFW_DONT_CARE);
+        glfwSetWindowMonitor(W.handle, nullptr, W.previousX, W.previousY, W.previousWidth, W.previousHeight,
+                             GLFW_DONT_CARE);
     }
     if (vsync) glfwSwapInterval(1);
 }

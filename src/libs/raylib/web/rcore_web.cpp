@@ -32,7 +32,7 @@ void mouseButtonCallback(GLFWwindow *, int button, int action, int)
 void cursorPosCallback(GLFWwindow *, double x, double y) { CoreMouseMoveEvent((float)x, (float)y); }
 
 // In the page the viewport is the window, fullscreen or not
-void windowSizeCallback(GLFWwindow *, int width, int height) { CoreResizeEvent(width, height, true); }
+void windowSizeCallback(GLFWwindow *, int width, int height) { CoreResizeEvent(width, height); }
 
 void errorCallback(int error, const char *description)
 {
@@ -104,7 +104,7 @@ void PlatformPollEvents(void)
     // follows the page's viewport as a resized window would
     glfwPollEvents();
     int w = 0, h = 0;
-    if (rwebFitCanvas(&w, &h)) CoreResizeEvent(w, h, true);
+    if (rwebFitCanvas(&w, &h)) CoreResizeEvent(w, h);
     if (rwebCloseRequested()) CoreCloseEvent();
 }
 

@@ -289,10 +289,11 @@ void PlatformPollEvents(void)
         DispatchMessageW(&msg);
     }
     // Sizes change at the poll only, as with GLFW, even when the message came
-    // at once (from a fullscreen switch); in fullscreen the windowed size stays
+    // at once (from a fullscreen switch); the screen follows the window in
+    // fullscreen too, the windowed rectangle being kept here to come back to
     if (W.resizePending) {
         W.resizePending = false;
-        CoreResizeEvent(W.pendingWidth, W.pendingHeight, !W.fullscreen);
+        CoreResizeEvent(W.pendingWidth, W.pendingHeight);
     }
 }
 
