@@ -2,16 +2,21 @@
 # The real binary going fullscreen through its menu on a 1280 x 800 screen,
 # which has no video mode of the window's 380 x 240: the window takes the
 # monitor's size and the game must draw over all of it, then come back whole.
+# Under Wine the caller's display is used instead (a Wine prefix keeps the
+# monitor it met first); it has no such mode either.
 # Usage: bash fullscreen.sh <path-to-quarnvale> <repo-dir> [quarnvale.exe]
 # With the exe, that one is played under Wine (WINEPREFIX) instead.
 set -uo pipefail
 bin=$(realpath "$1")
 repo=$(realpath "$2")
 exe=${3:+$(realpath "$3")}
-# A screen of its own, whatever display the caller has
-unset DISPLAY
-export XLIB_SCREEN=1280x800x24
+if [ -z "$exe" ]; then
+  # A screen of its own, whatever display the caller has
+  unset DISPLAY
+  export XLIB_SCREEN=1280x800x24
+fi
 source "$repo/tests/e2e/common.bash" fullscreen
+read -r sw sh < <(xdotool getdisplaygeometry)
 
 # black FILE X Y W H: percentage of pure black pixels in a rectangle.
 black() {
@@ -45,15 +50,16 @@ x_click "$win" 190 150   # options
 x_click "$win" 190 50    # graphics
 x_click "$win" 190 50    # fullscreen
 shoot root full.png
-check "fullscreen covers the screen ($(x_geometry "$win"))" [ "$(x_geometry "$win")" = 1280x800 ]
+check "fullscreen covers the screen ($(x_geometry "$win"))" [ "$(x_geometry "$win")" = "${sw}x$sh" ]
 # Before, only the 380 x 240 top-left corner was drawn
-right=$(black full.png 400 0 880 800)
-bottom=$(black full.png 0 260 1280 540)
+right=$(black full.png 400 0 $((sw - 400)) "$sh")
+bottom=$(black full.png 0 260 "$sw" $((sh - 260)))
 check "the game draws right of its old width ($right% black)" [ "$right" -lt 5 ]
 check "the game draws below its old height ($bottom% black)" [ "$bottom" -lt 5 ]
 
-# The menu now fills the screen: "fullscreen" sits 50 of 240 rows down.
-x_click "$win" 640 167
+# The menu now fills the screen: "fullscreen" sits 50 of 240 rows down
+# (167 of 800).
+x_click "$win" $((sw / 2)) $((sh * 167 / 800))
 sleep 0.5
 check "back in a window of the old size ($(x_geometry "$win"))" [ "$(x_geometry "$win")" = 380x240 ]
 shoot "$win" back.png
