@@ -305,7 +305,8 @@ static char *readWholeFile(const char *fileName, bool text, size_t *size, size_t
     if (file == nullptr) return nullptr;
     char *data = nullptr;
     struct stat st = {};
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
+    // openread has made sure it is a regular file: only its size is wanted here.
+    if (fstat(fileno(file), &st) != 0 || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read %s", fileName, kind);
     } else {
         *size = (size_t)st.st_size;
