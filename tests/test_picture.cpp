@@ -140,6 +140,11 @@ protected:
         world.camera.position = {3000, 0.8f, -100};  // a swimmer beyond the map
         world.camera.target = {2992, 0.8f, -100};
         same(what + ", swimming towards the map");
+        world.camera.position = {1900, 2.6f, 300};  // near the map's edge, out to sea
+        world.camera.target = {1910, 2.5f, 296};
+        same(what + ", out to sea from the map's edge");
+        world.camera.target = {1900, 2.5f, 290};
+        same(what + ", along the map's edge");
         world.camera.position = {20, 0.8f, 20};  // eyes between the two layers
         world.camera.target = {28, 0.9f, 20};
         same(what + ", eyes between the layers");
