@@ -6,9 +6,7 @@
 // each layer drops what belongs to the other. The lower layer is drawn after
 // the upper one with WATERLAYER defined: no fragment of it is dropped, so
 // without a discard the GPU can reject what the upper layer covers before
-// shading it. The work after each drop sits in an else branch: a GPU that
-// runs a group of fragments in lock-step skips a branch that none of them
-// takes, but runs on through the code that follows a discard.
+// shading it.
 in vec3 worldpos;
 flat in int sea;  // the travelling sea around the camera
 
@@ -55,18 +53,43 @@ vec4 atlastexel(ivec2 origin, int cell, vec2 rel)
     return texelFetch(tilesheet, origin + t, 0);
 }
 
-// The tile's colour at this fragment: id is the tile, rel the position
-// inside its cell, span the fragment's footprint in cells.
-vec4 painttile(int id, bool upper, vec2 rel, vec2 span)
+void main()
 {
+    ivec2 cells = ivec2(size);
+    if (cells.x < 1 || cells.y < 1) cells = textureSize(tilemap, 0);
+    int mid = cells.x / 2;
+    int column = cellcolumn(worldpos.x, mid);
+    int row = cellrow(worldpos.z, mid);
+
+    bool onmap = column >= 0 && row >= 0 && column < cells.x && row < cells.y;
+
+    // Derivatives before any discard.
+    vec2 span = fwidth(worldpos.xz) * 0.25;
+
+#ifndef WATERLAYER
+    // Over the map the sea gives way to the two layers; dropped before the
+    // map is read, since most of the sea lies under them.
+    if (sea == 1 && onmap) discard;
+#endif
+
+    int id = DEEPWATER;
+    if (onmap)
+        id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
+
+    bool upper = worldpos.y > 0.5;
     bool liquid = id >= 251;
     bool bridge = id >= 246 && id <= 250;
+#ifndef WATERLAYER
+    if (upper && liquid) discard;
+#endif
     // Under a bridge the lower layer shows the water it spans.
     if (!upper && bridge) {
         id = DEEPWATER;
         liquid = true;
     }
 
+    // Position inside the cell, x to the right and the atlas rows towards -z.
+    vec2 rel = vec2(worldpos.x * 0.25 - float(column - mid), float(mid - row) - worldpos.z * 0.25);
     if (flip != 0) rel.y = 1.0 - rel.y;
     rel = clamp(rel, vec2(0.0), vec2(0.99999));
 
@@ -102,54 +125,5 @@ vec4 painttile(int id, bool upper, vec2 rel, vec2 span)
     float haze = smoothstep(500.0, 1000.0, dist) * 0.6;
     colour = mix(colour, clamp(fragColor.rgb, vec3(0.0), vec3(1.0)), haze);
 
-    return vec4(colour, texel.a);
-}
-
-// Everything after the derivatives: the cell, the layer's and the sea's
-// drops, the paint.
-void shade(vec2 span)
-{
-    ivec2 cells = ivec2(size);
-    if (cells.x < 1 || cells.y < 1) cells = textureSize(tilemap, 0);
-    int mid = cells.x / 2;
-    int column = cellcolumn(worldpos.x, mid);
-    int row = cellrow(worldpos.z, mid);
-
-    bool onmap = column >= 0 && row >= 0 && column < cells.x && row < cells.y;
-    // Position inside the cell, x to the right and the atlas rows towards -z.
-    vec2 rel = vec2(worldpos.x * 0.25 - float(column - mid), float(mid - row) - worldpos.z * 0.25);
-    bool upper = worldpos.y > 0.5;
-
-#ifndef WATERLAYER
-    // Over the map the sea gives way to the two layers.
-    if (sea == 1 && onmap) {
-        discard;
-    } else
-#endif
-    {
-        int id = DEEPWATER;
-        if (onmap)
-            id = int(round(texelFetch(tilemap, ivec2(column, row), 0).r * 255.0));
-#ifndef WATERLAYER
-        if (upper && id >= 251) discard;
-        else
-#endif
-            finalColor = painttile(id, upper, rel, span);
-    }
-}
-
-void main()
-{
-    // Derivatives before any discard.
-    vec2 span = fwidth(worldpos.xz) * 0.25;
-
-#ifndef WATERLAYER
-    // Most of the sea lies under the map: dropped at once where it is well
-    // inside the map's edge (4 units a cell), before any cell arithmetic.
-    float inside = size.x == size.y ? 2.0 * size.x - 8.0 : 0.0;
-    if (sea == 1 && max(abs(worldpos.x), abs(worldpos.z)) < inside) {
-        discard;
-    } else
-#endif
-        shade(span);
+    finalColor = vec4(colour, texel.a);
 }
