@@ -235,7 +235,7 @@ void pacingRows() {
 // resolution on and off: frames per second at the 60 fps cap over 5 s, and
 // uncapped, for the browser's to be set beside.
 void browserSizeRows() {
-    for (const auto size : {std::pair{380, 240}, std::pair{1280, 720}}) {
+    for (const auto &size : {std::pair{380, 240}, std::pair{1280, 720}}) {
         for (const bool internal : {true, false}) {
             cfg.internalres = internal;
             SetWindowSize(size.first, size.second);
@@ -244,7 +244,8 @@ void browserSizeRows() {
             for (double ms : pacedIntervals(300)) sum += ms;
             TestSetScripted(true);
             const Frames f = timeframes(120);
-            const std::string at = fmt("desktop: %dx%d, internal res %s", size.first, size.second, internal ? "on" : "off");
+            const std::string at = "desktop: " + std::to_string(size.first) + "x" + std::to_string(size.second) +
+                                   ", internal res " + (internal ? "on" : "off");
             tableRow((at + ": fps at the 60 fps cap / uncapped").c_str(),
                      fmt("%.1f / %.1f", 300 * 1000.0 / sum, 1000.0 / f.wall.median));
         }
