@@ -32,6 +32,7 @@ print('| window, internal res | desktop fps (60 cap) | browser fps | browser / d
 print('|----------------------|----------------------|-------------|-------------------|------------------|')
 for key in sorted(set(desktop) | set(browser), key=lambda k: (int(k[0].split('x')[0]), k[1] == 'off')):
     d, b = median(desktop.get(key, [])), median(browser.get(key, []))
-    print(f'| {key[0]}, {key[1]:<3}         | {d:20.1f} | {b:11.1f} | {b / d:16.2f}x | {median(empty.get(key[0], [])):16.1f} |')
+    where = f'{key[0]}, {key[1]}'
+    print(f'| {where:<20} | {d:20.1f} | {b:11.1f} | {b / d:16.2f}x | {median(empty.get(key[0], [])):16.1f} |')
 rounds = max([len(v) for v in list(desktop.values()) + list(browser.values())] or [0])
 print(f'\nmedians of {rounds} rounds')
