@@ -202,18 +202,26 @@ void tapKey(int key) {
 
 // Pacing: real clock, target 60 frames per second. The CPU per frame is what
 // an idle game costs a laptop battery: the frame's work plus any spinning.
-void pacingRows() {
+// n frames on the real clock at a 60 fps cap, as a player runs the game:
+// their intervals in milliseconds.
+std::vector<double> pacedIntervals(int n) {
     TestSetScripted(false);
     SetTargetFPS(60);
     std::vector<double> intervals;
-    double cpu0 = cpuMs();
-    auto start = clk::now(), last = start;
-    for (int i = 0; i < 600; i++) {
+    auto last = clk::now();
+    for (int i = 0; i < n; i++) {
         render();
         auto now = clk::now();
         intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     }
+    return intervals;
+}
+
+void pacingRows() {
+    double cpu0 = cpuMs();
+    auto start = clk::now();
+    const std::vector<double> intervals = pacedIntervals(600);
     double total = msSince(start) / 1000.0;
     double cpu = (cpuMs() - cpu0) / 600;
     logFrames("frame interval at 60 fps", intervals, {});
@@ -221,6 +229,28 @@ void pacingRows() {
     tableRow("600 frames at 60 fps, s (target 10.000)", fmt("%.3f (%+.2f%%)", total, (total - 10.0) * 10.0));
     tableRow("frame interval at 60 fps, median/p99/worst ms", fmt("%.3f / %.3f / %.3f", p.median, p.p99, p.worst));
     tableRow("CPU per frame at 60 fps, idle, ms", fmt("%.3f", cpu));
+}
+
+// The sizes the browser build is measured at (web/bench.js), internal
+// resolution on and off: frames per second at the 60 fps cap over 5 s, and
+// uncapped, for the browser's to be set beside.
+void browserSizeRows() {
+    for (const auto &size : {std::pair{380, 240}, std::pair{1280, 720}}) {
+        for (const bool internal : {true, false}) {
+            cfg.internalres = internal;
+            SetWindowSize(size.first, size.second);
+            for (int i = 0; i < 5; i++) render();
+            double sum = 0;
+            for (double ms : pacedIntervals(300)) sum += ms;
+            TestSetScripted(true);
+            const Frames f = timeframes(120);
+            const std::string at = "desktop: " + std::to_string(size.first) + "x" + std::to_string(size.second) +
+                                   ", internal res " + (internal ? "on" : "off");
+            tableRow((at + ": fps at the 60 fps cap / uncapped").c_str(),
+                     fmt("%.1f / %.1f", 300 * 1000.0 / sum, 1000.0 / f.wall.median));
+        }
+    }
+    cfg.internalres = true;
 }
 
 // 20 s of walking (1200 updates, W held, turning a little), uncapped: the
@@ -310,6 +340,17 @@ int main(int argc, char **argv) {
         for (int i = 0; i < 5; i++) render();
         Frames f = timeframes(atoi(argv[3]));
         printf("frame wall median %.2f ms, CPU median %.2f ms\n", f.wall.median, f.cpu.median);
+        close();
+        return 0;
+    }
+    // --browser-sizes: frame rates at the sizes the browser build is measured at
+    if (argc > 1 && strcmp(argv[1], "--browser-sizes") == 0) {
+        TestSetScripted(true);
+        init();
+        changescene = true;
+        nextscene = 1;
+        browserSizeRows();
+        for (const std::string &line : table) printf("%s\n", line.c_str());
         close();
         return 0;
     }

@@ -1,6 +1,7 @@
 // The world's drawing was made cheaper (the sky without blending, the lower
 // ground layer through a build of the tile shader without discard, the sea
-// dropped before the tile shader reads the map): every pixel of every frame
+// dropped before the tile shader reads the map, the sea drawn only through a
+// scissor where it can show): every pixel of every frame
 // must stay what the plain drawing gave. That drawing lives here as the
 // reference, with the tile shader the drawing tests hold as their reference
 // (tests/fixtures/tile_before.fs); both are drawn from the same state, frame
@@ -25,7 +26,7 @@ namespace {
 
 // The frame as it was drawn before: the sky blended over the clear colour,
 // then the 3D pass with all three ground meshes through the reference tile
-// shader (no water build), then the HUD. (The rest of the 3D pass and the HUD
+// shader (no water build, the whole sea), then the HUD. (The rest of the 3D pass and the HUD
 // are the game's own: this change left them as they were.)
 void plainorder(Shader reference) {
     const float W = (float)skytexture.width, H = (float)skytexture.height;
@@ -35,8 +36,10 @@ void plainorder(Shader reference) {
     const Shader shipped = tilemat.shader, water = watershader;
     tilemat.shader = reference;
     watershader = Shader{};
+    clipsea = false;
     findtileuniforms();
     drawscene(world);
+    clipsea = true;
     tilemat.shader = shipped;
     watershader = water;
     findtileuniforms();
@@ -140,6 +143,16 @@ protected:
         world.camera.position = {3000, 0.8f, -100};  // a swimmer beyond the map
         world.camera.target = {2992, 0.8f, -100};
         same(what + ", swimming towards the map");
+        // Near the map's edge and near a corner, all round: the sea beyond the
+        // edge at every heading, from a slant to a sliver at the horizon.
+        for (const Vector3 eye : {Vector3{1900, 2.6f, 300}, Vector3{-1700, 9, 1950}}) {
+            for (int k = 0; k < 8; k++) {
+                const float a = k * PI / 4 + 0.3f;
+                world.camera.position = eye;
+                world.camera.target = {eye.x + 10 * cosf(a), eye.y - 0.4f * (k % 3), eye.z + 10 * sinf(a)};
+                same(what + ", near the map's edge, heading " + std::to_string(k));
+            }
+        }
         world.camera.position = {20, 0.8f, 20};  // eyes between the two layers
         world.camera.target = {28, 0.9f, 20};
         same(what + ", eyes between the layers");

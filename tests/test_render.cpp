@@ -8,6 +8,7 @@
 #include <cstring>
 #include "raymath.h"
 #include "game/scenes/world/_render.h"
+#include "game/scenes/world/seaview.h"
 #include "config.h"
 #include "game/game.h"
 #include "freshgame.h"
@@ -114,6 +115,44 @@ TEST(hud, toolbar_rectangles) {
         EXPECT_FLOAT_EQ(got.width, r.r.width);
         EXPECT_FLOAT_EQ(got.height, r.r.height);
     }
+}
+
+TEST(sea, seen_only_past_the_map_edge) {
+    const float map = 2048, sea = 8192;
+    struct row {
+        const char *what;
+        Vector3 eye, target;
+        bool seen;
+        int minw, minh;  // at least this much of the 360 x 240 target when seen
+    } rows[] = {
+        {"the middle of the map", {0, 2.6f, 0}, {10, 2.6f, 0}, false, 0, 0},
+        {"near the edge, facing inland", {1900, 2.6f, 300}, {1890, 2.6f, 300}, false, 0, 0},
+        {"near the edge, facing out", {1900, 2.6f, 300}, {1910, 2.6f, 300}, true, 360, 2},
+        {"high above the middle, facing down", {0, 120, 0}, {0, 0, 1}, false, 0, 0},
+        {"swimming beyond the map, facing it", {3000, 0.8f, -100}, {2990, 0.8f, -100}, true, 360, 120},
+    };
+    for (const row &r : rows) {
+        const Camera3D view = {r.eye, r.target, {0, 1, 0}, 80, CAMERA_PERSPECTIVE};
+        targetrect got{-1, -1, -1, -1};
+        const bool seen = seaview(view, {r.eye.x, r.eye.z}, sea, map, 360, 240, got);
+        EXPECT_EQ(seen, r.seen) << r.what;
+        if (!seen || !r.seen) continue;
+        EXPECT_TRUE(got.x >= 0 && got.y >= 0 && got.x + got.w <= 360 && got.y + got.h <= 240) << r.what;
+        EXPECT_GE(got.w, r.minw) << r.what;
+        EXPECT_GE(got.h, r.minh) << r.what;
+        // The sea beyond the edge meets the sky at the horizon, mid-height
+        // for a level view.
+        EXPECT_TRUE(got.y <= 120 && got.y + got.h >= 120) << r.what << ": rows " << got.y << " to " << got.y + got.h;
+    }
+    // A sea that ends inside the map shows nowhere; an orthographic view
+    // gets the whole target.
+    targetrect got{};
+    const Camera3D out = {{1900, 2.6f, 300}, {1910, 2.6f, 300}, {0, 1, 0}, 80, CAMERA_PERSPECTIVE};
+    EXPECT_FALSE(seaview(out, {1900, 300}, 100, map, 360, 240, got));
+    Camera3D ortho = out;
+    ortho.projection = CAMERA_ORTHOGRAPHIC;
+    ASSERT_TRUE(seaview(ortho, {1900, 300}, sea, map, 360, 240, got));
+    EXPECT_TRUE(got.x == 0 && got.y == 0 && got.w == 360 && got.h == 240);
 }
 
 // ------------------------------------------------------------- on the GPU

@@ -470,6 +470,31 @@ TEST_F(core, blend_mode_switches_and_restores) {
     UnloadRenderTexture(rt);
 }
 
+TEST_F(core, scissor_keeps_drawing_inside_its_box) {
+    RenderTexture2D rt = LoadRenderTexture(4, 4);
+    drawInto(rt, [&] {
+        ClearBackground(Color{0, 0, 0, 255});
+        rlDrawRenderBatchActive();
+        rlEnableScissorTest();
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        rlScissor(1, 0, 2, 1);  // from the bottom-left corner
+        GLint box[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        EXPECT_EQ(box[0] * 1000 + box[1] * 100 + box[2] * 10 + box[3], 1021);
+        DrawRectangle(0, 0, 4, 4, Color{0, 200, 0, 255});
+        rlDrawRenderBatchActive();
+        rlDisableScissorTest();
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    });
+    // The render texture reads back top-down: its bottom row is row 3.
+    for (int x = 0; x < 4; x++)
+        for (int y = 0; y < 4; y++) {
+            const bool inbox = y == 3 && (x == 1 || x == 2);
+            expectPixelNear(readPixel(rt, x, y), inbox ? Pixel{0, 200, 0, 255} : Pixel{0, 0, 0, 255});
+        }
+    UnloadRenderTexture(rt);
+}
+
 // ---------------------------------------------------------------------------
 // 3D
 
@@ -625,6 +650,8 @@ TEST(core_context, gpu_calls_without_a_window_are_reported_and_do_nothing) {
          }},
         {"rlEnableColorBlend", [] { rlEnableColorBlend(); }},
         {"rlDisableBackfaceCulling", [] { rlDisableBackfaceCulling(); }},
+        {"rlEnableScissorTest", [] { rlEnableScissorTest(); }},
+        {"rlScissor", [] { rlScissor(0, 0, 1, 1); }},
     };
     for (const Call &c : calls) {
         LogCapture log;

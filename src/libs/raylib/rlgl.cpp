@@ -549,6 +549,19 @@ void rlDisableBackfaceCulling(void)
 {
     if (rlCheckContext(__func__)) glDisable(GL_CULL_FACE);
 }
+void rlEnableScissorTest(void)
+{
+    if (rlCheckContext(__func__)) glEnable(GL_SCISSOR_TEST);
+}
+void rlDisableScissorTest(void)
+{
+    if (rlCheckContext(__func__)) glDisable(GL_SCISSOR_TEST);
+}
+// x and y from the bottom-left corner of the current framebuffer
+void rlScissor(int x, int y, int width, int height)
+{
+    if (rlCheckContext(__func__)) glScissor(x, y, width, height);
+}
 
 void rlSetBlendMode(int mode)
 {

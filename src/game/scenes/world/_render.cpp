@@ -1,11 +1,13 @@
 // Drawing the world: the sky, the ground through the tile shader, the origin
 // cube and the player sprite, then the toolbar, the debug text and the menu.
+#include <algorithm>
 #include <cmath>
 #include "game/scenes/world/_render.h"
 #include "config.h"
 #include "game/game.h"
 #include "rlgl.h"
 #include "term.h"
+#include "game/scenes/world/seaview.h"
 #include "game/scenes/world/world.h"
 
 skyoffset skyoffsets(float rotx, float roty, float w, float h) {
@@ -116,9 +118,44 @@ void uploadgrounduniforms(const float campos[3], const int &cols) {
     if (haswatershader()) uploadtileuniforms(watershader, waterlocs, campos, cols);
 }
 
+}  // namespace
+
+bool clipsea = true;
+
+namespace {
+
+// Half the side of the sea square: its farthest vertex out, either way.
+float halfside(const Mesh &mesh) {
+    float half = 0;
+    for (int i = 0; mesh.vertices != nullptr && i < mesh.vertexCount; i++)
+        half = std::max({half, std::fabs(mesh.vertices[3 * i]), std::fabs(mesh.vertices[3 * i + 2])});
+    return half;
+}
+
+// The sea travels with the eye. It is drawn through a scissor around the part
+// of the target where it can show beyond the map's edge, and not at all where
+// it cannot: over the map the shader drops it anyway.
+void drawsea(const Mesh &sea, const map &m) {
+    if (!clipsea) {
+        DrawMesh(sea, tilemat, identity);
+        return;
+    }
+    const Vector2 centre = {m.camera.position.x, m.camera.position.z};
+    const float mapreach = 2.0f * std::min(worldSizeV[0], worldSizeV[1]);  // 4 units a cell
+    targetrect r{};
+    if (!seaview(*cameras[thirdperson], centre, halfside(sea), mapreach, rlGetFramebufferWidth(),
+                 rlGetFramebufferHeight(), r))
+        return;
+    rlDrawRenderBatchActive();
+    rlEnableScissorTest();
+    rlScissor(r.x, r.y, r.w, r.h);
+    DrawMesh(sea, tilemat, identity);
+    rlDisableScissorTest();
+}
+
 // Upper layer, lower layer, sea: the lower layer through its own build of the
 // shader, so what the upper layer covers is rejected before it is shaded.
-void drawground() {
+void drawground(const map &m) {
     static bool said = false;
     // The ground is three meshes; a short model draws what it has.
     int count = worldmodel.meshCount < 3 ? worldmodel.meshCount : 3;
@@ -128,7 +165,8 @@ void drawground() {
     }
     Material water = tilemat;
     if (haswatershader()) water.shader = watershader;
-    for (int i = 0; i < count; i++) DrawMesh(worldmodel.meshes[i], i == 1 ? water : tilemat, identity);
+    for (int i = 0; i < count && i < 2; i++) DrawMesh(worldmodel.meshes[i], i == 1 ? water : tilemat, identity);
+    if (count == 3) drawsea(worldmodel.meshes[2], m);
 }
 
 void drawplayer(const map &m) {
@@ -173,7 +211,7 @@ void drawscene(const map &m) {
     rlEnableColorBlend();
     uploadgrounduniforms(campos, cols);
     rlDisableBackfaceCulling();
-    drawground();
+    drawground(m);
     DrawCube({0, 0, 0}, 1, 1, 1, white);
     // The sprite faces the first-person camera, whichever camera looks.
     drawplayer(m);

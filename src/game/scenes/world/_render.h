@@ -27,6 +27,10 @@ Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short 
 std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz, unsigned char tile,
                       short tilex, short tilez, float speed);
 
+// The sea drawn only where it can show beyond the map's edge (seaview.h); on
+// in play, off for a drawing to compare against.
+extern bool clipsea;
+
 // A world frame is the sky, then drawscene, then drawhud.
 // The 3D pass: the ground through the tile shader, the origin cube and the
 // player's sprite.
