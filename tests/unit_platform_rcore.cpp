@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -285,10 +287,17 @@ TEST_F(core, monitor_queries_answer_what_glfw_says) {
     EXPECT_EQ(log.take(), "WARNING: GLFW: Failed to find selected monitor\n");
 }
 
+// The test window's title while its icon is read: ctest runs other programs
+// on the same display at the same time, whose windows are called "core test"
+// too.
+std::string iconTestTitle() { return "icon test " + std::to_string(getpid()); }
+
 // What the X server holds as the test window's icon, as xprop prints it
 std::string windowIconProperty() {
     std::string out;
-    FILE *p = popen("xprop -name 'core test' -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>&1", "r");
+    const std::string command =
+        "xprop -name '" + iconTestTitle() + "' -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>&1";
+    FILE *p = popen(command.c_str(), "r");
     if (p == nullptr) return out;
     char buf[256];
     while (fgets(buf, sizeof(buf), p)) out += buf;
@@ -298,6 +307,7 @@ std::string windowIconProperty() {
 
 TEST_F(core, window_icon_is_set_from_rgba_pixels_only) {
     unsigned char px[2 * 1 * 4] = {255, 0, 0, 255, 0, 0, 255, 128};
+    SetWindowTitle(iconTestTitle().c_str());
     LogCapture log;
     SetWindowIcon(Image{px, 2, 1, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8});
     // Width, height, then each pixel as ARGB
@@ -307,6 +317,7 @@ TEST_F(core, window_icon_is_set_from_rgba_pixels_only) {
     SetWindowIcon(Image{});  // no pixels: the system's icon again
     EXPECT_EQ(windowIconProperty(), "_NET_WM_ICON:  not found.\n");
     EXPECT_EQ(log.take(), "WARNING: WINDOW: Window icon image must be in R8G8B8A8 pixel format\n");
+    SetWindowTitle("core test");
 }
 
 // Frames until the screen is width x height (the window manager answers a
