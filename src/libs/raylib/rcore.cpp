@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "osfile.h"
-
 namespace {
 
 constexpr int MAX_KEYS = 512;
