@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench
+.PHONY: all setup game build run test check bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench
 
 all: build
 
@@ -43,6 +43,11 @@ run: game
 test: build
 	@$(SETUP) web windows package debsrc
 	@bash scripts/test.sh $(BUILD)
+
+# The edit loop: the unit and game programs case by case, the docs check,
+# no browser, Wine, package or end-to-end runs (`make test` stays the whole suite)
+check: build
+	@bash scripts/test.sh $(BUILD) -L 'unit|game' -E '\.whole$$'
 
 # The plot of frame times is drawn with Debian's matplotlib (setup group
 # bench), so by Debian's python, not whichever python3 comes first on PATH.

@@ -22,7 +22,7 @@ group_packages() {
     game) echo build-essential cmake ninja-build ccache pkg-config \
       libglfw3-dev libgl-dev libgl1-mesa-dri libstb-dev libtinyobjloader-dev rapidjson-dev ;;
     tour) echo xvfb xauth xdotool xautomation imagemagick ;;
-    test) echo googletest libgtest-dev xvfb xauth xdotool xautomation imagemagick x11-utils \
+    test) echo googletest libgtest-dev python3 xvfb xauth xdotool xautomation imagemagick x11-utils \
       nodejs npm file desktop-file-utils man-db ;;
     web) echo emscripten node-acorn chromium nodejs npm zip unzip ;;
     windows) echo g++-mingw-w64-x86-64-posix wine wine64 ;;

@@ -321,7 +321,7 @@ TEST_F(menus, fullscreen_swatch_follows_the_window) {
     EXPECT_EQ(swatch(2)->value, &FALSE);
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
-    EXPECT_EQ(swatch(2)->value, IsWindowFullscreen() ? &TRUE : &FALSE);
+    EXPECT_EQ(swatch(2)->value, &TRUE);
     // The window takes the monitor's size (the test screen has no mode of its
     // own size) a few events later, and the menu is drawn over all of it.
     for (int i = 0; i < 100 && GetScreenWidth() == 380; i++) runframe();

@@ -42,7 +42,7 @@ int refreshrate() {
 // it from the window. Without the file the system's icon stays (the loader
 // has said why).
 static void setwindowicon() {
-    Image icon = LoadImage("res/images/icon.png");
+    Image icon = LoadImage(assetpath("res/images/icon.png"));
     if (icon.data == nullptr) return;
     SetWindowIcon(icon);
     UnloadImage(icon);

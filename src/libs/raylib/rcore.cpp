@@ -10,16 +10,14 @@
 #include "rtest.h"
 #include "osfile.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -302,12 +300,12 @@ static char *readWholeFile(const char *fileName, bool text, size_t *size, size_t
     else if (file == nullptr) TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to open %s (%s)", fileName, kind, why.reason.c_str());
     if (file == nullptr) return nullptr;
     char *data = nullptr;
-    struct stat st = {};
     // openread has made sure it is a regular file: only its size is wanted here.
-    if (fstat(fileno(file), &st) != 0 || st.st_size <= 0 || st.st_size > 0x7ffffffe) {
+    const long end = fseek(file, 0, SEEK_END) == 0 ? ftell(file) : -1;
+    if (end <= 0 || end > 0x7ffffffe || fseek(file, 0, SEEK_SET) != 0) {
         TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to read %s", fileName, kind);
     } else {
-        *size = (size_t)st.st_size;
+        *size = (size_t)end;
         data = (char *)malloc(*size + 1);
         if (data == nullptr) {
             TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to allocated memory for file reading", fileName);
@@ -354,6 +352,14 @@ const char *GetFileExtension(const char *fileName)
     return dot;
 }
 
+// Case-blind for ASCII letters only, as file extensions are compared
+static bool sameignoringcase(const char *a, const char *b, size_t len)
+{
+    for (size_t i = 0; i < len; i++)
+        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i])) return false;
+    return true;
+}
+
 bool IsFileExtension(const char *fileName, const char *ext)
 {
     const char *fileExt = GetFileExtension(fileName);
@@ -363,7 +369,7 @@ bool IsFileExtension(const char *fileName, const char *ext)
     for (const char *start = ext;;) {
         const char *end = strchr(start, ';');
         size_t len = end ? (size_t)(end - start) : strlen(start);
-        if (len == extLen && strncasecmp(start, fileExt, len) == 0) return true;
+        if (len == extLen && sameignoringcase(start, fileExt, len)) return true;
         if (end == nullptr) return false;
         start = end + 1;
     }
