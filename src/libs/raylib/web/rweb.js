@@ -108,11 +108,16 @@ mergeInto(LibraryManager.library, {
   rwebIsFullscreen__deps: ['$RWEB'],
   rwebIsFullscreen: function() { return RWEB.fullscreenWanted ? 1 : 0; },
 
-  // Hands a file of the virtual file system to the player as a download.
+  // Hands a file of the virtual file system to the player as a download; the
+  // page keeps no copy of it (the virtual file is removed, the download's
+  // address is freed once the browser has had time to take the file).
   rwebOfferDownload: function(path) {
     var name = UTF8ToString(path);
     var data;
-    try { data = FS.readFile(name); } catch (e) { return; }
+    try {
+      data = FS.readFile(name);
+      FS.unlink(name);
+    } catch (e) { return; }
     var url = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
     var link = document.createElement('a');
     link.href = url;
