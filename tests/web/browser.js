@@ -590,8 +590,8 @@ const cases = {
     const full = await frame.evaluate(() => !!document.fullscreenElement);
     check('nothing went fullscreen', !full);
     check('and the fullscreen swatch stays red', swatch < -10, `green - red = ${swatch}`);
-    await page.focus('#host');
-    await Promise.all([waitFrames(frame, 2), sleep(150)]);
+    await page.evaluate(() => document.getElementById('host').focus({ preventScroll: true }));
+    await sleep(150);
     check('the host taking the focus back brings the cover back', await coverShown(frame));
     checkConsole(errors);
     await browser.close();

@@ -43,9 +43,11 @@ mergeInto(LibraryManager.library, {
     // Capture: before the page's own handlers, which keep what shutdown wrote
     window.addEventListener('pagehide', RWEB.onPageHide, true);
     document.addEventListener('fullscreenchange', RWEB.onFullscreenChange);
-    // Clicks and keys belong to the canvas from the start
+    // Clicks and keys belong to the canvas from the start; in a host page's
+    // frame not before the player's click (the page's cover asks for it):
+    // taking the focus there would take it from the host page
     Module['canvas'].tabIndex = 0;
-    Module['canvas'].focus();
+    if (window.self === window.top) Module['canvas'].focus();
   },
 
   // Sizes the canvas to the page's viewport; returns 1 when the size changed.
