@@ -1,7 +1,8 @@
 // The web build played in the system's headless Chromium, served from
-// 127.0.0.1: pictures (the ground at every heading of a full turn, beside the
-// desktop's), keys, menu clicks, the settings kept across a reload, the
-// game's end, a browser without WebGL 2, and a console free of errors.
+// 127.0.0.1: pictures (the ground at every heading of a full turn, and F12's
+// downloads, beside the desktop's), keys, menu clicks, the page in a host's
+// frame, the settings kept across a reload, the game's end, a browser without
+// WebGL 2 or JavaScript, and a console free of errors and raw colour codes.
 // usage: node browser.js <page-folder> [case ...]   (no case: all of them)
 // The page folder is build-web/site by default.
 'use strict';
