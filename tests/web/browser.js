@@ -698,8 +698,9 @@ const cases = {
 
   // F12 in the world and in the menu, internal resolution on and off: each
   // download shows what the desktop's F12 saves of the same scene (taken by
-  // the worldshot program given in QUARNVALE_WORLDSHOT), and the page keeps
-  // no copy of a picture once it is downloaded.
+  // the worldshot program given in QUARNVALE_WORLDSHOT); at a larger size it
+  // shows what the page shows; and the page keeps no copy of a picture once
+  // it is downloaded.
   async screenshot_download(url) {
     const { browser, page, errors } = await open(url, [], watchDownloads);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-dl-'));
@@ -725,6 +726,12 @@ const cases = {
       await hold(page, 'Escape');
       shots.push({ what: 'the world without internal res', pic: await f12('the world without internal res'),
                    settings: 'gr.internalres=false\n', menu: false });
+      // At another size: beside what the page shows
+      const BIG = { width: 640, height: 360 };
+      await page.setViewport(BIG);
+      await waitFrames(page, 5);
+      const big = await f12('the world at 640 x 360');
+      const shown = await picture(page);
 
       // The world is compared as the full turn compares it; the menu by its
       // white text, as its see-through overlay shows what lies below it,
@@ -733,6 +740,12 @@ const cases = {
       const blue = (p) => p.b > p.r + 8 && p.b > p.g + 8;
       const bright = (p) => p.r > 200 && p.g > 200 && p.b > 200;
       const white = (p) => p.r > 235 && p.g > 235 && p.b > 235;
+      if (big) {
+        check('at 640 x 360 the picture is the canvas\'s size', big.width === BIG.width && big.height === BIG.height,
+              `${big.width}x${big.height}`);
+        const worst = big.width === BIG.width ? unlike(big, shown, 0, BIG.height, [green, blue, bright]) : 1;
+        check('and looks as the page does', worst < 0.2, `shares differ by up to ${worst.toFixed(2)}`);
+      }
       for (const shot of shots) {
         if (!shot.pic) continue;
         check(`${shot.what}: the picture is the canvas's size`, shot.pic.width === VIEW.width && shot.pic.height === VIEW.height,
@@ -756,7 +769,7 @@ const cases = {
 
       const files = await page.evaluate(() => FS.readdir('/').filter((name) => /^screenshot/.test(name)));
       check('the page keeps no copy of the pictures', files.length === 0, files.join(' '));
-      const freed = () => objectUrls.made.length === 3 && objectUrls.made.every((u) => objectUrls.freed.includes(u));
+      const freed = () => objectUrls.made.length === 4 && objectUrls.made.every((u) => objectUrls.freed.includes(u));
       await page.waitForFunction(freed, { timeout: 20000, polling: 200 }).catch(() => {});
       const urls = await page.evaluate(() => objectUrls);
       check('and frees their download addresses', await page.evaluate(freed),
