@@ -144,6 +144,10 @@ void render() {
     current->update();
     // The main menu's "exit" shuts down from inside its update.
     if (closed) return;
+#if defined(PLATFORM_WEB)
+    // The browser also leaves fullscreen by itself (its own Escape)
+    followfullscreen();
+#endif
     // Library chatter is welcome during start-up and the first update only.
     SetTraceLogLevel(LOG_ERROR);
 

@@ -3,9 +3,11 @@
 // saves frame N with the platform's screenshot key: comparing the pictures of
 // two builds (Linux and Windows) compares what they draw, frame for frame.
 // Runs in a directory holding res/ (and save.cfg if wanted).
-// Usage: worldshot FRAMES   (writes screenshot000.png there)
+// Usage: worldshot FRAMES [menu]   (writes screenshot000.png there; with
+// "menu", Escape opens the in-game menu on the second frame)
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/game.h"
 #include "raylib.h"
@@ -13,8 +15,9 @@
 
 int main(int argc, char **argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
-    if (frames < 1) {
-        std::fprintf(stderr, "usage: worldshot FRAMES\n");
+    const bool menu = argc > 2 && std::strcmp(argv[2], "menu") == 0;
+    if (frames < (menu ? 3 : 1) || (argc > 2 && !menu)) {
+        std::fprintf(stderr, "usage: worldshot FRAMES [menu]\n");
         return 2;
     }
     init();
@@ -22,6 +25,8 @@ int main(int argc, char **argv) {
     TestSetScripted(true);
     for (int i = 0; i < frames; i++) {
         TestSetTime(i / 60.0);
+        if (menu && i == 0) TestKeyDown(KEY_ESCAPE);
+        if (menu && i == 1) TestKeyUp(KEY_ESCAPE);
         // The key goes down before the last frame and is seen at its end
         if (i == frames - 1) TestKeyDown(KEY_F12);
         render();

@@ -1,7 +1,8 @@
 // The web build played in the system's headless Chromium, served from
-// 127.0.0.1: pictures (the ground at every heading of a full turn, beside the
-// desktop's), keys, menu clicks, the settings kept across a reload, the
-// game's end, a browser without WebGL 2, and a console free of errors.
+// 127.0.0.1: pictures (the ground at every heading of a full turn, and F12's
+// downloads, beside the desktop's), keys, menu clicks, the page in a host's
+// frame, the settings kept across a reload, the game's end, a browser without
+// WebGL 2 or JavaScript, and a console free of errors and raw colour codes.
 // usage: node browser.js <page-folder> [case ...]   (no case: all of them)
 // The page folder is build-web/site by default.
 'use strict';
@@ -34,19 +35,24 @@ function serve(dir) {
 }
 
 // A fresh browser profile per case (its own storage), the page's console
-// gathered; every case ends by checking that no error was logged.
+// gathered; every case ends by checking that no error was logged, and no
+// line showed a terminal's colour codes raw.
 async function open(url, extraFlags = [], beforeLoad = null) {
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
                                            args: FLAGS.concat(extraFlags) });
   const page = await browser.newPage();
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.setViewport(VIEW);
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const errors = [], lines = [];
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.text().includes('\x1b')) errors.push('raw colour codes: ' + JSON.stringify(m.text()));
+  });
   page.on('pageerror', (e) => errors.push('uncaught: ' + e.message));
   page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
   await page.goto(url);
-  return { browser, page, errors };
+  return { browser, page, errors, lines };
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -90,6 +96,12 @@ function count(pic, y0, y1, test) {
   return n;
 }
 
+function brightness(pic) {
+  let sum = 0;
+  for (let i = 0; i < pic.data.length; i += 4) sum += (pic.data[i] + pic.data[i + 1] + pic.data[i + 2]) / 3;
+  return sum / (pic.data.length / 4);
+}
+
 function distinct(pic, y0, y1) {
   const seen = new Set();
   for (let y = y0; y < y1; y++) for (let x = 0; x < pic.width; x++) {
@@ -126,20 +138,43 @@ async function holdFrames(page, key, frames) {
   await page.waitForFunction((n) => Module.frames >= n, { timeout: 60000, polling: 'raf' }, done);
 }
 
-// The share of green pixels in each block of a grid over rows y0 to y1, the
-// columns taken as fractions of the width (the page stretches the 360-wide
-// picture to 380). Shares, not colours: the grass is repainted from a clock
-// that the two builds do not share, its shades differ, its green stays.
-function greenShares(pic, y0, y1, across = 8, down = 4) {
+// The share of pixels that pass a test in each block of a grid over rows y0
+// to y1, the columns taken as fractions of the width (the page stretches the
+// 360-wide picture to 380). Shares, not colours: the grass is repainted from
+// a clock that the two builds do not share, its shades differ, its green stays.
+function shares(pic, y0, y1, test, across = 8, down = 4) {
   const out = [];
   for (let by = 0; by < down; by++) for (let bx = 0; bx < across; bx++) {
     const ys = y0 + Math.floor(by * (y1 - y0) / down), ye = y0 + Math.floor((by + 1) * (y1 - y0) / down);
     const xs = Math.floor(bx * pic.width / across), xe = Math.floor((bx + 1) * pic.width / across);
     let n = 0, hits = 0;
-    for (let y = ys; y < ye; y++) for (let x = xs; x < xe; x++, n++) hits += green(px(pic, x, y)) ? 1 : 0;
+    for (let y = ys; y < ye; y++) for (let x = xs; x < xe; x++, n++) hits += test(px(pic, x, y)) ? 1 : 0;
     out.push(hits / n);
   }
   return out;
+}
+
+// Of the pixels that pass a test in either of two pictures of one size, the
+// share that pass it in both
+function overlap(a, b, test) {
+  let both = 0, either = 0;
+  for (let y = 0; y < a.height; y++) for (let x = 0; x < a.width; x++) {
+    const inA = test(px(a, x, y)), inB = test(px(b, x, y));
+    both += inA && inB ? 1 : 0;
+    either += inA || inB ? 1 : 0;
+  }
+  return either ? both / either : 0;
+}
+
+// How far apart two pictures of the same scene are, one from each build: the
+// largest difference between their blocks' shares of pixels of one kind
+function unlike(a, b, y0, y1, kinds) {
+  let worst = 0;
+  for (const test of kinds) {
+    const here = shares(a, y0, y1, test), there = shares(b, y0, y1, test);
+    worst = Math.max(worst, ...here.map((v, i) => Math.abs(v - there[i])));
+  }
+  return worst;
 }
 
 // The desktop's pictures of the same steps, from its in-process test
@@ -147,6 +182,30 @@ function desktopPictures(testBinary, dir) {
   const run = spawnSync(testBinary, ['--gtest_filter=drawing.the_ground_stays_at_every_heading'],
                         { env: { ...process.env, QUARNVALE_TURN_PICTURES: dir }, encoding: 'utf8' });
   return run.status === 0 ? null : (run.stdout + run.stderr).slice(-2000);
+}
+
+// The desktop's F12 picture of frame 40 from the start (the world, or with
+// `menu` the in-game menu over it), saved by its worldshot program in a
+// folder of its own with the given settings file; null if it saved none
+function desktopShot(program, settings, menu) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-desktop-'));
+  try {
+    fs.symlinkSync(path.join(REPO, 'res'), path.join(dir, 'res'));
+    fs.writeFileSync(path.join(dir, 'save.cfg'), settings);
+    spawnSync(program, menu ? ['40', 'menu'] : ['40'], { cwd: dir, stdio: 'ignore' });
+    const file = path.join(dir, 'screenshot000.png');
+    return fs.existsSync(file) ? fs.readFileSync(file) : null;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The page's download addresses, as made and as freed
+function watchDownloads() {
+  window.objectUrls = { made: [], freed: [] };
+  const make = URL.createObjectURL, free = URL.revokeObjectURL;
+  URL.createObjectURL = (object) => { const url = make(object); objectUrls.made.push(url); return url; };
+  URL.revokeObjectURL = (url) => { objectUrls.freed.push(url); free(url); };
 }
 
 // A key held across several frames, as a player's press is
@@ -178,7 +237,7 @@ function check(what, ok, detail = '') {
 }
 
 function checkConsole(errors) {
-  check('the console shows no error', errors.length === 0, errors.slice(0, 5).join(' | '));
+  check('the console shows no error and no raw colour code', errors.length === 0, errors.slice(0, 5).join(' | '));
 }
 
 // ---------------------------------------------------------------------------
@@ -187,6 +246,8 @@ function checkConsole(errors) {
 const green = (p) => p.g > p.r + 8 && p.g > p.b + 8;
 // The first row of the graphics page: its swatch tints it green (on) or red (off)
 const internalresRow = (pic) => { const p = px(pic, 4, 4); return p.g - p.r; };
+
+const coverShown = (frame) => frame.evaluate(() => getComputedStyle(document.getElementById('cover')).display !== 'none');
 
 async function toGraphicsPage(page) {
   await hold(page, 'Escape');
@@ -209,6 +270,11 @@ const cases = {
     check('the toolbar along the bottom shows its red health bar', bar > 50, `${bar} red pixels`);
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     check('the canvas fills the page', size[0] === VIEW.width && size[1] === VIEW.height, size.join('x'));
+    // Opened on its own the page has the keys anyway: no "click to play",
+    // not even when the canvas loses focus
+    await page.evaluate(() => Module.canvas.blur());
+    await settle(page, 2);
+    check('the page on its own shows no "click to play" cover', !(await coverShown(page)));
     await page.setViewport({ width: 500, height: 300 });
     await waitFrames(page, 5);
     const grown = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -257,6 +323,10 @@ const cases = {
     const page = ['index.html', 'quarnvale.data', 'quarnvale.js', 'quarnvale.wasm'];
     const files = fs.readdirSync(site).sort();
     check('the page folder holds only the page', JSON.stringify(files) === JSON.stringify(page), files.join(' '));
+    const icon = /<link rel="icon" type="image\/png" href="data:image\/png;base64,([A-Za-z0-9+/=]+)">/
+      .exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
+    check("the page's icon is the game's icon", icon !== null &&
+          Buffer.from(icon[1], 'base64').equals(fs.readFileSync(path.join(REPO, 'res/images/icon.png'))));
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-zip-'));
     try {
       const zip = path.join(dir, 'page.zip');
@@ -269,8 +339,9 @@ const cases = {
     }
   },
 
-  // A file missing from the published folder, and the page opened from disk:
-  // a sentence says what went wrong instead of a black page
+  // A file missing from the published folder, the page opened from disk and
+  // a browser without JavaScript: a sentence says what went wrong and what to
+  // do instead of a black page
   async loading_fails_in_words() {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-page-'));
     const site = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
@@ -286,9 +357,20 @@ const cases = {
       await browser.close();
       const local = await open('file://' + path.join(site, 'index.html'));
       const disk = await local.page.evaluate(() => document.body.innerText);
-      check('opened from a folder on disk it says to serve the folder from a web server',
-            /serve this folder from a web server/i.test(disk), JSON.stringify(disk));
+      check('opened from a folder on disk it tells the player to open it from a web address',
+            /^To play quarnvale, open it from a web address/.test(disk), JSON.stringify(disk));
+      check("and how, the developer's command last", disk.indexOf('http.server') > 0 &&
+            disk.indexOf('make web-run') > disk.indexOf('http.server'), JSON.stringify(disk));
       await local.browser.close();
+      const plain = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+      const tab = await plain.newPage();
+      await tab.setJavaScriptEnabled(false);
+      await tab.goto(server.url);
+      const noscript = await tab.evaluate(() => document.body.innerText).catch(() => '');
+      const shown = await tab.$eval('#noscript', (e) => getComputedStyle(e).display).catch(() => 'none');
+      check('without JavaScript the page says to allow it, instead of a loading screen that never ends',
+            shown !== 'none' && /allow JavaScript/.test(noscript) && !/loading/.test(noscript), JSON.stringify(noscript));
+      await plain.close();
     } finally {
       server.stop();
       fs.rmSync(dir, { recursive: true, force: true });
@@ -296,7 +378,7 @@ const cases = {
   },
 
   async walk(url) {
-    const { browser, page, errors } = await open(url);
+    const { browser, page, errors, lines } = await open(url);
     await waitFrames(page, 30);
     await hold(page, 'F3');
     // The position lines are the debug text's second and third (coordinates,
@@ -332,6 +414,10 @@ const cases = {
     const after = await picture(page);
     const red = (pic) => count(pic, 215, 240, (p) => p.r > 180 && p.g < 90 && p.b < 90);
     check('F1 reaches the game: the toolbar goes', red(before) > 50 && red(after) < 10, `${red(before)} -> ${red(after)}`);
+    // Its trace, white on red in a terminal, comes in the console's own colours
+    const trace = lines.find((line) => / f1 \d$/.test(line)) || '';
+    check('the console shows the game\'s coloured log line in colour', /^%c%s .*background: #c33/.test(trace),
+          JSON.stringify(trace));
     const frames = await page.evaluate(() => Module.frames);
     check('F5 does not reload the page', frames > 60, `${frames} frames on this page`);
     // The browser's own actions for these keys are held back
@@ -383,8 +469,8 @@ const cases = {
         for (const step of Object.keys(kept)) {
           const file = path.join(dir, `turn${step}.png`);
           if (!fs.existsSync(file)) continue;
-          const there = greenShares(await decodePng(page, fs.readFileSync(file).toString('base64')), 110, 205), here = greenShares(kept[step], 110, 205);
-          const worst = Math.max(...here.map((v, i) => Math.abs(v - there[i])));
+          const there = await decodePng(page, fs.readFileSync(file).toString('base64'));
+          const worst = unlike(kept[step], there, 110, 205, [green]);
           check(`at ${(step * 15.2).toFixed(1)} degrees the ground looks as on the desktop`, worst < 0.2,
                 `green shares of the blocks differ by up to ${worst.toFixed(2)}`);
         }
@@ -432,6 +518,17 @@ const cases = {
     const swatchOn = row(await picture(page));
     check('the fullscreen option asks the browser for fullscreen', on);
     check('its swatch turns from red to green', before < -10 && swatchOn > 20, `${before} -> ${swatchOn}`);
+    // The browser's own way out (its Escape): the swatch follows, and the
+    // next click asks for fullscreen again
+    await page.evaluate(() => document.exitFullscreen());
+    await settle(page, 3);
+    const left = row(await picture(page));
+    check('leaving fullscreen by the browser turns the swatch red', left < -10, `${left}`);
+    await click(page, 190, 50);
+    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 10000 }).catch(() => {});
+    const back = row(await picture(page));
+    check('then a click enters fullscreen again, swatch green', await page.evaluate(() => !!document.fullscreenElement) &&
+          back > 20, `${back}`);
     await click(page, 190, 50);
     await page.waitForFunction(() => !document.fullscreenElement, { timeout: 10000 }).catch(() => {});
     const off = await page.evaluate(() => !document.fullscreenElement);
@@ -442,18 +539,26 @@ const cases = {
     await browser.close();
   },
 
-  // Embedded in a frame without the fullscreen permission: the option asks
-  // the browser for nothing and its swatch stays red, as the page stays
+  // Embedded in a host page's frame: a "click to play" cover until the game
+  // has the keys, then the host no longer scrolls on Space and the arrows,
+  // and the cover is back when the host takes the focus again. Without the
+  // fullscreen permission the option asks the browser for nothing and its
+  // swatch stays red, as the page stays.
   async fullscreen_option_in_a_frame(url) {
     // The embedding page on the same server (a loopback page may embed
     // another), under another name: the game runs in a foreign frame
     const { browser, page, errors } = await open(url + 'embedding-page');
     const foreign = url.replace('127.0.0.1', 'localhost');
     await page.setContent(`<body style="margin:0"><iframe src="${foreign}" width="${VIEW.width}" ` +
-                          `height="${VIEW.height}" style="border:0;display:block"></iframe></body>`);
+                          `height="${VIEW.height}" style="border:0;display:block"></iframe>` +
+                          '<div style="height:2000px"></div><button id="host">host</button></body>');
     const frame = await (await page.$('iframe')).contentFrame();
     await frame.waitForFunction(() => (window.Module && Module.frames) > 30, { timeout: 60000, polling: 50 });
     errors.length = 0;  // the embedding page's own address is not found
+    const covered = await picture(page);
+    const text = await frame.evaluate(() => document.body.innerText);
+    check('in a frame the game first shows "click to play"', await coverShown(frame) && /click to play/.test(text),
+          JSON.stringify(text));
     const enabled = await frame.evaluate(() => document.fullscreenEnabled);
     check('the frame may not go fullscreen', enabled === false);
     const clickIn = async (x, y) => {
@@ -465,6 +570,14 @@ const cases = {
       await Promise.all([waitFrames(frame, 3), sleep(150)]);
     };
     await clickIn(190, 120);      // focus the game
+    const focused = await frame.evaluate(() => document.hasFocus() && document.activeElement === Module.canvas);
+    check('a click on it gives the game the keys and the cover goes', focused && !(await coverShown(frame)));
+    const dim = brightness(covered), clear = brightness(await picture(page));
+    check('the cover had dimmed the game', dim < 0.7 * clear, `mean brightness ${dim.toFixed(1)} -> ${clear.toFixed(1)}`);
+    for (const key of ['Space', 'ArrowDown', 'ArrowDown']) await page.keyboard.press(key);
+    await waitFrames(frame, 3);
+    const scrolled = await page.evaluate(() => window.scrollY);
+    check('then Space and the arrows no longer scroll the host page', scrolled === 0, `scrolled by ${scrolled}`);
     await page.keyboard.down('Escape');
     await sleep(250);
     await page.keyboard.up('Escape');
@@ -478,6 +591,9 @@ const cases = {
     const full = await frame.evaluate(() => !!document.fullscreenElement);
     check('nothing went fullscreen', !full);
     check('and the fullscreen swatch stays red', swatch < -10, `green - red = ${swatch}`);
+    await page.evaluate(() => document.getElementById('host').focus({ preventScroll: true }));
+    await sleep(150);
+    check('the host taking the focus back brings the cover back', await coverShown(frame));
     checkConsole(errors);
     await browser.close();
   },
@@ -580,19 +696,84 @@ const cases = {
     await browser.close();
   },
 
+  // F12 in the world and in the menu, internal resolution on and off: each
+  // download shows what the desktop's F12 saves of the same scene (taken by
+  // the worldshot program given in QUARNVALE_WORLDSHOT); at a larger size it
+  // shows what the page shows; and the page keeps no copy of a picture once
+  // it is downloaded.
   async screenshot_download(url) {
-    const { browser, page, errors } = await open(url);
+    const { browser, page, errors } = await open(url, [], watchDownloads);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-dl-'));
     try {
       const cdp = await browser.target().createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
       await waitFrames(page, 30);
-      await hold(page, 'F12');
-      const file = path.join(dir, 'screenshot000.png');
-      for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(100);
-      const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
-      check('F12 offers screenshot000.png as a download', bytes.length > 100, `${bytes.length} bytes`);
-      check('it is a PNG', bytes.slice(1, 4).toString() === 'PNG');
+      let taken = 0;
+      const f12 = async (what) => {
+        await hold(page, 'F12');
+        const file = path.join(dir, `screenshot${String(taken++).padStart(3, '0')}.png`);
+        for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(100);
+        const bytes = fs.existsSync(file) ? fs.readFileSync(file) : null;
+        check(`${what}: F12 offers ${path.basename(file)} as a download`, bytes !== null);
+        return bytes && decodePng(page, bytes.toString('base64'));
+      };
+      const shots = [{ what: 'the world', pic: await f12('the world'), settings: '', menu: false }];
+      await hold(page, 'Escape');
+      shots.push({ what: 'the in-game menu', pic: await f12('the in-game menu'), settings: '', menu: true });
+      await click(page, 190, 150);  // options
+      await click(page, 190, 50);   // graphics
+      await click(page, 190, 10);   // internal res: off
+      await hold(page, 'Escape');
+      shots.push({ what: 'the world without internal res', pic: await f12('the world without internal res'),
+                   settings: 'gr.internalres=false\n', menu: false });
+      // At another size: beside what the page shows
+      const BIG = { width: 640, height: 360 };
+      await page.setViewport(BIG);
+      await waitFrames(page, 5);
+      const big = await f12('the world at 640 x 360');
+      const shown = await picture(page);
+
+      // The world is compared as the full turn compares it; the menu by its
+      // white text, as its see-through overlay shows what lies below it,
+      // which a page and a desktop window need not share
+      const desktop = process.env.QUARNVALE_WORLDSHOT;
+      const blue = (p) => p.b > p.r + 8 && p.b > p.g + 8;
+      const bright = (p) => p.r > 200 && p.g > 200 && p.b > 200;
+      const white = (p) => p.r > 235 && p.g > 235 && p.b > 235;
+      if (big) {
+        check('at 640 x 360 the picture is the canvas\'s size', big.width === BIG.width && big.height === BIG.height,
+              `${big.width}x${big.height}`);
+        const worst = big.width === BIG.width ? unlike(big, shown, 0, BIG.height, [green, blue, bright]) : 1;
+        check('and looks as the page does', worst < 0.2, `shares differ by up to ${worst.toFixed(2)}`);
+      }
+      for (const shot of shots) {
+        if (!shot.pic) continue;
+        check(`${shot.what}: the picture is the canvas's size`, shot.pic.width === VIEW.width && shot.pic.height === VIEW.height,
+              `${shot.pic.width}x${shot.pic.height}`);
+        if (!desktop) continue;
+        const png = desktopShot(desktop, shot.settings, shot.menu);
+        check(`${shot.what}: the desktop saves its picture`, png !== null);
+        if (!png) continue;
+        const there = await decodePng(page, png.toString('base64'));
+        if (shot.menu) {
+          const shared = overlap(shot.pic, there, white);
+          check(`${shot.what}: the download shows the desktop's F12 picture's text`, shared > 0.8,
+                `${(100 * shared).toFixed(0)} % of the white pixels shared`);
+        } else {
+          const worst = unlike(shot.pic, there, 0, VIEW.height, [green, blue, bright]);
+          check(`${shot.what}: the download looks as the desktop's F12 picture`, worst < 0.2,
+                `shares of green, blue and bright pixels in the blocks differ by up to ${worst.toFixed(2)}`);
+        }
+      }
+      if (!desktop) console.log('     (no desktop comparison: QUARNVALE_WORLDSHOT is not set)');
+
+      const files = await page.evaluate(() => FS.readdir('/').filter((name) => /^screenshot/.test(name)));
+      check('the page keeps no copy of the pictures', files.length === 0, files.join(' '));
+      const freed = () => objectUrls.made.length === 4 && objectUrls.made.every((u) => objectUrls.freed.includes(u));
+      await page.waitForFunction(freed, { timeout: 20000, polling: 200 }).catch(() => {});
+      const urls = await page.evaluate(() => objectUrls);
+      check('and frees their download addresses', await page.evaluate(freed),
+            `${urls.made.length} made, ${urls.freed.length} freed`);
       checkConsole(errors);
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });

@@ -99,10 +99,12 @@ void togglevsync() {
 
 void fullscreen() {
     ToggleFullscreen();
-    swatches[2].value = swatchfor(IsWindowFullscreen());
+    followfullscreen();
 }
 
 }  // namespace
+
+void followfullscreen() { swatches[2].value = swatchfor(IsWindowFullscreen()); }
 
 // Built in this order while the globals are constructed, after their items
 // above; other modules only take the pages' addresses before main, so their

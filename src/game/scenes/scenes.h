@@ -117,5 +117,7 @@ extern std::vector<menupage *> menu;   // in-game menu pages
 // Mouse handling of the shown page, shared by both menus: hover/down flags,
 // actions on release, the walk stopping when the page changes.
 void menumouse(std::vector<menupage *> &pages, short &pagevar);
+// Points the fullscreen swatch at the window's state as it is now.
+void followfullscreen();
 void rendermenum();
 void rendermenu();

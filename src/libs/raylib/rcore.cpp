@@ -547,12 +547,17 @@ void BeginDrawing(void)
     rlLoadIdentity();
 }
 
-static void SaveNextScreenshot(void);
+static void ScreenshotKey(void);
 
 void EndDrawing(void)
 {
     if (!rlCheckContext(__func__)) return;
     rlDrawRenderBatchActive();
+    // Where presenting clears the frame (the browser), F12 takes the frame
+    // drawn while the game saw the press, before it goes; elsewhere the frame
+    // is read after the swap, once the press is seen
+    const bool kept = PlatformFrameKeptAfterPresent();
+    if (!kept) ScreenshotKey();
     PlatformSwapBuffers();
 
     C.current = GetTime();
@@ -580,11 +585,7 @@ void EndDrawing(void)
 
     pollInputEvents();
 
-    if (IsKeyPressed(KEY_F12)) {
-        if (IsKeyDown(KEY_LEFT_CONTROL)) {
-            TraceLog(LOG_WARNING, "SYSTEM: Screen recording is not available");
-        } else SaveNextScreenshot();
-    }
+    if (kept) ScreenshotKey();
     C.frameCounter++;
 }
 
@@ -686,6 +687,14 @@ static void SaveNextScreenshot(void)
     LogImageExported(name.c_str(), nullptr);
     TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name.c_str());
     PlatformScreenshotSaved(name.c_str());
+}
+
+// F12 saves the next screenshot; Left Ctrl + F12 would record, which is not here
+static void ScreenshotKey(void)
+{
+    if (!IsKeyPressed(KEY_F12)) return;
+    if (IsKeyDown(KEY_LEFT_CONTROL)) TraceLog(LOG_WARNING, "SYSTEM: Screen recording is not available");
+    else SaveNextScreenshot();
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,9 @@ void PlatformSwapBuffers(void);
 bool PlatformWaitFrame(void);
 // Seconds since the window opened (or any fixed point before).
 double PlatformGetTime(void);
+// Whether the frame can still be read back once presented: a desktop's back
+// buffer keeps it; the browser clears its drawing buffer after showing it.
+bool PlatformFrameKeptAfterPresent(void);
 
 void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync);
 bool PlatformIsFullscreen(void);

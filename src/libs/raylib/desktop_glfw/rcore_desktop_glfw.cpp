@@ -172,6 +172,7 @@ void PlatformCloseWindow(void)
 void PlatformPollEvents(void) { glfwPollEvents(); }
 void PlatformSwapBuffers(void) { glfwSwapBuffers(W.handle); }
 bool PlatformWaitFrame(void) { return false; }
+bool PlatformFrameKeptAfterPresent(void) { return true; }
 double PlatformGetTime(void) { return glfwGetTime(); }
 
 void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync)

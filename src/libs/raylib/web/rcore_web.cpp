@@ -117,6 +117,8 @@ bool PlatformWaitFrame(void)
 }
 
 double PlatformGetTime(void) { return glfwGetTime(); }
+// Without preserveDrawingBuffer (which would cost a copy every frame)
+bool PlatformFrameKeptAfterPresent(void) { return false; }
 
 void PlatformToggleFullscreen(int, int, bool) { rwebToggleFullscreen(); }
 bool PlatformIsFullscreen(void) { return rwebIsFullscreen() != 0; }

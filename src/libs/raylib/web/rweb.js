@@ -43,9 +43,11 @@ mergeInto(LibraryManager.library, {
     // Capture: before the page's own handlers, which keep what shutdown wrote
     window.addEventListener('pagehide', RWEB.onPageHide, true);
     document.addEventListener('fullscreenchange', RWEB.onFullscreenChange);
-    // Clicks and keys belong to the canvas from the start
+    // Clicks and keys belong to the canvas from the start; in a host page's
+    // frame not before the player's click (the page's cover asks for it):
+    // taking the focus there would take it from the host page
     Module['canvas'].tabIndex = 0;
-    Module['canvas'].focus();
+    if (window.self === window.top) Module['canvas'].focus();
   },
 
   // Sizes the canvas to the page's viewport; returns 1 when the size changed.
@@ -108,11 +110,16 @@ mergeInto(LibraryManager.library, {
   rwebIsFullscreen__deps: ['$RWEB'],
   rwebIsFullscreen: function() { return RWEB.fullscreenWanted ? 1 : 0; },
 
-  // Hands a file of the virtual file system to the player as a download.
+  // Hands a file of the virtual file system to the player as a download; the
+  // page keeps no copy of it (the virtual file is removed, the download's
+  // address is freed once the browser has had time to take the file).
   rwebOfferDownload: function(path) {
     var name = UTF8ToString(path);
     var data;
-    try { data = FS.readFile(name); } catch (e) { return; }
+    try {
+      data = FS.readFile(name);
+      FS.unlink(name);
+    } catch (e) { return; }
     var url = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
     var link = document.createElement('a');
     link.href = url;

@@ -299,6 +299,7 @@ void PlatformPollEvents(void)
 
 void PlatformSwapBuffers(void) { SwapBuffers(W.dc); }
 bool PlatformWaitFrame(void) { return false; }
+bool PlatformFrameKeptAfterPresent(void) { return true; }
 
 double PlatformGetTime(void)
 {
