@@ -146,22 +146,7 @@ nowindow "no display" "no display" env -u DISPLAY -u WAYLAND_DISPLAY
 nowindow "OpenGL 3.0" "the display offers no OpenGL 3.3 context" env MESA_GL_VERSION_OVERRIDE=3.0
 rm -f tilemap.bmp save.cfg
 
-# --- a working directory nobody can write (a read-only view of it, for this process only) ---
-ro="$work/ro"
-mkdir "$ro"
-ln -s "$repo/res" "$ro/res"
-if unshare -m --propagation private true 2>/dev/null; then
-  (cd "$ro" && exec unshare -m --propagation private sh -c 'mount --bind -o ro . . && cd "$PWD" && exec "$0"' "$bin" >"$work/out.txt" 2>"$work/err.txt") &
-  game=$!
-  win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window (read-only run)"; cat out.txt err.txt; exit 1; }
-  x_focus "$win"
-  sleep 1
-  quit_game
-  check "read-only directory: exits 0 (got $rc)" [ "$rc" = 0 ]
-  check "read-only directory: nothing written" [ "$(ls -A "$ro")" = "res" ]
-else
-  echo "skip - read-only directory (no private mount namespace here)"
-fi
+# (A folder nobody can write: folders.sh.)
 
 if [ "$fails" -gt 0 ]; then
   echo "--- stdout of the last run"; cat out.txt; echo "--- stderr"; cat err.txt
