@@ -11,6 +11,7 @@
 #include <string>
 
 #include "folders.h"
+#include "osfile.h"
 #include "scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -114,4 +115,37 @@ TEST_F(folders, a_read_only_game_folder_writes_into_the_players_folder) {
     EXPECT_EQ(findfolders(folder("open", true), "", user).write, (dir / "open").string());
     EXPECT_FALSE(fs::exists(dir / "home" / ".local"));
     fs::permissions(dir / "game", fs::perms::owner_all);
+}
+
+// The player's folder is the launcher's: an absolute XDG_DATA_HOME, else
+// ~/.local/share; a relative XDG_DATA_HOME counts as unset.
+TEST(folders_user, the_players_folder_is_the_launchers) {
+    const char *oldxdg = getenv("XDG_DATA_HOME"), *oldhome = getenv("HOME");
+    const std::string keptxdg = oldxdg ? oldxdg : "", kepthome = oldhome ? oldhome : "";
+    struct row {
+        const char *xdg, *home, *expect;  // nullptr: unset
+    };
+    const row rows[] = {
+        {"/data", "/home/p", "/data/quarnvale"},
+        {"/data/", "/home/p", "/data/quarnvale"},
+        {nullptr, "/home/p", "/home/p/.local/share/quarnvale"},
+        {"", "/home/p", "/home/p/.local/share/quarnvale"},
+        {"relative/data", "/home/p", "/home/p/.local/share/quarnvale"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+        {"/data", nullptr, "/data/quarnvale"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (r.xdg ? r.xdg : "(unset)") +
+                     " HOME=" + (r.home ? r.home : "(unset)"));
+        if (r.xdg) setenv("XDG_DATA_HOME", r.xdg, 1);
+        else unsetenv("XDG_DATA_HOME");
+        if (r.home) setenv("HOME", r.home, 1);
+        else unsetenv("HOME");
+        EXPECT_EQ(osfile::userdatadirectory("quarnvale"), r.expect);
+    }
+    if (oldxdg) setenv("XDG_DATA_HOME", keptxdg.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    if (oldhome) setenv("HOME", kepthome.c_str(), 1);
+    else unsetenv("HOME");
 }
