@@ -13,7 +13,7 @@ source "$repo/tests/e2e/common.bash" folders
 # F12 and quits with Left Alt + F4; sets rc, and title to the window's title
 # after F12. Output in $work/out.txt.
 play() {
-  local dir=$1 try
+  local dir=$1
   shift
   (cd "$dir" && exec "$@") >"$work/out.txt" 2>"$work/err.txt" &
   game=$!
@@ -23,12 +23,7 @@ play() {
   x_hold 0.3 F12
   sleep 0.5
   title=$(xdotool getwindowname "$win" 2>/dev/null)
-  rc=timeout
-  for try in 1 2 3; do
-    x_hold 0.4 Alt_L F4
-    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
-  done
-  game=""
+  quit_game
 }
 listing() { ls -A "$1" | tr '\n' ' '; }
 
