@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "folders.h"
 #include "osfile.h"
 #include "term.h"
 
@@ -15,7 +16,7 @@ static const char *const defaultitemserver = "127.0.0.1:25570";
 
 config::config() : itemserver(defaultitemserver) { load(); }
 
-// A boolean is true only for exactly "true" (so "True", "1" or "true\r" are false).
+// A boolean is true only for exactly "true" (so "True", "1" or "true " are false).
 static bool parsebool(const std::string &value) { return value == "true"; }
 
 // atoi's rules (blanks, sign, digits up to the first non-digit, 0 without
@@ -48,7 +49,9 @@ void config::checkfov() {
 }
 
 // Calls online with each line of file (a last line without a line end too),
-// keeping only the current line in memory, whatever the file holds.
+// keeping only the current line in memory, whatever the file holds. LF and
+// CR LF both end a line on every system, so a file saved by a Windows editor
+// reads the same; a CR anywhere else stays in the line.
 template <typename F>
 static void eachline(FILE *file, F online) {
     std::string line;
@@ -58,6 +61,7 @@ static void eachline(FILE *file, F online) {
         const char *p = chunk, *end = chunk + n;
         while (const char *eol = (const char *)memchr(p, '\n', size_t(end - p))) {
             line.append(p, eol);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             online(line);
             line.clear();
             p = eol + 1;
@@ -70,7 +74,7 @@ static void eachline(FILE *file, F online) {
 // A missing or unreadable file (or one that is not a plain file, such as a
 // FIFO, which is never opened) leaves the defaults, without a word.
 void config::load() {
-    FILE *file = osfile::openread(savefile, true, nullptr);
+    FILE *file = osfile::openread(settingspath(savefile).c_str(), true, nullptr);
     if (file == nullptr) return;
     firstlaunch = false;
 
@@ -121,6 +125,7 @@ static std::string filetext(const config &c) {
 // link, the file keeps its permissions, a read-only file is left alone.
 void config::save() {
     const std::string text = filetext(*this);
-    osfile::result r = osfile::writewhole(savefile, text.data(), text.size(), osfile::target::followlinks, true);
-    if (!r) warning("%s: %s; the settings are not saved", savefile, r.reason.c_str());
+    const std::string path = writepath(savefile);
+    osfile::result r = osfile::writewhole(path.c_str(), text.data(), text.size(), osfile::target::followlinks, true);
+    if (!r) warning("%s: %s; the settings are not saved", path.c_str(), r.reason.c_str());
 }

@@ -1,7 +1,13 @@
 // The global scenes and settings, and the entry point.
 #include "config.h"
+#include "folders.h"
 #include "game/game.h"
 #include "game/scenes/scenes.h"
+
+// Before any of them reads a file: the game's folder (the one holding res/)
+// becomes the working directory, found beside the program when the game is
+// started from elsewhere.
+static const gamefolders &folders = settlefolders();
 
 // Constructed before main in this order: the world (which reads the player
 // definition), the main menu, then the settings (which read "save.cfg").

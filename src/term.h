@@ -21,3 +21,8 @@ void startup(const char *game, const char *version);
 // (its virtual-terminal mode, turned on here), plain text into a file or pipe.
 // One implementation per system: term_posix.cpp, term_windows.cpp.
 bool termcolours();
+
+// Shows a reason the game cannot go on where a player without a terminal sees
+// it: a message box on Windows (a GUI program there has no terminal); nothing
+// on Linux, where the terminal and the launcher show the logged line.
+void alert(const char *title, const char *text);

@@ -3,4 +3,6 @@
 #include "term.h"
 
 bool termcolours() { return true; }
+
+void alert(const char *, const char *) {}
 #endif

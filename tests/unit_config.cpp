@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -115,12 +116,25 @@ TEST_F(config_file, edge_cases) {
         {"gr.crtmode read", "gr.crtmode=true\n", with([](values &v) { v.crtmode = true; })},
         {"last line without a line end", "gr.fov=91", with([](values &v) { v.fov = 91; })},
         {"later lines win", "gr.fov=10\ngr.fov=20\n", with([](values &v) { v.fov = 20; })},
-        // Text mode keeps the CR on this platform: the value rules see "true\r".
+        // CR LF ends a line on every system; a CR anywhere else is the value's.
         {"CRLF line ends", "health.sleep=true\r\ngr.fov=75\r\nsvr.item=host:1\r\ngr.internalres=false\r\n",
          with([](values &v) {
+             v.healthsleep = true;
              v.fov = 75;
-             v.itemserver = "host:1\r";
+             v.itemserver = "host:1";
              v.internalres = false;
+         })},
+        {"CR CR LF keeps one CR", "health.sleep=true\r\r\nsvr.item=a\r\r\n",
+         with([](values &v) { v.itemserver = "a\r"; })},
+        {"lone CR inside a line", "svr.item=a\rb\ngr.internalres=true\rgr.fov=90\n", with([](values &v) {
+             v.itemserver = "a\rb";
+             v.internalres = false;
+         })},
+        {"CR ending the last line without LF", "gr.internalres=true\r", with([](values &v) { v.internalres = false; })},
+        {"mixed LF and CRLF", "gr.fov=70\ngr.internalres=false\r\nhealth.break=true\n", with([](values &v) {
+             v.fov = 70;
+             v.internalres = false;
+             v.healthbreak = true;
          })},
     };
     for (const row &r : rows) {
@@ -202,6 +216,29 @@ TEST_F(config_file, crafted_file_round_trips) {
     before.crtmode = false;
     config again;
     EXPECT_EQ(of(again), before);
+}
+
+// A file saved by a Windows editor (tests/fixtures/save_crlf.cfg: every line
+// ends in CR LF) reads like its LF twin, and is written back with LF alone.
+TEST_F(config_file, crlf_file_from_a_windows_editor) {
+    std::ifstream fixture(std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/save_crlf.cfg", std::ios::binary);
+    const std::string crlf((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+    ASSERT_NE(crlf.find("gr.internalres=false\r\n"), std::string::npos) << "the fixture lost its CR LF line ends";
+    std::string lf = crlf;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+
+    write("save.cfg", lf);
+    const values expect = of(config());
+    EXPECT_FALSE(expect.internalres);
+    EXPECT_EQ(expect.itemserver, "example.org:25570");
+    write("save.cfg", crlf);
+    config c;
+    EXPECT_EQ(of(c), expect);
+    c.save();
+    const std::string out = read("save.cfg");
+    EXPECT_EQ(out.find('\r'), std::string::npos) << out;
+    EXPECT_NE(out.find("\ngr.internalres=false\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nsvr.item=example.org:25570\n"), std::string::npos) << out;
 }
 
 TEST_F(config_file, save_replaces_longer_old_content) {

@@ -5,8 +5,10 @@
 
 #include <errno.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -202,6 +204,88 @@ TEST(osfile, numbered_files_take_the_next_free_number) {
         EXPECT_EQ(scratchdir::read("victim"), "precious");
         for (const auto &e : fs::directory_iterator(".")) fs::remove(e.path());
     }
+}
+
+// The temporary names a write makes, and near misses that belong to nobody here.
+TEST(osfile, temporary_names_are_told_exactly) {
+    struct row {
+        const char *name;
+        unsigned long pid;  // 0: not a temporary name
+    };
+    const row rows[] = {
+        {"save.cfg.1234-0.tmp", 1234},
+        {"screenshot000.png.7-12.tmp", 7},
+        {"a.1-1.tmp", 1},
+        {"x.y.z.99-5.tmp", 99},
+        {"save.cfg.1234-.tmp", 0},
+        {"save.cfg.-0.tmp", 0},
+        {".1234-0.tmp", 0},
+        {"save.cfg1234-0.tmp", 0},
+        {"save.cfg.1234_0.tmp", 0},
+        {"save.cfg.12a4-0.tmp", 0},
+        {"save.cfg.1234-0.tmp.bak", 0},
+        {"save.cfg.1234-0.TMP", 0},
+        {"save.cfg.1234-0tmp", 0},
+        {"save.cfg.01234-0.tmp", 0},
+        {"save.cfg.1234-00.tmp", 0},
+        {"save.cfg.0-0.tmp", 0},
+        {"save.cfg.1234567890-0.tmp", 0},
+        {"1234-0.tmp", 0},
+        {"save.cfg.tmp", 0},
+        {"save.cfg. 12-0.tmp", 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        unsigned long pid = 0;
+        EXPECT_EQ(osfile::istemporaryname(r.name, pid), r.pid != 0);
+        if (r.pid != 0) {
+            EXPECT_EQ(pid, r.pid);
+        }
+    }
+}
+
+// At start the game removes what a crashed run's writes left: only files of
+// exactly that name whose process has ended.
+TEST(osfile, leftovers_of_ended_processes_are_removed) {
+    scratchdir dir;
+    // A process id that was in use a moment ago and is free now.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(osfile::processgone((unsigned long)child));
+    ASSERT_FALSE(osfile::processgone((unsigned long)getpid()));
+    ASSERT_FALSE(osfile::processgone(1));
+
+    const std::string dead = std::to_string(child), live = std::to_string(getpid());
+    const std::vector<std::string> gone = {"save.cfg." + dead + "-0.tmp", "tilemap.bmp." + dead + "-3.tmp",
+                                           "screenshot004.png." + dead + "-1.tmp"};
+    const std::vector<std::string> stay = {"save.cfg." + live + "-0.tmp",
+                                           "save.cfg.1-0.tmp",
+                                           "save.cfg." + dead + "-0.tmp.bak",
+                                           "save.cfg." + dead + "-x.tmp",
+                                           "." + dead + "-0.tmp",
+                                           "save.cfg" + dead + "-0.tmp",
+                                           "save.cfg",
+                                           "notes." + dead + ".tmp"};
+    for (const std::string &name : gone) scratchdir::write(name, "half");
+    for (const std::string &name : stay) scratchdir::write(name, "keep");
+    // A directory of that name is no leftover file; a link of that name is
+    // removed as a link, the file it points at stays.
+    fs::create_directory("data.cfg." + dead + "-0.tmp");
+    fs::create_symlink("save.cfg", "link.cfg." + dead + "-9.tmp");
+
+    std::vector<std::string> removed = osfile::removeleftovers(dir.path.string());
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected = gone;
+    expected.push_back("link.cfg." + dead + "-9.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const std::string &name : gone) EXPECT_FALSE(fs::exists(fs::symlink_status(name))) << name;
+    for (const std::string &name : stay) EXPECT_EQ(scratchdir::read(name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory("data.cfg." + dead + "-0.tmp"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("link.cfg." + dead + "-9.tmp")));
+    EXPECT_TRUE(osfile::removeleftovers((dir.path / "nowhere").string()).empty());
 }
 
 // What a write says when it cannot be made at all.

@@ -268,7 +268,9 @@ TEST_F(core, resize_updates_sizes_for_one_frame) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(GetScreenWidth(), 400);
     EXPECT_EQ(GetScreenHeight(), 300);
+    // The render size (the framebuffer's) follows too, as raylib's does.
     EXPECT_EQ(GetRenderWidth(), 400);
+    EXPECT_EQ(GetRenderHeight(), 300);
     GLint vp[4] = {};
     glGetIntegerv(GL_VIEWPORT, vp);
     EXPECT_EQ(vp[2], 400);
@@ -336,9 +338,13 @@ TEST_F(core, toggle_fullscreen_follows_the_window_and_comes_back) {
     ToggleFullscreen();
     EXPECT_TRUE(IsWindowFullscreen());
     EXPECT_TRUE(screenBecomes(monitorW, monitorH));
+    EXPECT_EQ(GetRenderWidth(), monitorW);
+    EXPECT_EQ(GetRenderHeight(), monitorH);
     ToggleFullscreen();
     EXPECT_FALSE(IsWindowFullscreen());
     EXPECT_TRUE(screenBecomes(WIN_W, WIN_H));
+    EXPECT_EQ(GetRenderWidth(), WIN_W);
+    EXPECT_EQ(GetRenderHeight(), WIN_H);
 }
 
 TEST(core_flags, fullscreen_flag_opens_fullscreen) {

@@ -5,6 +5,8 @@
 
 #include "game/assetpath.h"
 #include "config.h"
+#include "folders.h"
+#include "osfile.h"
 #include "rlgl.h"
 #include "game/scenes/scenes.h"
 #include "term.h"
@@ -69,16 +71,37 @@ static const char *windowfailure() {
     return "the display offers no OpenGL 3.3 context (the graphics driver is too old, or OpenGL is limited below 3.3)";
 }
 
+// The graphics library keeps F12's screenshots in the folder the window was
+// opened in: the one the game writes into.
+static void openwindow() {
+    const gamefolders &f = settlefolders();
+    if (f.elsewhere()) osfile::changedirectory(f.write);
+    InitWindow(380, 240, NAME.c_str());
+    if (f.elsewhere()) osfile::changedirectory(f.game);
+}
+
+// After F12, when screenshots cannot go to the game's folder: where they went,
+// in the log and (for a player with no terminal) in the window's title.
+static void notescreenshot() {
+    static bool said = false;
+    const gamefolders &f = settlefolders();
+    if (said || !f.elsewhere()) return;
+    said = true;
+    warning("F12: the screenshot is in %s", f.write.c_str());
+    SetWindowTitle((NAME + " - screenshots are in " + f.write).c_str());
+}
+
 void init() {
     p = &page;
     pagem = 0;
     page = -1;
 
     startup(NAME.c_str(), VERSION.c_str());
+    reportfolders();
     cfg.load();
 
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
-    InitWindow(380, 240, NAME.c_str());
+    openwindow();
     if (!IsWindowReady()) {
         error("cannot open the game window: %s", windowfailure());
         return;
@@ -141,6 +164,7 @@ void render() {
         return;
     }
 
+    if (IsKeyPressed(KEY_F12)) notescreenshot();
     current->update();
     // The main menu's "exit" shuts down from inside its update.
     if (closed) return;
@@ -207,6 +231,8 @@ void loop() {
 }
 
 int run() {
+    // Without its data the game would show an empty world and say nothing.
+    if (!checkfolders()) return nogamefolderexit;
     init();
     // Without a window nothing is played, so nothing is written either (no
     // black tilemap.bmp over the player's, no save.cfg rewrite).

@@ -44,3 +44,6 @@ void loop();
 int run();
 // run()'s exit code when no window could be made.
 constexpr int nowindowexit = 3;
+// run()'s exit code when the game's data (res/) is found neither in the
+// working directory nor beside the program.
+constexpr int nogamefolderexit = 4;

@@ -30,18 +30,6 @@ start_game() {
   sleep 1
 }
 
-# quit_game: Left Alt + F4; sets rc to the exit code (or "timeout").
-# A heavily loaded machine may miss one short hold, so it tries a few times.
-quit_game() {
-  local try
-  rc=timeout
-  for try in 1 2 3; do
-    x_hold 0.4 Alt_L F4
-    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
-  done
-  game=""
-}
-
 alive() { kill -0 "$game" 2>/dev/null && [ "$(awk '{print $3}' /proc/$game/stat)" != Z ]; }
 
 # --- first launch: no save.cfg ---
@@ -146,22 +134,7 @@ nowindow "no display" "no display" env -u DISPLAY -u WAYLAND_DISPLAY
 nowindow "OpenGL 3.0" "the display offers no OpenGL 3.3 context" env MESA_GL_VERSION_OVERRIDE=3.0
 rm -f tilemap.bmp save.cfg
 
-# --- a working directory nobody can write (a read-only view of it, for this process only) ---
-ro="$work/ro"
-mkdir "$ro"
-ln -s "$repo/res" "$ro/res"
-if unshare -m --propagation private true 2>/dev/null; then
-  (cd "$ro" && exec unshare -m --propagation private sh -c 'mount --bind -o ro . . && cd "$PWD" && exec "$0"' "$bin" >"$work/out.txt" 2>"$work/err.txt") &
-  game=$!
-  win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window (read-only run)"; cat out.txt err.txt; exit 1; }
-  x_focus "$win"
-  sleep 1
-  quit_game
-  check "read-only directory: exits 0 (got $rc)" [ "$rc" = 0 ]
-  check "read-only directory: nothing written" [ "$(ls -A "$ro")" = "res" ]
-else
-  echo "skip - read-only directory (no private mount namespace here)"
-fi
+# (A folder nobody can write: folders.sh.)
 
 if [ "$fails" -gt 0 ]; then
   echo "--- stdout of the last run"; cat out.txt; echo "--- stderr"; cat err.txt

@@ -156,3 +156,51 @@ TEST(osfile_windows, numbered_files_take_the_next_free_number) {
 }
 
 }  // namespace
+
+// The folders the game looks in: the exe's own, the player's, and the
+// temporary files a crashed run leaves there.
+TEST(osfile_windows, folders_of_the_program_and_the_player) {
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    EXPECT_EQ(fs::path(self).parent_path(), fs::u8path(osfile::programdirectory()));
+    EXPECT_TRUE(osfile::isdirectory(osfile::programdirectory().c_str()));
+
+    wchar_t local[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH), 0u);
+    EXPECT_EQ(fs::u8path(osfile::userdatadirectory("quarnvale")), fs::path(local) / "quarnvale");
+
+    scratchdir dir;
+    const std::string made = osfile::joinpath(osfile::workingdirectory(), "a\\b\\quarnvale");
+    ASSERT_TRUE(osfile::makedirectories(made));
+    EXPECT_TRUE(fs::is_directory(fs::u8path(made)));
+    EXPECT_TRUE(osfile::canwritein(made));
+    EXPECT_TRUE(fs::is_empty(fs::u8path(made))) << "the check leaves nothing behind";
+    EXPECT_TRUE(osfile::changedirectory(made));
+    EXPECT_EQ(fs::current_path(), fs::u8path(made));
+}
+
+TEST(osfile_windows, leftovers_of_ended_processes_are_removed) {
+    scratchdir dir;
+    // A process that has ended: its id is free once its handle is closed.
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    wchar_t command[] = L"cmd.exe /c exit 0";
+    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi));
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    const unsigned long deadpid = pi.dwProcessId;
+    ASSERT_TRUE(osfile::processgone(deadpid));
+    ASSERT_FALSE(osfile::processgone(GetCurrentProcessId()));
+
+    const std::string dead = std::to_string(deadpid), live = std::to_string(GetCurrentProcessId());
+    for (const std::string &name : {"save.cfg." + dead + "-0.tmp", "save.cfg." + live + "-0.tmp",
+                                    "save.cfg." + dead + "-0.tmp.bak", "notes." + dead + ".tmp"})
+        ASSERT_TRUE(write(name.c_str(), "half"));
+    EXPECT_EQ(osfile::removeleftovers(osfile::workingdirectory()), std::vector<std::string>{"save.cfg." + dead + "-0.tmp"});
+    std::vector<std::string> kept = {"notes." + dead + ".tmp", "save.cfg." + dead + "-0.tmp.bak",
+                                     "save.cfg." + live + "-0.tmp"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entries(), kept);
+}

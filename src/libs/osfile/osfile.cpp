@@ -37,4 +37,46 @@ int writenumbered(const std::string &prefix, const std::string &suffix, int firs
     return -1;
 }
 
+std::string joinpath(const std::string &dir, const std::string &name) {
+    if (dir.empty()) return name;
+    const char last = dir.back();
+    if (last == '/' || last == separator) return dir + name;
+    return dir + separator + name;
+}
+
+namespace {
+
+// Reads the decimal number that ends at end (exclusive) and starts after the
+// last non-digit before it; false when there is no digit or it overflows.
+bool numberbefore(const std::string &s, size_t end, size_t &start, unsigned long &value) {
+    start = end;
+    while (start > 0 && s[start - 1] >= '0' && s[start - 1] <= '9') start--;
+    if (start == end || end - start > 9 || (end - start > 1 && s[start] == '0')) return false;
+    value = std::stoul(s.substr(start, end - start));
+    return true;
+}
+
+}  // namespace
+
+bool istemporaryname(const std::string &name, unsigned long &pid) {
+    const std::string suffix = ".tmp";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    size_t start, end = name.size() - suffix.size();
+    unsigned long counter;
+    if (!numberbefore(name, end, start, counter) || start == 0 || name[start - 1] != '-') return false;
+    end = start - 1;
+    if (!numberbefore(name, end, start, pid) || start < 2 || name[start - 1] != '.') return false;
+    return pid > 0;
+}
+
+std::vector<std::string> removeleftovers(const std::string &dir) {
+    std::vector<std::string> removed;
+    for (const std::string &name : listdirectory(dir)) {
+        unsigned long pid;
+        if (istemporaryname(name, pid) && processgone(pid) && removefile(joinpath(dir, name))) removed.push_back(name);
+    }
+    return removed;
+}
+
 }  // namespace osfile

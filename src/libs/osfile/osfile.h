@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace osfile {
 
@@ -63,5 +64,59 @@ std::string workingdirectory();
 
 // Whether anything is at path (a link to nothing counts as nothing).
 bool exists(const char *path);
+
+// What separates folders in the paths this system shows its users.
+#if defined(_WIN32)
+constexpr char separator = '\\';
+#else
+constexpr char separator = '/';
+#endif
+
+// dir and name joined with one separator ("" + name is name).
+std::string joinpath(const std::string &dir, const std::string &name);
+
+// Whether path is a directory (or a link to one).
+bool isdirectory(const char *path);
+
+// The folder holding the running program as a UTF-8 path, "" when the
+// system cannot say (GetModuleFileNameW; /proc/self/exe on Linux).
+std::string programdirectory();
+
+// Makes dir the working directory.
+result changedirectory(const std::string &dir);
+
+// The folder of the current user's own data for an application named app:
+// %LOCALAPPDATA%\app on Windows; elsewhere $XDG_DATA_HOME/app, with
+// ~/.local/share as XDG_DATA_HOME when that is unset or not an absolute path.
+// "" when neither is known. Not made here.
+std::string userdatadirectory(const char *app);
+
+// Makes dir and any missing parents, readable by the user alone (an existing
+// directory is fine).
+result makedirectories(const std::string &dir);
+
+// Whether a new file can be made in dir: one is made under a temporary name
+// (see istemporaryname) and removed at once.
+result canwritein(const std::string &dir);
+
+// Whether name is one of the temporary files writewhole makes beside its
+// target: "<target>.<process id>-<counter>.tmp" with a non-empty target and
+// decimal numbers; gives the process id.
+bool istemporaryname(const std::string &name, unsigned long &pid);
+
+// Whether the process with this id has ended (an id in use by any process,
+// or one this system cannot check, counts as running).
+bool processgone(unsigned long pid);
+
+// Removes the temporary files in dir (istemporaryname) whose process has
+// ended: what a write cut short by a crash or a kill left. Nothing else is
+// touched. Returns the names removed.
+std::vector<std::string> removeleftovers(const std::string &dir);
+
+// The names in dir ("." and ".." left out; none when it cannot be read).
+std::vector<std::string> listdirectory(const std::string &dir);
+
+// Removes the file (or link) at path.
+bool removefile(const std::string &path);
 
 }  // namespace osfile

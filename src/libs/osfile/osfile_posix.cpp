@@ -1,8 +1,11 @@
 // The POSIX side of osfile: non-blocking checks before a read, exclusive
 // temporary files and rename for a write.
 #if !defined(_WIN32)
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +168,70 @@ std::string workingdirectory() {
 }
 
 bool exists(const char *path) { return path != nullptr && access(path, F_OK) == 0; }
+
+bool isdirectory(const char *path) {
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string programdirectory() {
+#if defined(__linux__)
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self);
+    if (n <= 0 || n == (ssize_t)sizeof self) return std::string();
+    const std::string dir = parentof(std::string(self, (size_t)n));
+    return dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;
+#else
+    return std::string();
+#endif
+}
+
+result changedirectory(const std::string &dir) { return chdir(dir.c_str()) == 0 ? result{} : failure(errno); }
+
+std::string userdatadirectory(const char *app) {
+    // As the launcher does: XDG_DATA_HOME counts only as an absolute path.
+    const char *data = getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return joinpath(data, app);
+    const char *home = getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::string();
+    return joinpath(joinpath(home, ".local/share"), app);
+}
+
+result makedirectories(const std::string &dir) {
+    if (dir.empty()) return failure(ENOENT);
+    if (isdirectory(dir.c_str())) return result{};
+    const size_t slash = dir.find_last_of('/', dir.size() - 2);
+    if (slash != std::string::npos && slash > 0) {
+        if (result r = makedirectories(dir.substr(0, slash)); !r) return r;
+    }
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return createfailure(errno, dir);
+    return isdirectory(dir.c_str()) ? result{} : failure(ENOTDIR);
+}
+
+result canwritein(const std::string &dir) {
+    std::string tmp;
+    int fd = createtemp(joinpath(dir, "write-test"), tmp);
+    if (fd < 0) return failure(errno);
+    close(fd);
+    unlink(tmp.c_str());
+    return result{};
+}
+
+bool processgone(unsigned long pid) { return kill((pid_t)pid, 0) != 0 && errno == ESRCH; }
+
+std::vector<std::string> listdirectory(const std::string &dir) {
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr) return names;
+    while (const struct dirent *e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+    return names;
+}
+
+bool removefile(const std::string &path) { return unlink(path.c_str()) == 0; }
 
 }  // namespace osfile
 #endif

@@ -208,5 +208,89 @@ bool exists(const char *path) {
     return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool isdirectory(const char *path) {
+    const std::wstring name = path ? wide(path) : std::wstring();
+    const DWORD attributes = name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string programdirectory() {
+    std::wstring self(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, self.data(), (DWORD)self.size());
+    if (n == 0 || n >= self.size()) return std::string();
+    self.resize(n);
+    const size_t slash = self.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::string();
+    // A drive's root keeps its backslash ("C:\")
+    return utf8(self.substr(0, slash == 2 && self[1] == L':' ? 3 : slash));
+}
+
+result changedirectory(const std::string &dir) {
+    const std::wstring name = wide(dir);
+    if (name.empty()) return failure(EINVAL, "Not a UTF-8 name");
+    return SetCurrentDirectoryW(name.c_str()) ? result{} : lasterror();
+}
+
+std::string userdatadirectory(const char *app) {
+    DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    if (n == 0) return std::string();
+    std::wstring base(n, L'\0');
+    if (GetEnvironmentVariableW(L"LOCALAPPDATA", base.data(), n) != n - 1) return std::string();
+    base.resize(n - 1);
+    return base.empty() ? std::string() : joinpath(utf8(base), app);
+}
+
+result makedirectories(const std::string &dir) {
+    if (dir.empty()) return failure(ENOENT);
+    if (isdirectory(dir.c_str())) return result{};
+    const size_t slash = dir.find_last_of("\\/", dir.size() - 2);
+    if (slash != std::string::npos && slash > 0 && dir[slash - 1] != ':') {
+        if (result r = makedirectories(dir.substr(0, slash)); !r) return r;
+    }
+    const std::wstring name = wide(dir);
+    if (name.empty()) return failure(EINVAL, "Not a UTF-8 name");
+    if (!CreateDirectoryW(name.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return lasterror();
+    return isdirectory(dir.c_str()) ? result{} : failure(ENOTDIR);
+}
+
+result canwritein(const std::string &dir) {
+    const std::wstring name = wide(joinpath(dir, "write-test"));
+    if (name.empty()) return failure(EINVAL, "Not a UTF-8 name");
+    std::wstring tmp;
+    HANDLE h = createtemp(name, tmp);
+    if (h == INVALID_HANDLE_VALUE) return lasterror();
+    CloseHandle(h);
+    DeleteFileW(tmp.c_str());
+    return result{};
+}
+
+bool processgone(unsigned long pid) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD)pid);
+    if (h == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(h, &code) && code != STILL_ACTIVE;
+    CloseHandle(h);
+    return ended;
+}
+
+std::vector<std::string> listdirectory(const std::string &dir) {
+    std::vector<std::string> names;
+    const std::wstring pattern = wide(joinpath(dir, "*"));
+    WIN32_FIND_DATAW found;
+    HANDLE h = pattern.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(utf8(name));
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+}
+
+bool removefile(const std::string &path) {
+    const std::wstring name = wide(path);
+    return !name.empty() && DeleteFileW(name.c_str());
+}
+
 }  // namespace osfile
 #endif

@@ -9,6 +9,7 @@
 
 #include "game/assetpath.h"
 #include "config.h"
+#include "folders.h"
 #include "game/game.h"
 #include "game/io.h"
 #include "rlgl.h"
@@ -282,7 +283,7 @@ void map::close() {
     const unsigned char *ids = (const unsigned char *)tilemaptx.data;
     for (size_t i = 0; i < cells; i++) palettecolour(palette, ids[i], out + 3 * i);
 
-    savebmp("tilemap.bmp", out, tilemaptx.width, tilemaptx.height);
+    savebmp(writepath("tilemap.bmp").c_str(), out, tilemaptx.width, tilemaptx.height);
     free(out);
 
     // The window closes right after this: GPU objects must go now, as the
