@@ -14,6 +14,9 @@ CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
 all: build
 
+# The game's version: the VERSION file is the one place it is written
+VERSION := $(file < VERSION)
+
 SETUP = bash scripts/setup.sh
 CONFIGURE = cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
@@ -87,7 +90,6 @@ clean:
 # 8018 by default), `make web-zip` packs it as quarnvale-<version>-web.zip
 # with index.html at the top, as game-hosting sites take it.
 WEBSITE := build-web/site
-WEBVERSION = $(shell sed -n 's/^const std::string VERSION = "\(.*\)";/\1/p' src/main.cpp)
 WEBPORT ?= 8018
 web:
 	@$(SETUP) game web
@@ -97,7 +99,7 @@ web-run: web
 	@node web/serve.js $(WEBSITE) $(WEBPORT)
 
 web-zip: web
-	@bash scripts/web-zip.sh $(WEBSITE) quarnvale-$(WEBVERSION)-web.zip
+	@bash scripts/web-zip.sh $(WEBSITE) quarnvale-$(VERSION)-web.zip
 
 # The browser's figures (start-up, fps, frame times, download size) beside
 # the desktop build's

@@ -10,7 +10,7 @@ out=${1:-build-win}
 dest=${2:-.}
 bash scripts/windows.sh "$out" quarnvale
 
-version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' src/main.cpp)
+version=$(cat VERSION)
 name=quarnvale-$version-win64
 stage=$out/zip
 rm -rf "$stage"
