@@ -25,7 +25,7 @@ group_packages() {
     test) echo googletest libgtest-dev xvfb xauth xdotool xautomation imagemagick x11-utils \
       nodejs npm file desktop-file-utils man-db ;;
     web) echo emscripten node-acorn chromium nodejs npm zip unzip ;;
-    windows) echo g++-mingw-w64-x86-64-posix wine wine64 ;;
+    windows) echo g++-mingw-w64-x86-64-posix wine wine64 zip python3 ;;
     package) echo dpkg-dev ;;
     debsrc) echo dpkg-dev lintian appstream ;;
     bench) echo xvfb xauth python3 python3-matplotlib ;;
