@@ -33,10 +33,11 @@ check "the zips of the two builds are the same bytes" cmp "$work/one/$zip" "$wor
 check "the debug file is beside the zip" cmp "$win/$debug" "$work/one/$debug"
 
 # 1700000000 is 2023-11-14 22:13:20 UTC
-SOURCE_DATE_EPOCH=1700000000 bash "$repo/scripts/package-windows.sh" "$win" "$work/dated" >/dev/null
+SOURCE_DATE_EPOCH=1700000000 bash "$repo/scripts/package-windows.sh" "$win" "$work/dated" >/dev/null ||
+  { echo "FAIL - packing with SOURCE_DATE_EPOCH"; exit 1; }
 dated_by_the_epoch() {
   local dates
-  dates=$(zipinfo -T "$work/dated/$zip" | awk '$7 ~ /^[0-9]{8}\./ { print $7 }' | sort -u)
+  dates=$(zipinfo -T "$work/dated/$zip" | awk '$7 ~ /^[0-9]+\.[0-9]+$/ { print $7 }' | sort -u)
   [ "$dates" = 20231114.221320 ] || { echo "  entry dates: $dates"; return 1; }
 }
 check "with SOURCE_DATE_EPOCH set, every entry is dated by it" dated_by_the_epoch
