@@ -27,14 +27,7 @@ play() {
   setdpi "$1"
   bash "$repo/scripts/wine-run.sh" "$exe" >"out$1.txt" 2>&1 &
   game=$!
-  win=""
-  local i
-  for i in $(seq 1200); do
-    win=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
+  win=$(x_wait_named_window "$game" quarnvale)
 }
 # wait_drawn WIDTHxHEIGHT: the window has that inner size and the toolbar is drawn at its scale
 wait_drawn() {
