@@ -123,8 +123,8 @@ package-windows:
 windows-bench: package-windows
 	@$(SETUP) bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
-	cmake --build build-release -j2 --target bench_frames
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows
+	cmake --build build-release -j2 --target bench_frames empty_window
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows empty_window
 	@bash scripts/windows-bench.sh build-release build-win
 
 fuzz:
