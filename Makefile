@@ -14,6 +14,9 @@ CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
 all: build
 
+# The game's version: the VERSION file is the one place it is written
+VERSION := $(file < VERSION)
+
 SETUP = bash scripts/setup.sh
 CONFIGURE = cmake -S . -B $(BUILD) -G $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 
@@ -92,7 +95,6 @@ clean:
 # 8018 by default), `make web-zip` packs it as quarnvale-<version>-web.zip
 # with index.html at the top, as game-hosting sites take it.
 WEBSITE := build-web/site
-WEBVERSION = $(shell sed -n 's/^const std::string VERSION = "\(.*\)";/\1/p' src/main.cpp)
 WEBPORT ?= 8018
 web:
 	@$(SETUP) game web
@@ -102,7 +104,7 @@ web-run: web
 	@node web/serve.js $(WEBSITE) $(WEBPORT)
 
 web-zip: web
-	@bash scripts/web-zip.sh $(WEBSITE) quarnvale-$(WEBVERSION)-web.zip
+	@bash scripts/web-zip.sh $(WEBSITE) quarnvale-$(VERSION)-web.zip
 
 # The browser's figures (start-up, fps, frame times, download size) beside
 # the desktop build's
@@ -126,8 +128,8 @@ package-windows:
 windows-bench: package-windows
 	@$(SETUP) bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
-	cmake --build build-release -j2 --target bench_frames
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows
+	cmake --build build-release -j2 --target bench_frames empty_window
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows empty_window
 	@bash scripts/windows-bench.sh build-release build-win
 
 fuzz:

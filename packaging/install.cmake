@@ -18,11 +18,10 @@ set(qv_src ${CMAKE_CURRENT_LIST_DIR})
 set(qv_out ${CMAKE_BINARY_DIR}/packaging)
 include(${qv_src}/debianinfo.cmake)
 
-# The game's version, which the launcher reports, is the package's.
-file(STRINGS ${qv_src}/../src/main.cpp qv_version_line REGEX "VERSION = \"")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" QUARNVALE_VERSION "${qv_version_line}")
+# The game's version (VERSION, cmake/version.cmake), which the launcher
+# reports, is the package's.
 if(NOT QUARNVALE_VERSION STREQUAL QV_CHANGELOG_VERSION)
-  message(FATAL_ERROR "The game is version ${QUARNVALE_VERSION} (src/main.cpp) but debian/changelog "
+  message(FATAL_ERROR "The game is version ${QUARNVALE_VERSION} (VERSION) but debian/changelog "
     "ends at ${QV_CHANGELOG_VERSION}: add a changelog entry for the new version.")
 endif()
 

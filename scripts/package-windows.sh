@@ -2,7 +2,8 @@
 # The zip a Windows player unpacks and double-clicks, from the Windows build:
 # ./quarnvale-<version>-win64.zip holding quarnvale.exe, res/, README.txt,
 # LICENSE.txt (the game's terms) and licences/ (those of the libraries and
-# runtimes built into the exe, from their Debian packages).
+# runtimes built into the exe, from their Debian packages), and beside it
+# ./quarnvale-<version>-win64.debug, the exe's debug information.
 # Usage: package-windows.sh [build-dir] [zip-dir]   (build-win and . by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ out=${1:-build-win}
 dest=${2:-.}
 bash scripts/windows.sh "$out" quarnvale
 
-version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' src/main.cpp)
+version=$(cat VERSION)
 name=quarnvale-$version-win64
 stage=$out/zip
 rm -rf "$stage"
@@ -38,9 +39,18 @@ for lib in rapidjson:rapidjson-dev stb:libstb-dev tinyobjloader:libtinyobjloader
   crlf <"/usr/share/doc/${lib#*:}/copyright" >"$stage/licences/${lib%%:*}.txt"
 done
 
-# Same bytes from the same commit: every entry dated by it
-when=$(git log -1 --format=%cd --date=format:'%Y-%m-%d %H:%M:%S' 2>/dev/null || date -u '+%Y-%m-%d %H:%M:%S')
+# Same bytes from the same sources, whoever packs them where and when: every
+# entry dated SOURCE_DATE_EPOCH (by default the commit's time, outside git the
+# newest changelog entry's), in UTC, with the same permissions, in the same
+# order, and no owner or other times (zip -X).
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null ||
+  date -d "$(sed -n 's/^ -- .*>  //p' debian/changelog | head -1)" +%s)}
 (cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort >../zip.list &&
-  cmake -E tar cf "../$name.zip" --format=zip --mtime="$when" --files-from=../zip.list)
+  xargs -d '\n' chmod 644 <../zip.list && xargs -d '\n' touch -d "@$epoch" <../zip.list &&
+  rm -f "../$name.zip" && TZ=UTC zip -q -X -D "../$name.zip" -@ <../zip.list)
 cp "$out/$name.zip" "$dest/"
+# The exe's debug information, for reading its crash reports, beside the zip
+debug=quarnvale-$version-win64.debug
+cp "$out/$debug" "$dest/"
 echo "$dest/$name.zip: $(stat -c %s "$out/$name.zip") bytes"
+echo "$dest/$debug: $(stat -c %s "$out/$debug") bytes"

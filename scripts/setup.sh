@@ -9,7 +9,7 @@
 #   package  building the Debian package (make package): dpkg-dev and the
 #            Build-Depends of debian/control, nothing else
 #   debsrc   checking the package: lintian, AppStream (make test)
-#   bench    the benchmarks (make bench)
+#   bench    the benchmarks (make bench; a window manager for make windows-bench)
 #   fuzz     the libFuzzer targets (make fuzz)
 # Usage: setup.sh [GROUP | PACKAGE]...   (no argument: every group)
 # An argument that names no group is taken as a Debian package to install.
@@ -25,10 +25,10 @@ group_packages() {
     test) echo googletest libgtest-dev python3 xvfb xauth xdotool xautomation imagemagick x11-utils \
       nodejs npm file desktop-file-utils man-db ;;
     web) echo emscripten node-acorn chromium nodejs npm zip unzip ;;
-    windows) echo g++-mingw-w64-x86-64-posix wine wine64 ;;
+    windows) echo g++-mingw-w64-x86-64-posix wine wine64 zip python3 ;;
     package) echo dpkg-dev ;;
     debsrc) echo dpkg-dev lintian appstream ;;
-    bench) echo xvfb xauth python3 python3-matplotlib ;;
+    bench) echo xvfb xauth x11-utils python3 python3-matplotlib openbox ;;
     fuzz) echo clang libclang-rt-dev ;;
     *) return 1 ;;
   esac

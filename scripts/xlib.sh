@@ -54,6 +54,20 @@ x_find_window() {
   return 1
 }
 
+# x_wait_named_window PID NAME [SECONDS]: prints the id of the first visible
+# window named NAME, waiting while process PID runs (under Wine the window
+# belongs to none of PID's own processes).
+x_wait_named_window() {
+  local pid=$1 name=$2 secs=${3:-120} i id
+  for i in $(seq $((secs * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # x_focus WID: gives the window the keyboard and puts the pointer over it.
 x_focus() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"

@@ -3,6 +3,7 @@
 #include "folders.h"
 #include "game/game.h"
 #include "game/scenes/scenes.h"
+#include "quarnvale_version.h"  // the VERSION file's, written by the build
 
 // Before any of them reads a file: the game's folder (the one holding res/)
 // becomes the working directory, found beside the program when the game is
@@ -15,7 +16,7 @@ map world;
 mainmenu menum;
 config cfg;
 const std::string NAME = "quarnvale";
-const std::string VERSION = "0.03g";
+const std::string VERSION = QUARNVALE_VERSION;
 scene *current = &world;
 
 // Test programs link these globals and drive the frames themselves.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include "raymath.h"
 #include "game/scenes/world/_render.h"
 #include "game/scenes/world/seaview.h"
@@ -95,7 +97,15 @@ TEST(hud, debug_text) {
         {0, 2047.9f, 1.01f, -2047.9f, 28, -1, -2, 0.055f,
          "0 version:0.03g\nX:2047 Y:1 Z:-2047\ntile:28 worldx:-1 worldz:-2\nspeed:3m/s"},
     };
-    for (const row &r : rows) EXPECT_EQ(debugtext(r.fps, VERSION, r.x, r.y, r.z, r.tile, r.tx, r.tz, r.speed), r.text);
+    for (const row &r : rows) EXPECT_EQ(debugtext(r.fps, "0.03g", r.x, r.y, r.z, r.tile, r.tx, r.tz, r.speed), r.text);
+}
+
+// The version the HUD shows is the one written in VERSION, not one of its own.
+TEST(version, is_the_version_files) {
+    std::ifstream file(QUARNVALE_SOURCE_DIR "/VERSION");
+    std::string written;
+    ASSERT_TRUE(std::getline(file, written));
+    EXPECT_EQ(VERSION, written);
 }
 
 TEST(hud, toolbar_rectangles) {

@@ -104,13 +104,17 @@ struct image {
     }
 };
 
-inline void savepng(const std::string &path, const image &img) {
+// A PNG file's bytes
+inline std::string pngbytes(const image &img) {
     stbi_write_png_compression_level = 9;
     stbi_write_force_png_filter = -1;
-    if (!stbi_write_png(path.c_str(), img.w, img.h, img.ch, img.px.data(), img.w * img.ch)) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::string png;
+    const auto append = [](void *to, void *data, int size) { ((std::string *)to)->append((const char *)data, size); };
+    if (!stbi_write_png_to_func(append, &png, img.w, img.h, img.ch, img.px.data(), img.w * img.ch)) {
+        std::fprintf(stderr, "cannot encode a %d x %d PNG\n", img.w, img.h);
         std::exit(1);
     }
+    return png;
 }
 
 inline void savetext(const std::string &path, const std::string &text) {
@@ -121,6 +125,8 @@ inline void savetext(const std::string &path, const std::string &text) {
     }
     std::fclose(f);
 }
+
+inline void savepng(const std::string &path, const image &img) { savetext(path, pngbytes(img)); }
 
 // The output directory is the one command-line argument.
 inline std::string outdir(int argc, char **argv) {

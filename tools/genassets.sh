@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates every file under res/ (and the desktop icons under packaging/)
-# from the generators in tools/.
+# Regenerates every file under res/ (and the desktop icons under packaging/,
+# the Windows one in packaging/windows/) from the generators in tools/.
 #   usage: tools/genassets.sh <build-dir> [out-dir [packaging-dir]]
 # The build dir holds the generator programs (every tools/*.cpp is one);
 # out-dir defaults to the repository's res/, packaging-dir to its packaging/
@@ -15,7 +15,7 @@ pkg=${3:-}
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-mkdir -p "$stage"/{fonts,images,models,shaders,defaultplayer}
+mkdir -p "$stage"/{fonts,images,models,shaders,defaultplayer,windows}
 
 for src in "$here"/*.cpp; do
     tool=$(basename "$src" .cpp)
@@ -37,5 +37,7 @@ if [ -n "$pkg" ]; then
     mkdir -p "$pkg"
     rm -rf "${pkg:?}/icons"
     cp -r "$stage/icons" "$pkg/icons"
+    mkdir -p "$pkg/windows"
+    cp "$stage/windows/quarnvale.ico" "$pkg/windows/"
 fi
-echo "genassets: wrote $(find "$stage" -type f | wc -l) files to $out${pkg:+ and $pkg/icons}"
+echo "genassets: wrote $(find "$stage" -type f | wc -l) files to $out${pkg:+ and $pkg/icons, $pkg/windows}"

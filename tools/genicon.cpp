@@ -1,11 +1,15 @@
 // Writes the desktop icon in the hicolor theme's sizes:
 // icons/hicolor/<n>x<n>/apps/quarnvale.png for n = 16 ... 256 (RGBA), and the
-// window's icon, images/icon.png (64 x 64).
+// window's icon, images/icon.png (64 x 64), and the Windows program's icon,
+// windows/quarnvale.ico (16 to 64 as bitmaps, 256 as the same PNG as the
+// hicolor one).
 // One picture drawn from shapes in the unit square, each size sampled afresh
 // (8 x 8 samples per pixel), so small sizes stay sharp instead of being a
 // blurred copy of the big one: a rounded badge with a sky, a sun, two hills of
 // chequered tiles and water at the bottom.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "assetkit.h"
 
@@ -79,6 +83,63 @@ kit::image draw(int n) {
     return img;
 }
 
+// Little-endian fields of the icon file
+void put16(std::string &out, unsigned v) { out += {(char)(v & 0xff), (char)(v >> 8 & 0xff)}; }
+void put32(std::string &out, unsigned v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
+}
+
+// An icon entry as Windows draws small sizes: a 32-bit BGRA bitmap, bottom row
+// first, twice the height (the colour rows, then a 1-bit mask, set where clear).
+std::string bitmapentry(const kit::image &img) {
+    const int n = img.w, maskrow = (n + 31) / 32 * 4;
+    std::string out;
+    put32(out, 40);
+    put32(out, n);
+    put32(out, 2 * n);
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 0);
+    put32(out, n * n * 4 + maskrow * n);
+    for (int i = 0; i < 4; i++) put32(out, 0);
+    for (int y = n - 1; y >= 0; y--)
+        for (int x = 0; x < n; x++) {
+            const kit::rgba c = img.get(x, y);
+            out += {(char)c.b, (char)c.g, (char)c.r, (char)c.a};
+        }
+    for (int y = n - 1; y >= 0; y--) {
+        std::string row(maskrow, 0);
+        for (int x = 0; x < n; x++)
+            if (img.get(x, y).a == 0) row[x / 8] = (char)(row[x / 8] | 0x80 >> (x % 8));
+        out += row;
+    }
+    return out;
+}
+
+// An .ico file: the directory of entries, then their data in the same order.
+std::string icofile(const std::vector<int> &sizes) {
+    std::vector<std::string> entries;
+    for (int n : sizes) entries.push_back(n >= 256 ? kit::pngbytes(draw(n)) : bitmapentry(draw(n)));
+    std::string out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, (unsigned)sizes.size());
+    unsigned offset = 6 + 16 * (unsigned)sizes.size();
+    for (size_t i = 0; i < sizes.size(); i++) {
+        out += (char)(sizes[i] & 0xff);  // 256 is written as 0
+        out += (char)(sizes[i] & 0xff);
+        put16(out, 0);
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, (unsigned)entries[i].size());
+        put32(out, offset);
+        offset += (unsigned)entries[i].size();
+    }
+    for (const std::string &e : entries) out += e;
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -92,5 +153,7 @@ int main(int argc, char **argv) {
         std::filesystem::create_directories(dir);
         kit::savepng(dir + "quarnvale.png", draw(n));
     }
+    std::filesystem::create_directories(out + "windows");
+    kit::savetext(out + "windows/quarnvale.ico", icofile({16, 24, 32, 48, 64, 256}));
     return 0;
 }

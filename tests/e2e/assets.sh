@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The committed res/ and packaging/icons/ are exactly what the generators make:
+# The committed res/, packaging/icons/ and packaging/windows/quarnvale.ico are exactly what the generators make:
 # regenerate into a temp dir and compare byte for byte, in both directions.
 #   usage: bash assets.sh <path-to-quarnvale> <repo-dir>
 set -euo pipefail
@@ -29,11 +29,15 @@ compare_tree() {
 }
 compare_tree res
 compare_tree packaging/icons
+if ! cmp -s "$out/packaging/windows/quarnvale.ico" "$repo/packaging/windows/quarnvale.ico"; then
+    echo "FAIL: packaging/windows/quarnvale.ico differs from a fresh generation (or is missing)"
+    status=1
+fi
 
 count=$(cd "$out" && find . -type f | wc -l)
 if [ "$count" -lt 28 ]; then
     echo "FAIL: only $count files generated"
     status=1
 fi
-[ $status -eq 0 ] && echo "PASS: $count generated files match res/ and packaging/icons/"
+[ $status -eq 0 ] && echo "PASS: $count generated files match res/, packaging/icons/ and packaging/windows/"
 exit $status

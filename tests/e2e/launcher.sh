@@ -15,7 +15,7 @@ if ! cmake --install "$build" --prefix "$prefix" >install.log 2>&1; then
   echo "FAIL - cmake --install"; cat install.log; exit 1
 fi
 cmd=$prefix/games/quarnvale
-version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' "$repo/src/main.cpp")
+version=$(cat "$repo/VERSION")
 
 # --- --version: the launcher answers, nothing is made ---
 home=$work/home

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 bash "$repo/scripts/package-windows.sh" "$win" "$work" >/dev/null || { echo "FAIL - packaging"; exit 1; }
-version=$(sed -n 's/.*VERSION = "\(.*\)".*/\1/p' "$repo/src/main.cpp")
+version=$(cat "$repo/VERSION")
 zip=$work/quarnvale-$version-win64.zip
 check "the zip is named quarnvale-$version-win64.zip" test -f "$zip"
 

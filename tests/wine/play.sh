@@ -14,24 +14,12 @@ repo=$(realpath "$3")
 bin=$linux
 source "$repo/tests/e2e/common.bash" wine-play
 
-# visible_window TITLE: prints the first visible window of that exact title,
-# waiting for it up to two minutes while $game runs.
-visible_window() {
-  local i w=""
-  for i in $(seq 1200); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-    [ -n "$w" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  printf '%s' "$w"
-}
 # start PROGRAM...: runs it in the current directory, sets game and win.
 start() {
   "$@" > out.txt 2> err.txt &
   game=$!
   local i
-  win=$(visible_window quarnvale)
+  win=$(x_wait_named_window "$game" quarnvale)
   [ -n "$win" ] || { echo "FAIL - no game window"; tail out.txt err.txt; exit 1; }
   x_focus "$win"
   # Wait for the first world frame (the first update builds the map; under
@@ -148,7 +136,7 @@ cd ..
 mkdir nores && cp "$exe" nores/ && mkdir nores/elsewhere && cd nores/elsewhere
 bash "$repo/scripts/wine-run.sh" "$(realpath ../quarnvale.exe)" > out.txt 2> err.txt &
 game=$!
-box=$(visible_window 'Quarnvale could not start')
+box=$(x_wait_named_window "$game" 'Quarnvale could not start')
 check "no res anywhere: a message box titled \"Quarnvale could not start\"" [ -n "$box" ]
 [ -n "$box" ] && { x_focus "$box"; xdotool key --window "$box" Return; }
 rc=timeout

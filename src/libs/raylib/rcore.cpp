@@ -441,7 +441,10 @@ void InitWindow(int width, int height, const char *title)
     C.currentFbo = C.screen;
 
     PlatformWindowInfo info = {};
+    info.screenWidth = width;
+    info.screenHeight = height;
     if (!PlatformOpenWindow(PlatformWindowSpec{ width, height, title ? title : "", C.flags }, &info)) return;
+    C.screen = Size{ info.screenWidth, info.screenHeight };
     C.display = Size{ info.displayWidth, info.displayHeight };
     C.render = Size{ info.renderWidth, info.renderHeight };
     C.currentFbo = C.render;

@@ -16,6 +16,9 @@ struct PlatformWindowSpec {
 struct PlatformWindowInfo {
     int displayWidth, displayHeight;  // the primary monitor
     int renderWidth, renderHeight;    // the framebuffer
+    // The window's size as the game sees it: the size asked for, unless the
+    // backend scaled the window for the monitor's DPI (Win32)
+    int screenWidth, screenHeight;
 };
 
 // ---------------------------------------------------------------------------

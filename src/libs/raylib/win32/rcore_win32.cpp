@@ -89,6 +89,17 @@ void buttonMessage(HWND hwnd, UINT msg, WPARAM wParam, bool down)
     CoreMouseButtonEvent(mouseButton(msg, wParam), down);
 }
 
+RECT monitorRect(HMONITOR monitor);
+
+// Moved to a monitor of another DPI (or its scaling changed), the window takes
+// the size Windows suggests for it there, as Windows programs do; fullscreen,
+// it keeps covering its monitor.
+void dpiChanged(HWND hwnd, const RECT *suggested)
+{
+    RECT r = W.fullscreen ? monitorRect(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST)) : *suggested;
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!W.eventsOn) return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -102,12 +113,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             W.pendingHeight = HIWORD(lParam);
         }
         return 0;
-    case WM_DPICHANGED: {
-        const RECT *r = (const RECT *)lParam;
-        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
+    case WM_DPICHANGED: dpiChanged(hwnd, (const RECT *)lParam); return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
@@ -160,14 +166,37 @@ bool registerClass()
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The monitor's DPI (96 at 100 % scaling): its own where Windows tells it
+// (8.1 and later), else the system's
+UINT monitorDpi(HMONITOR monitor)
+{
+    typedef HRESULT(WINAPI * GetDpiForMonitorProc)(HMONITOR, int, UINT *, UINT *);
+    static auto getDpi = (GetDpiForMonitorProc)(void *)GetProcAddress(LoadLibraryW(L"shcore.dll"), "GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    if (getDpi && getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y) == S_OK && x > 0) return x;
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? (UINT)dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The outer rectangle of a client rectangle, the frame drawn at `dpi`
+void addFrame(RECT *r, DWORD style, UINT dpi)
+{
+    typedef BOOL(WINAPI * AdjustForDpiProc)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static auto adjustForDpi =
+        (AdjustForDpiProc)(void *)GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi");
+    if (!adjustForDpi || !adjustForDpi(r, style, FALSE, 0, dpi)) AdjustWindowRectEx(r, style, FALSE, 0);
+}
+
 // The outer rectangle for a client area of width x height, centred in the
 // primary monitor's work area
-RECT centredRect(DWORD style, int width, int height)
+RECT centredRect(DWORD style, int width, int height, UINT dpi)
 {
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     RECT r = { 0, 0, width, height };
-    AdjustWindowRectEx(&r, style, FALSE, 0);
+    addFrame(&r, style, dpi);
     int w = r.right - r.left, h = r.bottom - r.top;
     int x = work.left + ((work.right - work.left) - w) / 2, y = work.top + ((work.bottom - work.top) - h) / 2;
     // The client area's corner, not the frame's, stays inside the work area
@@ -236,8 +265,13 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
         info->displayHeight = (int)mode.dmPelsHeight;
     }
 
+    // The size asked for is at 100 % scaling: on a monitor scaled to 200 %
+    // the window is twice as wide and high, and the game sees that size
     DWORD style = windowStyle(spec.flags);
-    RECT r = centredRect(style, spec.width, spec.height);
+    UINT dpi = monitorDpi(MonitorFromPoint(POINT{ 0, 0 }, MONITOR_DEFAULTTOPRIMARY));
+    info->screenWidth = MulDiv(spec.width, (int)dpi, USER_DEFAULT_SCREEN_DPI);
+    info->screenHeight = MulDiv(spec.height, (int)dpi, USER_DEFAULT_SCREEN_DPI);
+    RECT r = centredRect(style, info->screenWidth, info->screenHeight, dpi);
     W.handle = CreateWindowExW(WS_EX_APPWINDOW, WINDOW_CLASS, wide(spec.title).c_str(), style, r.left, r.top,
                                r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (W.handle == nullptr) {
