@@ -1,7 +1,11 @@
 // The global scenes and settings, and the entry point.
 #include "config.h"
 #include "game/game.h"
+#include "game/commandline.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/world/world.h"
+#include "osfile.h"
+#include "term.h"
 
 // Constructed before main in this order: the world (which reads the player
 // definition), the main menu, then the settings (which read "save.cfg").
@@ -15,8 +19,14 @@ scene *current = &world;
 // Test programs link these globals and drive the frames themselves.
 #ifndef QUARNVALE_EMBEDDED
 int main(int argc, char **argv) {
-    (void)argc;
-    (void)argv;
+    // A line that asks for the list, or that cannot be played, stops here:
+    // before the window opens and before anything is written.
+    const commandline line = readcommandline(osfile::arguments(argc, argv));
+    if (line.stop) {
+        tellplayer(line.text.c_str(), line.exitcode != 0);
+        return line.exitcode;
+    }
+    choosemap(line.options);
     return run();
 }
 #endif

@@ -21,3 +21,10 @@ void startup(const char *game, const char *version);
 // (its virtual-terminal mode, turned on here), plain text into a file or pipe.
 // One implementation per system: term_posix.cpp, term_windows.cpp.
 bool termcolours();
+
+// A message for the player from the command line (the options' list, or why
+// the game will not start), as one block of text: on standard output, or on
+// standard error for a refusal. Where the player cannot see those (a Windows
+// program started from the desktop), also in a message box; in the browser
+// also on the page.
+void tellplayer(const char *text, bool refusal);

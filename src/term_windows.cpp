@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 bool termcolours() {
     // The handle printf writes through, whatever standard output was redirected to
@@ -15,5 +17,34 @@ bool termcolours() {
     if (out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) return false;
     if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
     return SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+namespace {
+
+// Whether a stream leads anywhere: a GUI program started from the desktop
+// (or by dropping a file onto it) has no standard streams at all.
+bool connected(FILE *stream) {
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    return handle != -1 && handle != -2 && handle != 0;
+}
+
+std::wstring wide(const char *text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring out(n > 0 ? (size_t)n : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
+    return out;
+}
+
+}  // namespace
+
+void tellplayer(const char *text, bool refusal) {
+    FILE *stream = refusal ? stderr : stdout;
+    if (connected(stream)) {
+        fputs(text, stream);
+        fflush(stream);
+        return;
+    }
+    const UINT icon = refusal ? MB_ICONERROR : MB_ICONINFORMATION;
+    MessageBoxW(nullptr, wide(text).c_str(), L"quarnvale", MB_OK | icon);
 }
 #endif

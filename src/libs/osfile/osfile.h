@@ -8,7 +8,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace osfile {
 
@@ -48,8 +50,9 @@ enum class target {
 // regular file (EINVAL) is left alone.
 result writewhole(const char *path, const void *bytes, size_t size, target how, bool text);
 
-// The whole content of a regular file, read as openread opens it.
-result readwhole(const char *path, bool text, std::string &bytes);
+// The whole content of a regular file, read as openread opens it; a file of
+// more than `limit` bytes is refused (EFBIG) without being read further.
+result readwhole(const char *path, bool text, std::string &bytes, size_t limit = SIZE_MAX);
 
 // Writes bytes as a new file named prefix + number (at least three digits) +
 // suffix, taking the first number from `first` on whose name is free; an
@@ -63,5 +66,13 @@ std::string workingdirectory();
 
 // Whether anything is at path (a link to nothing counts as nothing).
 bool exists(const char *path);
+
+// The program's arguments after its name, as UTF-8 (on Windows read from the
+// wide command line, so any name the player's files have comes through).
+std::vector<std::string> arguments(int argc, char **argv);
+
+// path made absolute against the working directory (unchanged when it is
+// absolute already, or when the working directory cannot be had).
+std::string absolute(const std::string &path);
 
 }  // namespace osfile

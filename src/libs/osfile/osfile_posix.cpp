@@ -166,5 +166,11 @@ std::string workingdirectory() {
 
 bool exists(const char *path) { return path != nullptr && access(path, F_OK) == 0; }
 
+std::vector<std::string> arguments(int argc, char **argv) {
+    std::vector<std::string> out;
+    for (int i = 1; i < argc; i++) out.emplace_back(argv[i]);
+    return out;
+}
+
 }  // namespace osfile
 #endif

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstring>
 
@@ -206,6 +207,21 @@ std::string workingdirectory() {
 bool exists(const char *path) {
     const std::wstring name = path ? wide(path) : std::wstring();
     return !name.empty() && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// argv holds the arguments in the ANSI code page, which cannot spell every
+// name (a file dropped onto the exe): the wide command line can.
+std::vector<std::string> arguments(int argc, char **argv) {
+    std::vector<std::string> out;
+    int count = 0;
+    LPWSTR *words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) {
+        for (int i = 1; i < argc; i++) out.emplace_back(argv[i]);
+        return out;
+    }
+    for (int i = 1; i < count; i++) out.push_back(utf8(words[i]));
+    LocalFree(words);
+    return out;
 }
 
 }  // namespace osfile

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include <stb_image.h>
@@ -162,6 +163,17 @@ Image LoadImage(const char *fileName)
         TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %s | %i mipmaps)", image.width, image.height,
                  rlGetPixelFormatName(image.format), image.mipmaps);
     return image;
+}
+
+// fileType is the extension the data would have in a file (".png")
+Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
+{
+    if (fileType == nullptr || fileData == nullptr || dataSize <= 0) {
+        TraceLog(LOG_WARNING, "IMAGE: Invalid file data");
+        return Image{};
+    }
+    const std::string name = std::string("memory") + fileType;
+    return DecodeImage(name.c_str(), fileData, dataSize);
 }
 
 // A GIF gives every frame as RGBA8, one after another; anything else is one frame
