@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/commandline.h"
+#include "game/mapfile.h"
 #include "worldtest.h"
 
 namespace {
@@ -713,4 +714,16 @@ TEST(other_worlds, a_seed_is_one_world_and_f11_rebuilds_it) {
     configureterrain(0);
     world.updatechunks();
     EXPECT_EQ(tilesnow(), runs[2].tiles);
+}
+
+TEST(other_worlds, the_map_makers_template_is_a_map_that_starts_on_grass) {
+    scratchdir dir(true);
+    Image img;
+    const std::string why = readmapfile(QUARNVALE_SOURCE_DIR "/docs/maps/template.png", 1024, img);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(img.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+    const unsigned char *ids = (const unsigned char *)img.data;
+    EXPECT_EQ(ids[511 * 1024 + 512], grassid);
+    EXPECT_EQ(ids[0], waterid);
+    UnloadImage(img);
 }
