@@ -580,6 +580,68 @@ const cases = {
     await browser.close();
   },
 
+  // Other worlds: ?seed=N is the generated world N, the same bytes each time
+  // and another world for another N; a PNG dropped onto the page is played as
+  // the map; what the game refuses is said on the page.
+  async other_worlds(url) {
+    const seven = await playedExport(url + '?seed=7');
+    const again = await playedExport(url + '?seed=7');
+    const eight = await playedExport(url + '?seed=8');
+    check('?seed=7 exports a whole map', seven.length === 54 + 1024 * 1024 * 3, `${seven.length} bytes`);
+    check('?seed=7 twice: the same tilemap.bmp', seven.equals(again));
+    check('?seed=8: another tilemap.bmp', !seven.equals(eight));
+
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-maps-'));
+    try {
+      spawnSync('python3', [path.join(REPO, 'tests/fixtures/mapfiles.py')], { cwd: dir, stdio: 'inherit' });
+      const { browser, page, errors } = await open(url);
+      try {
+        await waitFrames(page, 5);
+        await dropFile(page, 'my map.png', fs.readFileSync(path.join(dir, 'painted.png')));
+        await waitFrames(page, 10);
+        const bmp = await exportAfterExit(page);
+        const palette = await decodePng(page, fs.readFileSync(path.join(REPO, 'res/images/tilesheetl4.png')).toString('base64'));
+        const ids = fs.readFileSync(path.join(dir, 'painted.raw'));
+        let wrong = 0;
+        for (let i = 0; i < ids.length; i++) {
+          const row = 1023 - Math.floor(i / 1024), at = 54 + (row * 1024 + (i % 1024)) * 3, t = 4 * ids[i];
+          if (bmp[at + 2] !== palette.data[t] || bmp[at + 1] !== palette.data[t + 1] || bmp[at] !== palette.data[t + 2]) wrong++;
+        }
+        check('a dropped PNG is played: its export is the painted map in the export colours', wrong === 0,
+              `${wrong} cells differ`);
+        checkConsole(errors);
+      } finally {
+        await browser.close();
+      }
+
+      const refusals = [
+        ['?seed=40000', null, /the world number is a whole number from -32768 to 32767, not "40000"/],
+        ['', 'rgb.png', /^rgb\.png is 1024 x 1024 RGB; a map is a 1024 x 1024 PNG, 8-bit grey, one tile id per pixel$/],
+      ];
+      for (const [query, file, said] of refusals) {
+        const { browser, page, errors } = await open(url + query);
+        try {
+          if (file) {
+            await waitFrames(page, 5);
+            await dropFile(page, file, fs.readFileSync(path.join(dir, file)));
+          }
+          await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                                     { timeout: 30000 }).catch(() => {});
+          const text = await page.evaluate(() => document.getElementById('notice').innerText);
+          check(`${file || query} is refused on the page in the game's words`,
+                said.test(text.replace(/^\/dropped\//, '')), JSON.stringify(text));
+          const frames = await page.evaluate(() => Module.frames || 0);
+          check(`${file || query}: no world was played`, frames === 0, `${frames} frames`);
+          checkConsole(errors);
+        } finally {
+          await browser.close();
+        }
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+
   async screenshot_download(url) {
     const { browser, page, errors } = await open(url);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-dl-'));
@@ -600,6 +662,55 @@ const cases = {
     }
   },
 };
+
+// Leaves the world for the main menu and ends the game there, as the player
+// does; returns the tilemap.bmp the game wrote on its way out.
+async function exportAfterExit(page) {
+  await hold(page, 'Escape');
+  await click(page, 190, 190);  // exit: to the main menu
+  await page.mouse.move(300, 200);
+  await settle(page, 2);
+  await page.mouse.down();
+  await settle(page, 3);
+  await page.mouse.up();        // the main menu's exit
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                             { timeout: 20000 });
+  const b64 = await page.evaluate(() => {
+    const bytes = FS.readFile('/tilemap.bmp');
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+    return btoa(text);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+// The page's game with these words in its address, played a moment, ended.
+async function playedExport(url) {
+  const { browser, page, errors } = await open(url);
+  try {
+    await waitFrames(page, 10);
+    const bmp = await exportAfterExit(page);
+    checkConsole(errors);
+    return bmp;
+  } finally {
+    await browser.close();
+  }
+}
+
+// Drops a file onto the page as a player drags it from their files.
+async function dropFile(page, name, bytes) {
+  await Promise.all([
+    page.waitForNavigation({ timeout: 30000 }),
+    page.evaluate((name, b64) => {
+      const raw = atob(b64), data = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; i++) data[i] = raw.charCodeAt(i);
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], name, { type: 'image/png' }));
+      document.getElementById('game').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+                                                                             cancelable: true }));
+    }, name, bytes.toString('base64')),
+  ]);
+}
 
 async function main() {
   const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
