@@ -82,12 +82,7 @@ play() {
   win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window ($*)"; cat $out $err; exit 1; }
   x_focus "$win"
   sleep 1
-  rc=timeout
-  for try in 1 2 3; do
-    x_hold 0.4 Alt_L F4
-    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
-  done
-  game=""
+  quit_game
   check "$*: played and quit with exit code 0 (got $rc)" [ "$rc" = 0 ]
   convert tilemap.bmp -depth 8 rgb:"$export" 2>/dev/null || : >"$export"
 }

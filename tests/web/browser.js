@@ -532,14 +532,7 @@ const cases = {
   async exit_page(url) {
     const { browser, page, errors } = await open(url);
     await waitFrames(page, 30);
-    await hold(page, 'Escape');
-    await click(page, 190, 190);  // exit: to the main menu
-    await page.mouse.move(300, 200);
-    await settle(page, 2);
-    await page.mouse.down();
-    await settle(page, 3);
-    await page.mouse.up();        // the main menu's exit: the frames stop
-    await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 20000 });
+    await endGame(page);
     const text = await page.evaluate(() => document.body.innerText);
     check('the page says the game has ended', /the game has ended/i.test(text), JSON.stringify(text));
     const canvas = await page.evaluate(() => getComputedStyle(Module.canvas).display);
@@ -664,8 +657,8 @@ const cases = {
 };
 
 // Leaves the world for the main menu and ends the game there, as the player
-// does; returns the tilemap.bmp the game wrote on its way out.
-async function exportAfterExit(page) {
+// does: the frames stop and the page says so.
+async function endGame(page) {
   await hold(page, 'Escape');
   await click(page, 190, 190);  // exit: to the main menu
   await page.mouse.move(300, 200);
@@ -675,6 +668,11 @@ async function exportAfterExit(page) {
   await page.mouse.up();        // the main menu's exit
   await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
                              { timeout: 20000 });
+}
+
+// Ends the game; returns the tilemap.bmp it wrote on its way out.
+async function exportAfterExit(page) {
+  await endGame(page);
   const b64 = await page.evaluate(() => {
     const bytes = FS.readFile('/tilemap.bmp');
     let text = '';
