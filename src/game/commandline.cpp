@@ -75,8 +75,8 @@ commandline refused(const std::string &why, bool withlist) {
     commandline c;
     c.stop = true;
     c.exitcode = refusedexit;
-    c.text = "quarnvale: " + why + "\n";
-    if (withlist) c.text += "\n" + optionlist();
+    c.text = "quarnvale: " + why + '\n';
+    if (withlist) c.text += '\n' + optionlist();
     return c;
 }
 
