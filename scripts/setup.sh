@@ -23,7 +23,7 @@ group_packages() {
       libglfw3-dev libgl-dev libgl1-mesa-dri libstb-dev libtinyobjloader-dev rapidjson-dev ;;
     tour) echo xvfb xauth xdotool xautomation imagemagick ;;
     test) echo googletest libgtest-dev xvfb xauth xdotool xautomation imagemagick x11-utils \
-      nodejs npm file desktop-file-utils man-db ;;
+      nodejs npm file desktop-file-utils man-db python3 ;;
     web) echo emscripten node-acorn chromium nodejs npm zip unzip ;;
     windows) echo g++-mingw-w64-x86-64-posix wine wine64 ;;
     package) echo dpkg-dev ;;
