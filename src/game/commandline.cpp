@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "game/mapfile.h"
 #include "osfile.h"
@@ -44,9 +45,12 @@ std::string takeseed(launchoptions &o, const char *seed) {
     char *end = nullptr;
     errno = 0;
     const long n = strtol(seed, &end, 10);
-    if (*seed == '\0' || *end != '\0' || errno != 0 || n < -32768 || n > 32767 || isspace((unsigned char)*seed))
+    // Any value of the world number's type.
+    using limits = std::numeric_limits<decltype(o.seed)>;
+    if (*seed == '\0' || *end != '\0' || errno != 0 || n < limits::min() || n > limits::max() ||
+        isspace((unsigned char)*seed))
         return std::string("the world number is a whole number from -32768 to 32767, not \"") + seed + "\"";
-    o.seed = (short)n;
+    o.seed = (decltype(o.seed))n;
     return "";
 }
 

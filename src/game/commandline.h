@@ -11,7 +11,7 @@ enum class mapsource { drawn, file, generated };
 struct launchoptions {
     mapsource source = mapsource::drawn;
     std::string mapfile;  // the player's map, an absolute path (source file)
-    short seed = 0;       // the world number (source generated)
+    short seed = 0;       // the world number (source generated), as the world keeps it
 };
 
 // The outcome of reading the command line: play with `options`, or stop

@@ -148,6 +148,13 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
     return image;
 }
 
+static void LogImageLoaded(const Image &image)
+{
+    if (image.data != nullptr)
+        TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %s | %i mipmaps)", image.width, image.height,
+                 rlGetPixelFormatName(image.format), image.mipmaps);
+}
+
 Image LoadImage(const char *fileName)
 {
     Image image = {};
@@ -159,9 +166,7 @@ Image LoadImage(const char *fileName)
     image = DecodeImage(fileName, fileData, dataSize);
     UnloadFileData(fileData);
 
-    if (image.data != nullptr)
-        TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %s | %i mipmaps)", image.width, image.height,
-                 rlGetPixelFormatName(image.format), image.mipmaps);
+    LogImageLoaded(image);
     return image;
 }
 
@@ -173,7 +178,9 @@ Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, i
         return Image{};
     }
     const std::string name = std::string("memory") + fileType;
-    return DecodeImage(name.c_str(), fileData, dataSize);
+    Image image = DecodeImage(name.c_str(), fileData, dataSize);
+    LogImageLoaded(image);
+    return image;
 }
 
 // A GIF gives every frame as RGBA8, one after another; anything else is one frame
