@@ -149,6 +149,23 @@ function desktopPictures(testBinary, dir) {
   return run.status === 0 ? null : (run.stdout + run.stderr).slice(-2000);
 }
 
+// The tilemap.bmp the desktop game (the Linux build) writes when started with
+// these arguments, played a moment on the display the tests run on and ended
+// with Left Alt + F4; null (and why, on the console) when it cannot be had.
+function desktopExport(game, args, dir) {
+  const script = `source "${REPO}/scripts/xlib.sh"; cd "$1"; ln -s "${REPO}/res" res; shift
+    "$@" >out.txt 2>&1 & game=$!
+    win=$(x_find_window "$game" quarnvale 120) || exit 1
+    x_focus "$win"; sleep 2
+    for try in 1 2 3; do x_hold 0.4 Alt_L F4; x_wait_exit "$game" 20 && exit "$X_RC"; done
+    exit 1`;
+  const run = spawnSync('bash', ['-c', script, 'desktop', dir, game, ...args], { encoding: 'utf8' });
+  const file = path.join(dir, 'tilemap.bmp');
+  if (run.status === 0 && fs.existsSync(file)) return fs.readFileSync(file);
+  console.log(`     (the desktop game did not play: ${run.status} ${(run.stdout + run.stderr).slice(-500)})`);
+  return null;
+}
+
 // A key held across several frames, as a player's press is
 async function hold(page, key, ms = 250) {
   await page.keyboard.down(key);
@@ -583,6 +600,18 @@ const cases = {
     check('?seed=7 exports a whole map', seven.length === 54 + 1024 * 1024 * 3, `${seven.length} bytes`);
     check('?seed=7 twice: the same tilemap.bmp', seven.equals(again));
     check('?seed=8: another tilemap.bmp', !seven.equals(eight));
+    const desktop = process.env.QUARNVALE_DESKTOP_GAME;
+    if (desktop) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-seed-'));
+      try {
+        const there = desktopExport(desktop, ['--generate', '7'], dir);
+        check('?seed=7 is the desktop\'s --generate 7, byte for byte', there !== null && seven.equals(there));
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    } else {
+      console.log('     (no desktop comparison: QUARNVALE_DESKTOP_GAME is not set)');
+    }
 
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-maps-'));
     try {
