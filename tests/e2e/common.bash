@@ -31,3 +31,17 @@ quit_game() {
   done
   game=""
 }
+
+# titled_window PID: prints the visible window titled quarnvale, waiting up to
+# two minutes while PID lives; fails without one. (A Windows program's window
+# belongs to a process of Wine's, not to the PID the script started.)
+titled_window() {
+  local i w=""
+  for i in $(seq 1200); do
+    w=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
+    [ -n "$w" ] && break
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$w" ] && echo "$w"
+}

@@ -18,14 +18,7 @@ start() {
   "$@" > out.txt 2> err.txt &
   game=$!
   local i
-  win=""
-  for i in $(seq 1200); do
-    win=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "FAIL - no game window"; tail out.txt err.txt; exit 1; }
+  win=$(titled_window "$game") || { echo "FAIL - no game window"; tail out.txt err.txt; exit 1; }
   x_focus "$win"
   # Wait for the first world frame (the first update builds the map; under
   # Wine on a loaded machine that can take several seconds): keys sent

@@ -16,19 +16,12 @@ python3 "$repo/tests/fixtures/mapfiles.py" || { echo "FAIL - cannot make the map
 # played NAME PROGRAM...: runs it in a folder NAME of its own until its window
 # shows a frame, ends it with Left Alt + F4, and keeps its tilemap.bmp as NAME.bmp.
 played() {
-  local name=$1 i
+  local name=$1
   shift
   mkdir "$name" && ln -s "$repo/res" "$name/res"
   (cd "$name" && "$@") >"$name.out" 2>&1 &
   game=$!
-  win=""
-  for i in $(seq 1200); do
-    win=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "FAIL - $name: no game window"; tail "$name.out"; return 1; }
+  win=$(titled_window "$game") || { echo "FAIL - $name: no game window"; tail "$name.out"; return 1; }
   x_focus "$win"
   sleep 4  # the first update builds the map
   quit_game
