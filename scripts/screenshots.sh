@@ -19,7 +19,7 @@ shots="$build/tools/screenshots/screenshots"
 # suite's), no second one.
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
 [ -n "${DISPLAY:-}" ] && xvfb=()
-for game in afternoon evening; do
+for game in afternoon evening seeds; do
   rm -f save.cfg tilemap.bmp  # each game starts as a first run
   "${xvfb[@]}" "$shots" "$out" "$game" >log.txt 2>&1 || { cat log.txt; exit 1; }
 done

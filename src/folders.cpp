@@ -59,6 +59,11 @@ const gamefolders &settlefolders() {
     return thisrun() = f;
 }
 
+std::string startfolder() {
+    settlefolders();
+    return looked().working;
+}
+
 std::string writepath(const char *name) {
     const gamefolders &f = thisrun();
     return f.elsewhere() ? osfile::joinpath(f.write, name) : std::string(name);

@@ -32,6 +32,10 @@ gamefolders findfolders(const std::string &working, const std::string &program, 
 // names. Runs before any global object reads a file; says nothing itself.
 const gamefolders &settlefolders();
 
+// The working directory the game was started in, before settlefolders moved
+// to the game's folder: where paths the player gives are relative to.
+std::string startfolder();
+
 // Where a file the game writes goes: name itself (relative to the game's
 // folder) unless files go elsewhere.
 std::string writepath(const char *name);

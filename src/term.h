@@ -26,3 +26,9 @@ bool termcolours();
 // it: a message box on Windows (a GUI program there has no terminal); nothing
 // on Linux, where the terminal and the launcher show the logged line.
 void alert(const char *title, const char *text);
+// A message for the player from the command line (the options' list, or why
+// the game will not start), as one block of text: on standard output, or on
+// standard error for a refusal. Where the player cannot see those (a Windows
+// program started from the desktop), also in a message box; in the browser
+// also on the page.
+void tellplayer(const char *text, bool refusal);

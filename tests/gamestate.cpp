@@ -64,7 +64,7 @@ class gamestate : public ::testing::EmptyTestEventListener {
         keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
             keep(world.world), keep(world.paused);
         for (float &c : daycol) keep(c);
-        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(yaccel), keep(ptx),
+        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(drawnworldfile), keep(yaccel), keep(ptx),
             keep(ptz), keep(currenttile), keep(flip), keep(playerrotx), keep(playerroty), keep(f1), keep(f3),
             keep(sped), keep(thirdperson);
         keep(texturenoise), keep(heatnoise), keep(humiditynoise), keep(populationnoise), keep(dragx), keep(dragz),

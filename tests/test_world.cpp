@@ -2,6 +2,8 @@
 // sources, the tile-map export, the cameras and the in-game menu page.
 #include <cstring>
 
+#include "game/commandline.h"
+#include "game/mapfile.h"
 #include "worldtest.h"
 
 namespace {
@@ -591,3 +593,137 @@ TEST(in_game_menu, button_actions) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- other worlds
+
+namespace {
+
+constexpr unsigned char grassid = 1, roadid = 28, waterid = 255;
+
+// Water all round, a square of grass, a road cross through its middle (the
+// start, cell 512, 511, lies on the road).
+std::vector<unsigned char> paintedmap() {
+    std::vector<unsigned char> ids(1024 * 1024, waterid);
+    for (int z = 256; z < 768; z++)
+        for (int x = 256; x < 768; x++) {
+            const bool road = (z >= 504 && z < 520) || (x >= 504 && x < 520);
+            ids[(size_t)z * 1024 + x] = road ? roadid : grassid;
+        }
+    return ids;
+}
+
+// The command line as the program reads it, carried out as main does.
+commandline launch(const std::vector<std::string> &args) {
+    commandline line = readcommandline(args);
+    if (!line.stop) choosemap(line.options);
+    return line;
+}
+
+void pressf11() {
+    TestKeyDown(KEY_F11);
+    step();
+    TestKeyUp(KEY_F11);
+    step();
+}
+
+std::vector<unsigned char> tilesnow() { return std::vector<unsigned char>(world.tiles, world.tiles + 1024 * 1024); }
+
+}  // namespace
+
+TEST(other_worlds, a_painted_map_plays_and_exports_as_painted) {
+    scratchdir dir(true);
+    const std::vector<unsigned char> ids = paintedmap();
+    writefile("painted.png", pngof(ids, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE));
+    const commandline line = launch({"--map", "painted.png"});
+    ASSERT_FALSE(line.stop) << line.text;
+    // Found where it was given, whatever the working directory becomes.
+    EXPECT_EQ(drawnworldfile, (std::filesystem::current_path() / "painted.png").string());
+    startgame();
+    step();
+    ASSERT_EQ(tilesnow(), ids);
+    EXPECT_EQ(currenttile, roadid);
+
+    // It plays: on the grass near the east shore, the player stands; sprinting
+    // east takes them into the water, where they sink to swimming depth.
+    placeplayer(1000, 1.01f, -100);
+    step();
+    EXPECT_EQ(currenttile, grassid) << "at " << ptx << ", " << ptz;
+    EXPECT_NEAR(world.player.y, 1.01f, 0.02f);
+    TestKeyDown(KEY_LEFT_SHIFT);
+    TestKeyDown(KEY_W);
+    steps(400);
+    TestKeyUp(KEY_W);
+    TestKeyUp(KEY_LEFT_SHIFT);
+    steps(120);
+    EXPECT_EQ(currenttile, waterid) << "at " << ptx << ", " << ptz;
+    EXPECT_LT(world.player.y, 0.0f);
+
+    world.close();
+    bmp b = readbmp("tilemap.bmp");
+    ASSERT_EQ(b.width, 1024);
+    ASSERT_EQ(b.height, 1024);
+    Image pal = LoadImage("res/images/tilesheetl4.png");
+    ASSERT_EQ(pal.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    std::vector<unsigned char> want(ids.size() * 3);
+    for (size_t i = 0; i < ids.size(); i++) memcpy(&want[i * 3], (unsigned char *)pal.data + 4 * ids[i], 3);
+    UnloadImage(pal);
+    EXPECT_TRUE(b.rgb == want);
+}
+
+TEST(other_worlds, f11_rebuilds_from_the_source_the_game_started_with) {
+    scratchdir dir(true);
+    // The player's map is read again: a map repainted meanwhile shows.
+    const std::vector<unsigned char> painted = paintedmap();
+    writefile("painted.png", pngof(painted, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE));
+    ASSERT_FALSE(launch({"painted.png"}).stop);
+    startgame();
+    step();
+    ASSERT_EQ(tilesnow(), painted);
+    const std::vector<unsigned char> repainted(1024 * 1024, grassid);
+    writefile("painted.png", pngof(repainted, 1024, 1024, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE));
+    pressf11();
+    EXPECT_EQ(tilesnow(), repainted);
+    // Spoilt meanwhile, it is warned about and the map stays.
+    writefile("painted.png", "not a map");
+    stdcapture out(1);
+    pressf11();
+    EXPECT_NE(out.text().find("painted.png is not a PNG image"), std::string::npos) << out.text();
+    EXPECT_EQ(tilesnow(), repainted);
+}
+
+TEST(other_worlds, a_seed_is_one_world_and_f11_rebuilds_it) {
+    scratchdir dir(true);
+    struct run {
+        std::vector<std::string> args;
+        std::vector<unsigned char> tiles;
+    } runs[] = {{{"--generate", "7"}, {}}, {{"--generate", "8"}, {}}, {{"--generate"}, {}}, {{"--generate", "-32768"}, {}}};
+    startgame();
+    for (run &r : runs) {
+        ASSERT_FALSE(launch(r.args).stop);
+        configureterrain(world.world);  // as start-up does
+        world.mustupdate = true;
+        step();
+        r.tiles = tilesnow();
+        filltiles(0);
+        pressf11();
+        EXPECT_EQ(tilesnow(), r.tiles) << r.args.back();
+    }
+    EXPECT_NE(runs[0].tiles, runs[1].tiles);
+    EXPECT_NE(runs[0].tiles, runs[3].tiles);
+    // --generate alone is world 0, as the generator always made it.
+    configureterrain(0);
+    world.updatechunks();
+    EXPECT_EQ(tilesnow(), runs[2].tiles);
+}
+
+TEST(other_worlds, the_map_makers_template_is_a_map_that_starts_on_grass) {
+    scratchdir dir(true);
+    Image img;
+    const std::string why = readmapfile(QUARNVALE_SOURCE_DIR "/docs/maps/template.png", 1024, img);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(img.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+    const unsigned char *ids = (const unsigned char *)img.data;
+    EXPECT_EQ(ids[511 * 1024 + 512], grassid);
+    EXPECT_EQ(ids[0], waterid);
+    UnloadImage(img);
+}

@@ -333,3 +333,42 @@ TEST(osfile, failures_name_their_reason) {
 }
 
 }  // namespace
+
+TEST(osfile, a_read_stops_at_its_limit) {
+    scratchdir dir;
+    scratchdir::write("ten", "0123456789");
+    struct {
+        size_t limit;
+        int error;
+        std::string bytes;
+    } cases[] = {{10, 0, "0123456789"}, {9, EFBIG, ""}, {0, EFBIG, ""}, {SIZE_MAX, 0, "0123456789"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::string bytes = "left over";
+        const osfile::result r = osfile::readwhole("ten", false, bytes, c.limit);
+        EXPECT_EQ(r.error, c.error) << r.reason;
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
+TEST(osfile, paths_made_absolute_against_the_working_directory) {
+    scratchdir dir;
+    const std::string here = osfile::workingdirectory();
+    ASSERT_FALSE(here.empty());
+    struct {
+        const char *path;
+        std::string absolute;
+    } cases[] = {{"map.png", here + "/map.png"},
+                 {"sub/map.png", here + "/sub/map.png"},
+                 {"../map.png", here + "/../map.png"},
+                 {"/elsewhere/map.png", "/elsewhere/map.png"},
+                 {"", ""}};
+    for (const auto &c : cases) EXPECT_EQ(osfile::absolute(c.path), c.absolute) << c.path;
+}
+
+TEST(osfile, arguments_are_the_words_after_the_program_name) {
+    char name[] = "quarnvale", map[] = "--map", file[] = "my map \xc3\xa4.png";
+    char *argv[] = {name, map, file, nullptr};
+    EXPECT_EQ(osfile::arguments(3, argv), (std::vector<std::string>{"--map", "my map \xc3\xa4.png"}));
+    EXPECT_TRUE(osfile::arguments(1, argv).empty());
+}

@@ -136,6 +136,41 @@ TEST_F(image_files, png_formats_table) {
         EXPECT_NE(log.find("INFO: FILEIO: [" + file + "] File loaded successfully"), std::string::npos) << log;
         EXPECT_NE(log.find("INFO: IMAGE: Data loaded successfully (2x1 | "), std::string::npos) << log;
         UnloadImage(img);
+
+        // The same bytes from memory give the same image.
+        int size = 0;
+        unsigned char *bytes = LoadFileData(file.c_str(), &size);
+        Image mem = LoadImageFromMemory(".png", bytes, size);
+        UnloadFileData(bytes);
+        ASSERT_NE(mem.data, nullptr);
+        EXPECT_EQ(mem.width, 2);
+        EXPECT_EQ(mem.format, c.format);
+        EXPECT_EQ(Bytes((unsigned char *)mem.data, (unsigned char *)mem.data + c.expected.size()), c.expected);
+        UnloadImage(mem);
+    }
+}
+
+TEST_F(image_files, from_memory_refuses_what_it_cannot_decode) {
+    const Bytes png = fixtures::EncodePng({2, 1, 0, 8, {10, 250}});
+    const unsigned char *bytes = png.data();
+    struct Case {
+        const char *what, *type;
+        const unsigned char *data;
+        int size;
+    } cases[] = {
+        {"no data", ".png", nullptr, 0},
+        {"no size", ".png", bytes, 0},
+        {"a type it does not decode", ".xyz", bytes, (int)png.size()},
+        {"half the bytes", ".png", bytes, (int)png.size() / 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStdout();
+        Image img = LoadImageFromMemory(c.type, c.data, c.size);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(img.data, nullptr);
+        EXPECT_EQ(img.width, 0);
+        EXPECT_NE(log.find("WARNING: IMAGE:"), std::string::npos) << log;
     }
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The committed res/, packaging/icons/ and packaging/windows/quarnvale.ico are exactly what the generators make:
+# The committed res/, packaging/icons/, packaging/windows/quarnvale.ico,
+# docs/maps.md and docs/maps/ are exactly what the generators make:
 # regenerate into a temp dir and compare byte for byte, in both directions.
 #   usage: bash assets.sh <path-to-quarnvale> <repo-dir>
 set -euo pipefail
@@ -8,7 +9,7 @@ repo=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-bash "$repo/tools/genassets.sh" "$build" "$out/res" "$out/packaging" >/dev/null
+bash "$repo/tools/genassets.sh" "$build" "$out/res" "$out/packaging" "$out/docs" >/dev/null
 
 status=0
 # compare_tree DIR: DIR (relative to the repository) against the fresh one.
@@ -33,11 +34,16 @@ if ! cmp -s "$out/packaging/windows/quarnvale.ico" "$repo/packaging/windows/quar
     echo "FAIL: packaging/windows/quarnvale.ico differs from a fresh generation (or is missing)"
     status=1
 fi
+compare_tree docs/maps
+if ! cmp -s "$out/docs/maps.md" "$repo/docs/maps.md"; then
+    echo "FAIL: docs/maps.md differs from a fresh generation (edit tools/mapdocs/maps.md.in)"
+    status=1
+fi
 
 count=$(cd "$out" && find . -type f | wc -l)
 if [ "$count" -lt 28 ]; then
     echo "FAIL: only $count files generated"
     status=1
 fi
-[ $status -eq 0 ] && echo "PASS: $count generated files match res/, packaging/icons/ and packaging/windows/"
+[ $status -eq 0 ] && echo "PASS: $count generated files match res/, packaging/icons/, packaging/windows/, docs/maps.md and docs/maps/"
 exit $status

@@ -123,9 +123,14 @@ refuse 1 "cannot link $t/h/.local/share/quarnvale/res" "relative XDG_DATA_HOME" 
 check "relative XDG_DATA_HOME: says it is ignored" grep -q "ignoring XDG_DATA_HOME" refuse.out
 check "relative XDG_DATA_HOME: nothing made" [ "$(snapshot)" = "$snap" ]
 
-REFUSE_ARGS=--fullscreen refuse 2 "takes no arguments" "an argument" HOME="$t"
 REFUSE_ARGS=--help refuse 0 "XDG_DATA_HOME/quarnvale" "--help" HOME="$t"
 check "--help made nothing" [ "$(snapshot)" = "$snap" ]
+# Options pass through to the game, which refuses what it cannot play; a map
+# named relative to where the player is is found from there.
+REFUSE_ARGS=--fullscreen refuse 2 "unknown option \"--fullscreen\"" "an unknown option" HOME="$t"
+REFUSE_ARGS="--map no-such.png" refuse 2 "$elsewhere/no-such.png: No such file" "--map, relative" HOME="$t"
+REFUSE_ARGS="no-such.png" refuse 2 "$elsewhere/no-such.png: No such file" "a bare map, relative" HOME="$t"
+REFUSE_ARGS="--generate 40000" refuse 2 "not \"40000\"" "--generate, value as given" HOME="$t"
 
 # A read-only home: a private read-only view of it, for this one process.
 ro=$t/rohome

@@ -206,6 +206,21 @@ function watchDownloads() {
   const make = URL.createObjectURL, free = URL.revokeObjectURL;
   URL.createObjectURL = (object) => { const url = make(object); objectUrls.made.push(url); return url; };
   URL.revokeObjectURL = (url) => { objectUrls.freed.push(url); free(url); };
+// The tilemap.bmp the desktop game (the Linux build) writes when started with
+// these arguments, played a moment on the display the tests run on and ended
+// with Left Alt + F4; null (and why, on the console) when it cannot be had.
+function desktopExport(game, args, dir) {
+  const script = `source "${REPO}/scripts/xlib.sh"; cd "$1"; ln -s "${REPO}/res" res; shift
+    "$@" >out.txt 2>&1 & game=$!
+    win=$(x_find_window "$game" quarnvale 120) || exit 1
+    x_focus "$win"; sleep 2
+    for try in 1 2 3; do x_hold 0.4 Alt_L F4; x_wait_exit "$game" 20 && exit "$X_RC"; done
+    exit 1`;
+  const run = spawnSync('bash', ['-c', script, 'desktop', dir, game, ...args], { encoding: 'utf8' });
+  const file = path.join(dir, 'tilemap.bmp');
+  if (run.status === 0 && fs.existsSync(file)) return fs.readFileSync(file);
+  console.log(`     (the desktop game did not play: ${run.status} ${(run.stdout + run.stderr).slice(-500)})`);
+  return null;
 }
 
 // A key held across several frames, as a player's press is
@@ -648,14 +663,7 @@ const cases = {
   async exit_page(url) {
     const { browser, page, errors } = await open(url);
     await waitFrames(page, 30);
-    await hold(page, 'Escape');
-    await click(page, 190, 190);  // exit: to the main menu
-    await page.mouse.move(300, 200);
-    await settle(page, 2);
-    await page.mouse.down();
-    await settle(page, 3);
-    await page.mouse.up();        // the main menu's exit: the frames stop
-    await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 20000 });
+    await endGame(page);
     const text = await page.evaluate(() => document.body.innerText);
     check('the page says the game has ended', /the game has ended/i.test(text), JSON.stringify(text));
     const canvas = await page.evaluate(() => getComputedStyle(Module.canvas).display);
@@ -694,6 +702,80 @@ const cases = {
     check('the game without a WebGL 2 context says so in words', /needs WebGL 2/.test(text), JSON.stringify(text));
     checkConsole(errors);
     await browser.close();
+  },
+
+  // Other worlds: ?seed=N is the generated world N, the same bytes each time
+  // and another world for another N; a PNG dropped onto the page is played as
+  // the map; what the game refuses is said on the page.
+  async other_worlds(url) {
+    const seven = await playedExport(url + '?seed=7');
+    const again = await playedExport(url + '?seed=7');
+    const eight = await playedExport(url + '?seed=8');
+    check('?seed=7 exports a whole map', seven.length === 54 + 1024 * 1024 * 3, `${seven.length} bytes`);
+    check('?seed=7 twice: the same tilemap.bmp', seven.equals(again));
+    check('?seed=8: another tilemap.bmp', !seven.equals(eight));
+    const desktop = process.env.QUARNVALE_DESKTOP_GAME;
+    if (desktop) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-seed-'));
+      try {
+        const there = desktopExport(desktop, ['--generate', '7'], dir);
+        check('?seed=7 is the desktop\'s --generate 7, byte for byte', there !== null && seven.equals(there));
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    } else {
+      console.log('     (no desktop comparison: QUARNVALE_DESKTOP_GAME is not set)');
+    }
+
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-maps-'));
+    try {
+      spawnSync('python3', [path.join(REPO, 'tests/fixtures/mapfiles.py')], { cwd: dir, stdio: 'inherit' });
+      const { browser, page, errors } = await open(url);
+      try {
+        await waitFrames(page, 5);
+        await dropFile(page, 'my map.png', fs.readFileSync(path.join(dir, 'painted.png')));
+        await waitFrames(page, 10);
+        const bmp = await exportAfterExit(page);
+        const palette = await decodePng(page, fs.readFileSync(path.join(REPO, 'res/images/tilesheetl4.png')).toString('base64'));
+        const ids = fs.readFileSync(path.join(dir, 'painted.raw'));
+        let wrong = 0;
+        for (let i = 0; i < ids.length; i++) {
+          const row = 1023 - Math.floor(i / 1024), at = 54 + (row * 1024 + (i % 1024)) * 3, t = 4 * ids[i];
+          if (bmp[at + 2] !== palette.data[t] || bmp[at + 1] !== palette.data[t + 1] || bmp[at] !== palette.data[t + 2]) wrong++;
+        }
+        check('a dropped PNG is played: its export is the painted map in the export colours', wrong === 0,
+              `${wrong} cells differ`);
+        checkConsole(errors);
+      } finally {
+        await browser.close();
+      }
+
+      const refusals = [
+        ['?seed=40000', null, /the world number is a whole number from -32768 to 32767, not "40000"/],
+        ['', 'rgb.png', /^rgb\.png is 1024 x 1024 RGB; a map is a 1024 x 1024 PNG, 8-bit grey, one tile id per pixel$/],
+      ];
+      for (const [query, file, said] of refusals) {
+        const { browser, page, errors } = await open(url + query);
+        try {
+          if (file) {
+            await waitFrames(page, 5);
+            await dropFile(page, file, fs.readFileSync(path.join(dir, file)));
+          }
+          await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                                     { timeout: 30000 }).catch(() => {});
+          const text = await page.evaluate(() => document.getElementById('notice').innerText);
+          check(`${file || query} is refused on the page in the game's words`,
+                said.test(text.replace(/^\/dropped\//, '')), JSON.stringify(text));
+          const frames = await page.evaluate(() => Module.frames || 0);
+          check(`${file || query}: no world was played`, frames === 0, `${frames} frames`);
+          checkConsole(errors);
+        } finally {
+          await browser.close();
+        }
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   },
 
   // F12 in the world and in the menu, internal resolution on and off: each
@@ -781,6 +863,60 @@ const cases = {
     }
   },
 };
+
+// Leaves the world for the main menu and ends the game there, as the player
+// does: the frames stop and the page says so.
+async function endGame(page) {
+  await hold(page, 'Escape');
+  await click(page, 190, 190);  // exit: to the main menu
+  await page.mouse.move(300, 200);
+  await settle(page, 2);
+  await page.mouse.down();
+  await settle(page, 3);
+  await page.mouse.up();        // the main menu's exit
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none',
+                             { timeout: 20000 });
+}
+
+// Ends the game; returns the tilemap.bmp it wrote on its way out.
+async function exportAfterExit(page) {
+  await endGame(page);
+  const b64 = await page.evaluate(() => {
+    const bytes = FS.readFile('/tilemap.bmp');
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+    return btoa(text);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+// The page's game with these words in its address, played a moment, ended.
+async function playedExport(url) {
+  const { browser, page, errors } = await open(url);
+  try {
+    await waitFrames(page, 10);
+    const bmp = await exportAfterExit(page);
+    checkConsole(errors);
+    return bmp;
+  } finally {
+    await browser.close();
+  }
+}
+
+// Drops a file onto the page as a player drags it from their files.
+async function dropFile(page, name, bytes) {
+  await Promise.all([
+    page.waitForNavigation({ timeout: 30000 }),
+    page.evaluate((name, b64) => {
+      const raw = atob(b64), data = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; i++) data[i] = raw.charCodeAt(i);
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], name, { type: 'image/png' }));
+      document.getElementById('game').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true,
+                                                                             cancelable: true }));
+    }, name, bytes.toString('base64')),
+  ]);
+}
 
 async function main() {
   const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));

@@ -4,7 +4,7 @@
 // game drew (its 360 x 240 internal resolution), as the window shows it.
 // Run it in a working directory whose res/ holds the game's assets
 // (scripts/screenshots.sh does).
-//   usage: screenshots <out-dir> afternoon|evening   one game's pictures
+//   usage: screenshots <out-dir> afternoon|evening|seeds   one game's pictures
 //          screenshots --list                        every name, one a line
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +25,9 @@ namespace {
 // Every file each game writes, in the order it writes them.
 const char *const afternoonfiles[] = {"day.png", "walk.gif", "third-person.png", "in-game-menu.png", "main-menu.png"};
 const char *const eveningfiles[] = {"dusk.png"};
+// Generated worlds worth visiting (docs/maps.md), each seen from the start.
+const short seeds[] = {7, 1337, 2827};
+const char *const seedfiles[] = {"seed-7.gif", "seed-1337.gif", "seed-2827.gif"};
 
 std::string outdir;
 
@@ -96,6 +99,24 @@ std::vector<uint8_t> cut(const std::vector<uint8_t> &picture, int w, rect r) {
 // Sprints straight on and keeps every fourth frame (15 a second). The sky and
 // the toolbar hold still while walking, so each GIF frame after the first
 // redraws only the rectangle that changed.
+bool writefile(const char *name, const std::vector<uint8_t> &bytes) {
+    FILE *out = fopen((outdir + "/" + name).c_str(), "wb");
+    if (!out) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return fclose(out) == 0 && ok;
+}
+
+// The last frame in `colours` colours: the grainy ground of a wide view
+// costs a true-colour PNG three times the bytes.
+bool savefew(const char *name, int colours) {
+    int w = 0, h = 0;
+    std::vector<std::vector<uint8_t>> frame = {lastframe(w, h)};
+    palette::mapper map(palette::mediancut(frame, colours));
+    gif::writer gif(w, h, map.table());
+    gif.frame(map.indices(frame[0]), 0);
+    return writefile(name, gif.finish());
+}
+
 bool walk(const char *name) {
     std::vector<std::vector<uint8_t>> kept;
     int w = 0, h = 0;
@@ -120,11 +141,7 @@ bool walk(const char *name) {
         }
         before = std::move(now);
     }
-    const std::vector<uint8_t> bytes = gif.finish();
-    FILE *out = fopen((outdir + "/" + name).c_str(), "wb");
-    if (!out) return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return fclose(out) == 0 && ok;
+    return writefile(name, gif.finish());
 }
 
 // The window's pointer coordinates of the menu buttons used here.
@@ -167,17 +184,37 @@ bool evening() {
     return save(eveningfiles[0]);
 }
 
+// The generated worlds of `seeds`, as --generate starts them (the first
+// update builds the map), seen from high above the start, looking down over
+// its patchwork of biomes (one per 64 x 64 tiles) a moment into the fall.
+bool generated() {
+    bool ok = true;
+    play(30);
+    for (size_t i = 0; i < sizeof seeds / sizeof *seeds; i++) {
+        world.world = seeds[i];
+        configureterrain(world.world);
+        world.mustupdate = true;
+        world.camera.position = {0, 110, 0};
+        world.camera.target = {150, 20, -40};
+        play(2);
+        ok = savefew(seedfiles[i], 32) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc == 2 && strcmp(argv[1], "--list") == 0) {
         for (const char *n : afternoonfiles) puts(n);
         for (const char *n : eveningfiles) puts(n);
+        for (const char *n : seedfiles) puts(n);
         return 0;
     }
     const bool dusk = argc == 3 && strcmp(argv[2], "evening") == 0;
-    if (argc != 3 || (!dusk && strcmp(argv[2], "afternoon") != 0)) {
-        fprintf(stderr, "usage: screenshots <out-dir> afternoon|evening | screenshots --list\n");
+    const bool seeded = argc == 3 && strcmp(argv[2], "seeds") == 0;
+    if (argc != 3 || (!dusk && !seeded && strcmp(argv[2], "afternoon") != 0)) {
+        fprintf(stderr, "usage: screenshots <out-dir> afternoon|evening|seeds | screenshots --list\n");
         return 2;
     }
     outdir = argv[1];
@@ -189,8 +226,9 @@ int main(int argc, char **argv) {
     TestSetScripted(true);
     TestSetTime(12.5);
     TestSetMonitorRefreshRate(60);
+    drawnworld = !seeded;
     init();
-    const bool ok = dusk ? evening() : afternoon();
+    const bool ok = dusk ? evening() : seeded ? generated() : afternoon();
     close();
     if (!ok) fprintf(stderr, "screenshots: could not write every picture to %s\n", outdir.c_str());
     return ok ? 0 : 1;

@@ -8,15 +8,22 @@
 
 namespace osfile {
 
-result readwhole(const char *path, bool text, std::string &bytes) {
+result readwhole(const char *path, bool text, std::string &bytes, size_t limit) {
     result r;
     bytes.clear();
     FILE *file = openread(path, text, &r);
     if (file == nullptr) return r;
     char chunk[65536];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    if (ferror(file)) r = result{EIO, strerror(EIO)};
+    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (n > limit - bytes.size()) {
+            r = result{EFBIG, strerror(EFBIG)};
+            bytes.clear();
+            break;
+        }
+        bytes.append(chunk, n);
+    }
+    if (r && ferror(file)) r = result{EIO, strerror(EIO)};
     fclose(file);
     return r;
 }
@@ -77,6 +84,18 @@ std::vector<std::string> removeleftovers(const std::string &dir) {
         if (istemporaryname(name, pid) && processgone(pid) && removefile(joinpath(dir, name))) removed.push_back(name);
     }
     return removed;
+}
+
+std::string absolute(const std::string &path, const std::string &base) {
+    if (path.empty() || path[0] == '/') return path;
+#if defined(_WIN32)
+    // \\server\share, \folder, C:\folder (and C:folder, left as given)
+    if (path[0] == '\\' || (path.size() >= 2 && path[1] == ':')) return path;
+#endif
+    const std::string here = base.empty() ? workingdirectory() : base;
+    if (here.empty()) return path;
+    const char last = here.back();
+    return last == '/' || last == '\\' ? here + path : here + "/" + path;
 }
 
 }  // namespace osfile

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,9 @@ enum class target {
 // regular file (EINVAL) is left alone.
 result writewhole(const char *path, const void *bytes, size_t size, target how, bool text);
 
-// The whole content of a regular file, read as openread opens it.
-result readwhole(const char *path, bool text, std::string &bytes);
+// The whole content of a regular file, read as openread opens it; a file of
+// more than `limit` bytes is refused (EFBIG) without being read further.
+result readwhole(const char *path, bool text, std::string &bytes, size_t limit = SIZE_MAX);
 
 // Writes bytes as a new file named prefix + number (at least three digits) +
 // suffix, taking the first number from `first` on whose name is free; an
@@ -118,5 +120,12 @@ std::vector<std::string> listdirectory(const std::string &dir);
 
 // Removes the file (or link) at path.
 bool removefile(const std::string &path);
+// The program's arguments after its name, as UTF-8 (on Windows read from the
+// wide command line, so any name the player's files have comes through).
+std::vector<std::string> arguments(int argc, char **argv);
+
+// path made absolute against the folder base, the working directory when
+// base is "" (unchanged when it is absolute already, or when no folder can be had).
+std::string absolute(const std::string &path, const std::string &base = "");
 
 }  // namespace osfile

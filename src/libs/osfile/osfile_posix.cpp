@@ -233,5 +233,11 @@ std::vector<std::string> listdirectory(const std::string &dir) {
 
 bool removefile(const std::string &path) { return unlink(path.c_str()) == 0; }
 
+std::vector<std::string> arguments(int argc, char **argv) {
+    std::vector<std::string> out;
+    for (int i = 1; i < argc; i++) out.emplace_back(argv[i]);
+    return out;
+}
+
 }  // namespace osfile
 #endif

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstring>
 
@@ -290,6 +291,19 @@ std::vector<std::string> listdirectory(const std::string &dir) {
 bool removefile(const std::string &path) {
     const std::wstring name = wide(path);
     return !name.empty() && DeleteFileW(name.c_str());
+// argv holds the arguments in the ANSI code page, which cannot spell every
+// name (a file dropped onto the exe): the wide command line can.
+std::vector<std::string> arguments(int argc, char **argv) {
+    std::vector<std::string> out;
+    int count = 0;
+    LPWSTR *words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) {
+        for (int i = 1; i < argc; i++) out.emplace_back(argv[i]);
+        return out;
+    }
+    for (int i = 1; i < count; i++) out.push_back(utf8(words[i]));
+    LocalFree(words);
+    return out;
 }
 
 }  // namespace osfile

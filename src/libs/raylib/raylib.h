@@ -506,6 +506,7 @@ RLAPI void DrawRectangleV(Vector2 position, Vector2 size, Color color);
 // Images and textures
 RLAPI Image LoadImage(const char *fileName);
 RLAPI Image LoadImageAnim(const char *fileName, int *frames);
+RLAPI Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize);
 RLAPI Image LoadImageFromTexture(Texture2D texture);
 RLAPI Image GenImageColor(int width, int height, Color color);
 RLAPI bool IsImageValid(Image image);

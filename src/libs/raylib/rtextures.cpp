@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include <stb_image.h>
@@ -147,6 +148,13 @@ static Image DecodeImage(const char *fileName, const unsigned char *fileData, in
     return image;
 }
 
+static void LogImageLoaded(const Image &image)
+{
+    if (image.data != nullptr)
+        TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %s | %i mipmaps)", image.width, image.height,
+                 rlGetPixelFormatName(image.format), image.mipmaps);
+}
+
 Image LoadImage(const char *fileName)
 {
     Image image = {};
@@ -158,9 +166,20 @@ Image LoadImage(const char *fileName)
     image = DecodeImage(fileName, fileData, dataSize);
     UnloadFileData(fileData);
 
-    if (image.data != nullptr)
-        TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %s | %i mipmaps)", image.width, image.height,
-                 rlGetPixelFormatName(image.format), image.mipmaps);
+    LogImageLoaded(image);
+    return image;
+}
+
+// fileType is the extension the data would have in a file (".png")
+Image LoadImageFromMemory(const char *fileType, const unsigned char *fileData, int dataSize)
+{
+    if (fileType == nullptr || fileData == nullptr || dataSize <= 0) {
+        TraceLog(LOG_WARNING, "IMAGE: Invalid file data");
+        return Image{};
+    }
+    const std::string name = std::string("memory") + fileType;
+    Image image = DecodeImage(name.c_str(), fileData, dataSize);
+    LogImageLoaded(image);
     return image;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/cyclestamp.h"
-#include "game/assetpath.h"
+#include "game/mapfile.h"
 #include "game/game.h"
 #include "game/io.h"
 #include "raymath.h"
@@ -14,21 +14,10 @@
 
 namespace {
 
-const char *const drawnworldfile = "res/images/coolworld.png";
-
 // The chunk being generated: gentile asks its biome for each cell.
 biomefunc chunkbiome = genbiome[0];
 
 unsigned char gentile(int x, int z, unsigned char population) { return chunkbiome(x, z, population); }
-
-// The drawn world holds one tile id per byte: size x size grayscale, or the
-// same bytes packed four to a texel as size/4 x size RGBA.
-bool drawnworldusable(const Image &img, int size) {
-    if (img.data == nullptr) return false;
-    if (img.format == PIXELFORMAT_UNCOMPRESSED_GRAYSCALE) return img.width == size && img.height == size;
-    if (img.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) return img.width == size / 4 && img.height == size;
-    return false;
-}
 
 // Truncation toward zero of a value that may lie far outside int's range.
 long truncated(double v) {
@@ -140,17 +129,14 @@ void map::updatechunks() {
 
     size_t cells = (size_t)size * size;
     if (drawnworld) {
-        Image loaded = LoadImage(assetpath(drawnworldfile));
-        if (drawnworldusable(loaded, size)) {
+        Image loaded;
+        const std::string why = readmapfile(drawnworldfile.c_str(), size, loaded);
+        if (why.empty()) {
             UnloadImage(tilemaptx);
             tilemaptx = loaded;
         } else {
             // The previous map stays (all water before the first one).
-            warning(
-                "%s must be a %ix%i grayscale or %ix%i RGBA image (got %ix%i, format %i); keeping the "
-                "previous map",
-                drawnworldfile, size, size, size / 4, size, loaded.width, loaded.height, loaded.format);
-            UnloadImage(loaded);
+            warning("%s; keeping the previous map", why.c_str());
         }
         memcpy(tiles, tilemaptx.data, cells);
     }

@@ -41,6 +41,7 @@ int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xp
 int texturesupdt = 120;
 float y = -0.1f;
 bool drawnworld = true;
+std::string drawnworldfile = "res/images/coolworld.png";
 float yaccel = 0;
 short ptx = 0, ptz = 0;
 unsigned char currenttile = 0;
@@ -262,6 +263,12 @@ void map::init() {
     sheet = LoadImageFromTexture(tilesheet);
     skytexture = LoadTextureFromImage(skybox);
     updatetextures();
+}
+
+void choosemap(const launchoptions &o) {
+    drawnworld = o.source != mapsource::generated;
+    if (o.source == mapsource::file) drawnworldfile = o.mapfile;
+    world.world = o.seed;
 }
 
 void map::close() {

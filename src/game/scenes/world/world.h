@@ -2,9 +2,11 @@
 // state variables its update, rendering and texture passes share.
 #pragma once
 #include <map>
+#include <string>
 #include <vector>
 #include "raylib.h"
 #include "libs/simplex.h"
+#include "game/commandline.h"
 #include "game/scenes/scenes.h"
 
 // Resources
@@ -43,6 +45,8 @@ extern int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radio
 extern int texturesupdt;
 extern float y;
 extern bool drawnworld;
+// The drawn world's file: the shipped world, or the player's map (--map).
+extern std::string drawnworldfile;
 extern float yaccel;
 extern short ptx, ptz;
 extern unsigned char currenttile;
@@ -111,6 +115,9 @@ unsigned char moltenruins(int x, int z, unsigned char population);
 unsigned char ruins(int x, int z, unsigned char population);
 unsigned char mist(int x, int z, unsigned char population);
 
+// Plays the map source the command line chose (before start-up): the drawn
+// world from the player's file, or the generator with its world number.
+void choosemap(const launchoptions &o);
 // Resets the three terrain noise fields for world number `worldnumber` (start-up).
 void configureterrain(short worldnumber);
 // Index into genbiome of a chunk's heat and humidity (kept inside the table).
