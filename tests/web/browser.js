@@ -1,7 +1,8 @@
 // The web build played in the system's headless Chromium, served from
 // 127.0.0.1: pictures (the ground at every heading of a full turn, beside the
-// desktop's), keys, menu clicks, the settings kept across a reload, the
-// game's end, a browser without WebGL 2, and a console free of errors.
+// desktop's), a frame presented alike over any drawing buffer, keys, menu
+// clicks, the settings kept across a reload, the game's end, a browser
+// without WebGL 2, and a console free of errors.
 // usage: node browser.js <page-folder> [case ...]   (no case: all of them)
 // The page folder is build-web/site by default.
 'use strict';
@@ -179,6 +180,43 @@ function check(what, ok, detail = '') {
 
 function checkConsole(errors) {
   check('the console shows no error', errors.length === 0, errors.slice(0, 5).join(' | '));
+}
+
+// Installed before the page loads: when window.underCheck is 'pending', the
+// next draw into the canvas (the presentation of a frame) runs twice, over a
+// canvas filled red and over one filled blue, and the two results are
+// compared; window.underCheck then says how many pixels differ.
+function presentOverRedAndBlue() {
+  const proto = WebGL2RenderingContext.prototype;
+  const bind = proto.bindFramebuffer;
+  let oncanvas = true;
+  proto.bindFramebuffer = function (target, fb) {
+    if (target !== this.READ_FRAMEBUFFER) oncanvas = fb === null;
+    return bind.call(this, target, fb);
+  };
+  const wrap = (draw) => function (...args) {
+    if (!oncanvas || window.underCheck !== 'pending') return draw.apply(this, args);
+    const w = this.drawingBufferWidth, h = this.drawingBufferHeight;
+    const over = (r, g, b) => {
+      const scissor = this.isEnabled(this.SCISSOR_TEST), clear = this.getParameter(this.COLOR_CLEAR_VALUE);
+      this.disable(this.SCISSOR_TEST);
+      this.clearColor(r, g, b, 1);
+      this.clear(this.COLOR_BUFFER_BIT);
+      this.clearColor(clear[0], clear[1], clear[2], clear[3]);
+      if (scissor) this.enable(this.SCISSOR_TEST);
+      draw.apply(this, args);
+      const px = new Uint8Array(w * h * 4);
+      this.readPixels(0, 0, w, h, this.RGBA, this.UNSIGNED_BYTE, px);
+      return px;
+    };
+    const red = over(1, 0, 0), blue = over(0, 0, 1);
+    let differ = 0;
+    for (let i = 0; i < red.length; i += 4)
+      if (red[i] !== blue[i] || red[i + 1] !== blue[i + 1] || red[i + 2] !== blue[i + 2]) differ++;
+    window.underCheck = { differ, pixels: w * h };
+  };
+  proto.drawElements = wrap(proto.drawElements);
+  proto.drawArrays = wrap(proto.drawArrays);
 }
 
 // ---------------------------------------------------------------------------
@@ -576,6 +614,22 @@ const cases = {
                                { timeout: 30000 }).catch(() => {});
     const text = await page.evaluate(() => document.body.innerText);
     check('the game without a WebGL 2 context says so in words', /needs WebGL 2/.test(text), JSON.stringify(text));
+    checkConsole(errors);
+    await browser.close();
+  },
+
+  // The canvas's drawing buffer holds nothing the game put there when a
+  // frame is presented: the frame replaces it whole, also where the frame is
+  // translucent (the in-game menu's overlay).
+  async back_buffer(url) {
+    const { browser, page, errors } = await open(url, [], presentOverRedAndBlue);
+    await waitFrames(page, 30);
+    await hold(page, 'Escape');
+    await page.evaluate(() => { window.underCheck = 'pending'; });
+    await page.waitForFunction(() => typeof window.underCheck === 'object', { timeout: 60000, polling: 50 });
+    const got = await page.evaluate(() => window.underCheck);
+    check('the menu over the world, presented over red and over blue, shows the same pixels',
+          got.differ === 0 && got.pixels > 0, `${got.differ} of ${got.pixels} differ`);
     checkConsole(errors);
     await browser.close();
   },
