@@ -244,8 +244,11 @@ void browserSizeRows() {
             for (double ms : pacedIntervals(300)) sum += ms;
             TestSetScripted(true);
             const Frames f = timeframes(120);
-            const std::string at = "desktop: " + std::to_string(size.first) + "x" + std::to_string(size.second) +
-                                   ", internal res " + (internal ? "on" : "off");
+            // Appended to a string, not a literal joined to one: GCC 12's
+            // -Wrestrict misreads the insert at the front the latter does (-O3).
+            std::string at = "desktop: ";
+            at += std::to_string(size.first) + "x" + std::to_string(size.second) + ", internal res " +
+                  (internal ? "on" : "off");
             tableRow((at + ": fps at the 60 fps cap / uncapped").c_str(),
                      fmt("%.1f / %.1f", 300 * 1000.0 / sum, 1000.0 / f.wall.median));
         }
@@ -376,7 +379,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     tableRow("measure", "figure");
-    table.push_back("|" + std::string(68, '-') + "|" + std::string(36, '-') + "|");
+    table.push_back(std::string("|") + std::string(68, '-') + "|" + std::string(36, '-') + "|");
     benchNoise();
 
     TestSetScripted(true);  // no pacing, no stray window input
@@ -395,7 +398,8 @@ int main(int argc, char **argv) {
     world.updatechunks();
 
     for (int w : {256, 512, 1024}) {
-        std::string what = "updatetextures + one sky band, " + std::to_string(w / 16) + " px cells, ms";
+        std::string what = "updatetextures + one sky band, ";
+        what += std::to_string(w / 16) + " px cells, ms";
         tableRow(what.c_str(), fmt("%.3f", texturesAt(w)));
     }
     // The first run paints the whole sky three times over.

@@ -1,11 +1,11 @@
-// The world's drawing was made cheaper (the sky without blending, the lower
-// ground layer through a build of the tile shader without discard, the sea
-// dropped before the tile shader reads the map, the sea drawn only through a
-// scissor where it can show): every pixel of every frame
-// must stay what the plain drawing gave. That drawing lives here as the
-// reference, with the tile shader the drawing tests hold as their reference
-// (tests/fixtures/tile_before.fs); both are drawn from the same state, frame
-// after frame, and compared channel by channel.
+// The world's drawing was made cheaper (the sky without blending and only
+// through a scissor where it can show, the lower ground layer through a build
+// of the tile shader without discard, the sea dropped before the tile shader
+// reads the map, the sea drawn only through a scissor where it can show):
+// every pixel of every frame must stay what the plain drawing gave. That
+// drawing lives here as the reference, with the tile shader the drawing tests
+// hold as their reference (tests/fixtures/tile_before.fs); both are drawn from
+// the same state, frame after frame, and compared channel by channel.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-// The frame as it was drawn before: the sky blended over the clear colour,
+// The frame as it was drawn before: the whole sky blended over the clear colour,
 // then the 3D pass with all three ground meshes through the reference tile
 // shader (no water build, the whole sea), then the HUD. (The rest of the 3D pass and the HUD
 // are the game's own: this change left them as they were.)

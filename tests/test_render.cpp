@@ -11,6 +11,7 @@
 #include "raymath.h"
 #include "game/scenes/world/_render.h"
 #include "game/scenes/world/seaview.h"
+#include "game/scenes/world/skyview.h"
 #include "config.h"
 #include "game/game.h"
 #include "freshgame.h"
@@ -163,6 +164,73 @@ TEST(sea, seen_only_past_the_map_edge) {
     ortho.projection = CAMERA_ORTHOGRAPHIC;
     ASSERT_TRUE(seaview(ortho, {1900, 300}, sea, map, 360, 240, got));
     EXPECT_TRUE(got.x == 0 && got.y == 0 && got.w == 360 && got.h == 240);
+}
+
+// Whether the ray through the centre of pixel (px, py) of a w x h target
+// (rows bottom-up) misses the plane y = 0 between the clip planes: there the
+// sky can show. Worked out along the view's own axes, not its matrix.
+bool skypixel(const Camera3D &view, int px, int py, int w, int h, double nearplane, double farplane) {
+    const Vector3 f = Vector3Normalize(Vector3Subtract(view.target, view.position));
+    const Vector3 r = Vector3Normalize(Vector3CrossProduct(f, view.up));
+    const Vector3 u = Vector3CrossProduct(r, f);
+    const double ty = std::tan(view.fovy * 0.5 * DEG2RAD), tx = ty * w / h;
+    const double x = (px + 0.5) / w * 2 - 1, y = (py + 0.5) / h * 2 - 1;
+    const double climb = f.y + r.y * x * tx + u.y * y * ty;  // per unit of view depth
+    const double depth = -view.position.y / climb;
+    return !(depth > nearplane && depth < farplane);
+}
+
+TEST(sky, drawn_around_every_pixel_it_can_show_in) {
+    const double nearplane = rlGetCullDistanceNear(), farplane = rlGetCullDistanceFar();
+    rlSetClipPlanes(0.2, 1000);  // the world's
+    const int w = 360, h = 240;
+    struct row {
+        const char *what;
+        Vector3 eye, target;
+        float fovy;
+    } rows[] = {
+        {"level, on the map", {0, 2.6f, 0}, {10, 2.6f, 0}, 80},
+        {"looking up", {0, 2.6f, 0}, {10, 8, 3}, 80},
+        {"high, towards the horizon at a slant", {-300, 120, 260}, {200, 60, -400}, 80},
+        {"high, looking down", {0, 120, 0}, {0, 0, 1}, 80},
+        {"eyes between the layers, a little down", {20, 0.8f, 20}, {28, 0.6f, 20}, 80},
+        {"just above the plane, looking down", {0, 0.1f, 0}, {10, -6, 2}, 80},
+        {"under the plane", {0, -2, 0}, {10, -1, 3}, 80},
+        {"third person's narrower view", {3, 1.6f, 7}, {3, 2.2f, 0}, 160.0f / 3},
+    };
+    for (const row &r : rows) {
+        const Camera3D view = {r.eye, r.target, {0, 1, 0}, r.fovy, CAMERA_PERSPECTIVE};
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;  // the pixels the sky can show in
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (skypixel(view, x, y, w, h, 0.2, 1000))
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        targetrect got{-1, -1, -1, -1};
+        const bool shows = skyview(view, {r.eye.x, r.eye.z}, 8192, w, h, got);
+        EXPECT_EQ(shows, x1 >= 0) << r.what;
+        if (!shows || x1 < 0) continue;
+        // Around them all, with at most the margin of two pixels more.
+        EXPECT_TRUE(got.x <= x0 && got.y <= y0 && got.x + got.w > x1 && got.y + got.h > y1)
+            << r.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h << " misses " << x0 << "," << y0
+            << " to " << x1 << "," << y1;
+        EXPECT_TRUE(got.x >= std::max(0, x0 - 3) && got.y >= std::max(0, y0 - 3) &&
+                    got.x + got.w <= std::min(w, x1 + 4) && got.y + got.h <= std::min(h, y1 + 4))
+            << r.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h << " for " << x0 << "," << y0
+            << " to " << x1 << "," << y1;
+    }
+    // Where it cannot be told the whole target gets the sky: a plane seen
+    // edge-on, a view reaching past the sea, an orthographic view.
+    const Camera3D level = {{0, 2.6f, 0}, {10, 2.6f, 0}, {0, 1, 0}, 80, CAMERA_PERSPECTIVE};
+    Camera3D edgeon = level, ortho = level;
+    edgeon.position.y = edgeon.target.y = 0;
+    ortho.projection = CAMERA_ORTHOGRAPHIC;
+    for (const auto &[view, seahalf] :
+         {std::pair{edgeon, 8192.0f}, std::pair{level, 900.0f}, std::pair{ortho, 8192.0f}}) {
+        targetrect got{};
+        ASSERT_TRUE(skyview(view, {0, 0}, seahalf, w, h, got));
+        EXPECT_TRUE(got.x == 0 && got.y == 0 && got.w == w && got.h == h) << got.y << " " << got.h;
+    }
+    rlSetClipPlanes(nearplane, farplane);
 }
 
 // ------------------------------------------------------------- on the GPU

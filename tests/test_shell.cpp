@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "config.h"
 #include "game/game.h"
 #include "raylib.h"
+#include "rlgl.h"
 #include "rtest.h"
 #include "game/scenes/scenes.h"
 #include "scratchdir.h"
@@ -273,6 +275,45 @@ TEST_F(shell, clear_colour_cycle) {
     }
     EXPECT_EQ(expected(1).r, 254);
     EXPECT_EQ(expected(1).g, 1);
+}
+
+// A window's back buffer holds nothing defined after a swap. The presented
+// frame replaces it whole: over red and over blue the window shows the same
+// pixels, those of the off-screen frame, also where that frame is translucent
+// (the in-game menu's swatches) or holds road pixels.
+TEST_F(shell, the_presented_frame_does_not_depend_on_the_back_buffer) {
+    start("gr.internalres=false\n");  // one texel of the frame per window pixel
+    frames(2);
+    tap(KEY_ESCAPE);
+    const int w = GetScreenWidth(), h = GetScreenHeight();
+    ASSERT_EQ(rndr.texture.width, w);
+    Image offscreen = LoadImageFromTexture(rndr.texture);
+    const auto *f = (const unsigned char *)offscreen.data;
+    long translucent = 0;
+    for (int i = 0; i < w * h; i++) translucent += f[4 * i + 3] < 255;
+    EXPECT_GT(translucent, 0) << "the frame has no translucent pixel to show through";
+    auto presentover = [w, h](Color under) {
+        BeginDrawing();
+        ClearBackground(under);
+        present();
+        unsigned char *window = rlReadScreenPixels(w, h);  // top-down
+        EndDrawing();
+        std::vector<unsigned char> px(window, window + (size_t)w * h * 4);
+        free(window);
+        return px;
+    };
+    const auto red = presentover({255, 0, 0, 255}), blue = presentover({0, 0, 255, 255});
+    long differ = 0, notframe = 0;
+    for (int line = 0; line < h; line++)
+        for (int x = 0; x < w; x++) {
+            const unsigned char *r = &red[((size_t)line * w + x) * 4], *b = &blue[((size_t)line * w + x) * 4];
+            const unsigned char *t = f + ((size_t)(h - 1 - line) * w + x) * 4;  // the frame is bottom-up
+            differ += memcmp(r, b, 3) != 0;
+            notframe += memcmp(r, t, 3) != 0;
+        }
+    EXPECT_EQ(differ, 0) << "of " << w * h << " pixels";
+    EXPECT_EQ(notframe, 0) << "of " << w * h << " pixels";
+    UnloadImage(offscreen);
 }
 
 TEST_F(shell, escape_never_ends_the_program) {

@@ -1,14 +1,15 @@
 #version 330
 
 in vec2 uv;
-in vec4 tint;
 
 uniform sampler2D texture0;
-uniform vec4 colDiffuse;
 
 out vec4 finalColor;
 
+// Presents the off-screen frame, untinted (it is drawn in white): opaque, so
+// the window never shows what its back buffer held, wherever the frame's
+// alpha ended below 1.
 void main()
 {
-    finalColor = texture(texture0, uv) * colDiffuse * tint;
+    finalColor = vec4(texture(texture0, uv).rgb, 1.0);
 }

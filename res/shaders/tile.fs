@@ -125,5 +125,7 @@ void main()
     float haze = smoothstep(500.0, 1000.0, dist) * 0.6;
     colour = mix(colour, clamp(fragColor.rgb, vec3(0.0), vec3(1.0)), haze);
 
-    finalColor = vec4(colour, texel.a);
+    // Opaque: the atlas's alpha marks road pixels for the texture pass, it
+    // asks for no translucency, and nothing under the ground shows through.
+    finalColor = vec4(colour, 1.0);
 }

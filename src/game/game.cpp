@@ -190,14 +190,24 @@ void render() {
     current->render();
     EndTextureMode();
 
-    // No clear: the stretched texture covers the whole window. The negative
-    // source height turns the bottom-up render texture right way up.
     BeginDrawing();
+    present();
+    EndDrawing();
+}
+
+// No clear: the stretched texture covers the whole window. Without blending
+// it replaces whatever the back buffer held (undefined after a swap), even
+// where the frame's alpha ended below 1 (translucent menus). The negative
+// source height turns the bottom-up render texture right way up.
+void present() {
+    rlDrawRenderBatchActive();
+    rlDisableColorBlend();
     BeginShaderMode(shd);
     DrawTexturePro(rndr.texture, {0, 0, float(rndr.texture.width), -float(rndr.texture.height)},
                    {0, 0, winwidth, winheight}, {0, 0}, 0, {255, 255, 255, 255});
     EndShaderMode();
-    EndDrawing();
+    rlDrawRenderBatchActive();
+    rlEnableColorBlend();
 }
 
 void close() {

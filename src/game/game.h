@@ -36,6 +36,8 @@ int refreshrate();
 
 void init();
 void render();
+// Draws the off-screen frame over the whole window, opaque (inside BeginDrawing).
+void present();
 void close();
 void updateclra();
 // Frames until the window should close (or shutdown already ran), then shutdown.

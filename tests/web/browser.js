@@ -1,8 +1,9 @@
 // The web build played in the system's headless Chromium, served from
 // 127.0.0.1: pictures (the ground at every heading of a full turn, and F12's
-// downloads, beside the desktop's), keys, menu clicks, the page in a host's
-// frame, the settings kept across a reload, the game's end, a browser without
-// WebGL 2 or JavaScript, and a console free of errors and raw colour codes.
+// downloads, beside the desktop's), a frame presented alike over any drawing
+// buffer, keys, menu clicks, the page in a host's frame, other worlds, the
+// settings kept across a reload, the game's end, a browser without WebGL 2 or
+// JavaScript, and a console free of errors and raw colour codes.
 // usage: node browser.js <page-folder> [case ...]   (no case: all of them)
 // The page folder is build-web/site by default.
 'use strict';
@@ -206,6 +207,8 @@ function watchDownloads() {
   const make = URL.createObjectURL, free = URL.revokeObjectURL;
   URL.createObjectURL = (object) => { const url = make(object); objectUrls.made.push(url); return url; };
   URL.revokeObjectURL = (url) => { objectUrls.freed.push(url); free(url); };
+}
+
 // The tilemap.bmp the desktop game (the Linux build) writes when started with
 // these arguments, played a moment on the display the tests run on and ended
 // with Left Alt + F4; null (and why, on the console) when it cannot be had.
@@ -253,6 +256,43 @@ function check(what, ok, detail = '') {
 
 function checkConsole(errors) {
   check('the console shows no error and no raw colour code', errors.length === 0, errors.slice(0, 5).join(' | '));
+}
+
+// Installed before the page loads: when window.underCheck is 'pending', the
+// next draw into the canvas (the presentation of a frame) runs twice, over a
+// canvas filled red and over one filled blue, and the two results are
+// compared; window.underCheck then says how many pixels differ.
+function presentOverRedAndBlue() {
+  const proto = WebGL2RenderingContext.prototype;
+  const bind = proto.bindFramebuffer;
+  let oncanvas = true;
+  proto.bindFramebuffer = function (target, fb) {
+    if (target !== this.READ_FRAMEBUFFER) oncanvas = fb === null;
+    return bind.call(this, target, fb);
+  };
+  const wrap = (draw) => function (...args) {
+    if (!oncanvas || window.underCheck !== 'pending') return draw.apply(this, args);
+    const w = this.drawingBufferWidth, h = this.drawingBufferHeight;
+    const over = (r, g, b) => {
+      const scissor = this.isEnabled(this.SCISSOR_TEST), clear = this.getParameter(this.COLOR_CLEAR_VALUE);
+      this.disable(this.SCISSOR_TEST);
+      this.clearColor(r, g, b, 1);
+      this.clear(this.COLOR_BUFFER_BIT);
+      this.clearColor(clear[0], clear[1], clear[2], clear[3]);
+      if (scissor) this.enable(this.SCISSOR_TEST);
+      draw.apply(this, args);
+      const px = new Uint8Array(w * h * 4);
+      this.readPixels(0, 0, w, h, this.RGBA, this.UNSIGNED_BYTE, px);
+      return px;
+    };
+    const red = over(1, 0, 0), blue = over(0, 0, 1);
+    let differ = 0;
+    for (let i = 0; i < red.length; i += 4)
+      if (red[i] !== blue[i] || red[i + 1] !== blue[i + 1] || red[i + 2] !== blue[i + 2]) differ++;
+    window.underCheck = { differ, pixels: w * h };
+  };
+  proto.drawElements = wrap(proto.drawElements);
+  proto.drawArrays = wrap(proto.drawArrays);
 }
 
 // ---------------------------------------------------------------------------
@@ -776,6 +816,22 @@ const cases = {
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }
+  },
+
+  // The canvas's drawing buffer holds nothing the game put there when a
+  // frame is presented: the frame replaces it whole, also where the frame is
+  // translucent (the in-game menu's overlay).
+  async back_buffer(url) {
+    const { browser, page, errors } = await open(url, [], presentOverRedAndBlue);
+    await waitFrames(page, 30);
+    await hold(page, 'Escape');
+    await page.evaluate(() => { window.underCheck = 'pending'; });
+    await page.waitForFunction(() => typeof window.underCheck === 'object', { timeout: 60000, polling: 50 });
+    const got = await page.evaluate(() => window.underCheck);
+    check('the menu over the world, presented over red and over blue, shows the same pixels',
+          got.differ === 0 && got.pixels > 0, `${got.differ} of ${got.pixels} differ`);
+    checkConsole(errors);
+    await browser.close();
   },
 
   // F12 in the world and in the menu, internal resolution on and off: each

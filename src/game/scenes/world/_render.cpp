@@ -8,6 +8,7 @@
 #include "rlgl.h"
 #include "term.h"
 #include "game/scenes/world/seaview.h"
+#include "game/scenes/world/skyview.h"
 #include "game/scenes/world/world.h"
 
 skyoffset skyoffsets(float rotx, float roty, float w, float h) {
@@ -73,24 +74,70 @@ bool opaqueformat(int format) {
     }
 }
 
+// Half the side of the sea square: its farthest vertex out, either way.
+float halfside(const Mesh &mesh) {
+    float half = 0;
+    for (int i = 0; mesh.vertices != nullptr && i < mesh.vertexCount; i++)
+        half = std::max({half, std::fabs(mesh.vertices[3 * i]), std::fabs(mesh.vertices[3 * i + 2])});
+    return half;
+}
+
+// Where on the target the sea can show beyond the map's edge (seaview.h).
+bool seashows(const map &m, const Mesh &sea, targetrect &r) {
+    const Vector2 centre = {m.camera.position.x, m.camera.position.z};
+    const float mapreach = 2.0f * std::min(worldSizeV[0], worldSizeV[1]);  // 4 units a cell
+    return seaview(*cameras[thirdperson], centre, halfside(sea), mapreach, rlGetFramebufferWidth(),
+                   rlGetFramebufferHeight(), r);
+}
+
+targetrect bounding(const targetrect &a, const targetrect &b) {
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+// Where the sky must be drawn: where it can show past the plane the lower
+// layer and the sea cover, and where the sea meets the map's edge, since far
+// off a pixel there can fall between the two (and shows the sky). False where
+// nothing of it shows.
+bool skyshows(const map &m, targetrect &r) {
+    const Mesh &sea = worldmodel.meshes[2];
+    const Vector2 centre = {m.camera.position.x, m.camera.position.z};
+    bool any = skyview(*cameras[thirdperson], centre, halfside(sea), r.w, r.h, r);
+    targetrect edge{};
+    if (seashows(m, sea, edge)) {
+        r = any ? bounding(r, edge) : edge;
+        any = true;
+    }
+    return any;
+}
+
+// Whether the ground will cover the plane y = 0 opaquely wherever it is in
+// view: all three meshes through the tile shader.
+bool groundcovers() {
+    return clipsky && worldmodel.meshes != nullptr && worldmodel.meshCount >= 3 && tilemat.shader.id > 0 &&
+           tilemat.shader.id != rlGetShaderIdDefault();
+}
+
 // An opaque sky under a white tint replaces what it covers, so it goes in
-// without blending: the same pixels, without reading the target back.
-void drawsky() {
+// without blending: the same pixels, without reading the target back. Where
+// the ground will cover it, it is left out (skyview.h).
+void drawsky(const map &m) {
     const float W = (float)skytexture.width;
     const float H = (float)skytexture.height;
     const skyoffset off = skyoffsets(playerrotx, playerroty, W, H);
     const bool opaque = opaqueformat(skytexture.format);
-    if (opaque) {
-        rlDrawRenderBatchActive();
-        rlDisableColorBlend();
-    }
+    targetrect r = {0, 0, rlGetFramebufferWidth(), rlGetFramebufferHeight()};
+    if (groundcovers() && !skyshows(m, r)) return;
+    rlDrawRenderBatchActive();
+    if (opaque) rlDisableColorBlend();
+    rlEnableScissorTest();
+    rlScissor(r.x, r.y, r.w, r.h);
     DrawTexturePro(skytexture, skysource(off, W, H, renderw),
                    skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
                    {0, 0}, 0, white);
-    if (opaque) {
-        rlDrawRenderBatchActive();
-        rlEnableColorBlend();
-    }
+    rlDrawRenderBatchActive();
+    rlDisableScissorTest();
+    rlEnableColorBlend();
 }
 
 // Uniforms both builds of the tile shader take alike.
@@ -121,16 +168,9 @@ void uploadgrounduniforms(const float campos[3], const int &cols) {
 }  // namespace
 
 bool clipsea = true;
+bool clipsky = true;
 
 namespace {
-
-// Half the side of the sea square: its farthest vertex out, either way.
-float halfside(const Mesh &mesh) {
-    float half = 0;
-    for (int i = 0; mesh.vertices != nullptr && i < mesh.vertexCount; i++)
-        half = std::max({half, std::fabs(mesh.vertices[3 * i]), std::fabs(mesh.vertices[3 * i + 2])});
-    return half;
-}
 
 // The sea travels with the eye. It is drawn through a scissor around the part
 // of the target where it can show beyond the map's edge, and not at all where
@@ -140,12 +180,8 @@ void drawsea(const Mesh &sea, const map &m) {
         DrawMesh(sea, tilemat, identity);
         return;
     }
-    const Vector2 centre = {m.camera.position.x, m.camera.position.z};
-    const float mapreach = 2.0f * std::min(worldSizeV[0], worldSizeV[1]);  // 4 units a cell
     targetrect r{};
-    if (!seaview(*cameras[thirdperson], centre, halfside(sea), mapreach, rlGetFramebufferWidth(),
-                 rlGetFramebufferHeight(), r))
-        return;
+    if (!seashows(m, sea, r)) return;
     rlDrawRenderBatchActive();
     rlEnableScissorTest();
     rlScissor(r.x, r.y, r.w, r.h);
@@ -196,7 +232,7 @@ void uploadtoolbaruniforms(const playerstats &s) {
 }  // namespace
 
 void map::render() {
-    drawsky();
+    drawsky(*this);
     drawscene(*this);
     drawhud(*this);
 }

@@ -30,6 +30,9 @@ std::string debugtext(int fps, const std::string &version, float posx, float pos
 // The sea drawn only where it can show beyond the map's edge (seaview.h); on
 // in play, off for a drawing to compare against.
 extern bool clipsea;
+// The sky drawn only where it can show (skyview.h); on in play, off for a
+// drawing to compare against.
+extern bool clipsky;
 
 // A world frame is the sky, then drawscene, then drawhud.
 // The 3D pass: the ground through the tile shader, the origin cube and the
