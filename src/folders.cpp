@@ -60,8 +60,10 @@ const gamefolders &settlefolders() {
 }
 
 std::string startfolder() {
-    settlefolders();
-    return looked().working;
+    const gamefolders &f = settlefolders();
+    // Unmoved, the working directory is still the player's (a test program
+    // may have moved it since on purpose).
+    return !f.game.empty() && f.game != looked().working ? looked().working : std::string();
 }
 
 std::string writepath(const char *name) {

@@ -32,8 +32,9 @@ gamefolders findfolders(const std::string &working, const std::string &program, 
 // names. Runs before any global object reads a file; says nothing itself.
 const gamefolders &settlefolders();
 
-// The working directory the game was started in, before settlefolders moved
-// to the game's folder: where paths the player gives are relative to.
+// The working directory the game was started in when settlefolders moved to
+// the game's folder (paths the player gives are relative to it); "" when it
+// did not move, so the working directory is still the player's.
 std::string startfolder();
 
 // Where a file the game writes goes: name itself (relative to the game's
