@@ -2,12 +2,20 @@
 #include "game/game.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "game/assetpath.h"
 #include "config.h"
+#include "crash.h"
+#include "game/flightrec.h"
+#include "osfile.h"
 #include "rlgl.h"
 #include "game/scenes/scenes.h"
 #include "term.h"
+
+#ifndef QUARNVALE_COMMIT
+#define QUARNVALE_COMMIT "unknown"
+#endif
 
 float winwidth = 0, winheight = 0;
 float prevresx = 0, prevresy = 0;
@@ -202,11 +210,35 @@ void loop() {
     close();
 }
 
+// Crash reports go beside the settings file.
+void installcrashreport() {
+    std::string dir = osfile::workingdirectory();
+    const char *slash = strrchr(savefile, '/');
+    if (slash != nullptr) dir = savefile[0] == '/' ? std::string(savefile, slash) : dir + "/" + std::string(savefile, slash);
+    crash::install(dir.c_str(), VERSION.c_str(), QUARNVALE_COMMIT, platformname());
+}
+
+const char *platformname() {
+#if defined(__EMSCRIPTEN__)
+    return "browser";
+#elif defined(_WIN32)
+    return "windows";
+#else
+    return "linux";
+#endif
+}
+
 int run() {
     init();
     // Without a window nothing is played, so nothing is written either (no
     // black tilemap.bmp over the player's, no save.cfg rewrite).
     if (!IsWindowReady()) return nowindowexit;
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    flightrec::begin();
+#endif
     loop();
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    flightrec::stop();
+#endif
     return 0;
 }

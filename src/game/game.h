@@ -41,6 +41,11 @@ void updateclra();
 // Frames until the window should close (or shutdown already ran), then shutdown.
 void loop();
 // The whole program: start-up, frames until the window closes, shutdown.
+// Every run is recorded in memory (flightrec.h).
 int run();
+// Makes a fault leave a report beside the settings file (crash.h).
+void installcrashreport();
+// "linux", "windows" or "browser", as reports and recordings name it.
+const char *platformname();
 // run()'s exit code when no window could be made.
 constexpr int nowindowexit = 3;
