@@ -49,6 +49,11 @@ struct cursor {
     size_t size, pos;
     bool ok = true;
 
+    // Ran off the end of the file.
+    bool end() {
+        pos = size;
+        return ok = false;
+    }
     bool number(unsigned long long &v) {
         v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
@@ -72,7 +77,7 @@ struct cursor {
         return true;
     }
     bool floating(float &f) {
-        if (size - pos < 4 || pos > size) return ok = false;
+        if (size - pos < 4) return end();
         uint32_t bits = 0;
         for (int i = 0; i < 4; i++) bits |= (uint32_t)data[pos++] << (8 * i);
         memcpy(&f, &bits, 4);
@@ -81,7 +86,8 @@ struct cursor {
     bool text(std::string &s, size_t most) {
         unsigned long long n;
         if (!number(n)) return false;
-        if (n > most || n > size - pos) return ok = false;
+        if (n > most) return ok = false;
+        if (n > size - pos) return end();
         s.assign((const char *)data + pos, (size_t)n);
         pos += (size_t)n;
         return true;

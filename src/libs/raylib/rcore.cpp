@@ -493,12 +493,12 @@ void InitWindow(int width, int height, const char *title)
     C = fresh;
     platformEvents.clear();
     O.applied.clear();
-    C.clock = microseconds(liveTime());
     C.screen = Size{ width, height };
     C.currentFbo = C.screen;
 
     PlatformWindowInfo info = {};
     if (!PlatformOpenWindow(PlatformWindowSpec{ width, height, title ? title : "", C.flags }, &info)) return;
+    C.clock = microseconds(liveTime());
     C.display = Size{ info.displayWidth, info.displayHeight };
     C.render = Size{ info.renderWidth, info.renderHeight };
     C.currentFbo = C.render;
