@@ -1,6 +1,7 @@
 // The application shell: start-up, one frame, scene switching and shutdown.
 #include "game/game.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -241,4 +242,33 @@ int run() {
     flightrec::stop();
 #endif
     return 0;
+}
+
+#ifdef QUARNVALE_FLIGHT_RECORDER
+// --record FILE, --replay FILE [--until N] [--screenshot OUT.png]; other
+// arguments are left alone.
+static int recorderoptions(int argc, char **argv, flightrec::options &o) {
+    std::string problem;
+    for (int i = 1; i < argc && problem.empty(); i++) flightrec::parseoption(argc, argv, i, o, problem);
+    if (problem.empty()) problem = flightrec::checkoptions(o);
+    if (problem.empty()) return 0;
+    fprintf(stderr, "quarnvale: %s\n", problem.c_str());
+    return 2;
+}
+#endif
+
+int program(int argc, char **argv) {
+    installcrashreport();
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    flightrec::options o;
+    if (int bad = recorderoptions(argc, argv, o)) return bad;
+    if (!o.replay.empty()) return flightrec::replay(o);
+    const int code = run();
+    if (code == 0 && !o.record.empty() && !flightrec::save(o.record)) return 1;
+    return code;
+#else
+    (void)argc;
+    (void)argv;
+    return run();
+#endif
 }

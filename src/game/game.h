@@ -43,6 +43,9 @@ void loop();
 // The whole program: start-up, frames until the window closes, shutdown.
 // Every run is recorded in memory (flightrec.h).
 int run();
+// The program as main runs it: the options, then a game (recorded, and
+// written out with --record) or a replay.
+int program(int argc, char **argv);
 // Makes a fault leave a report beside the settings file (crash.h).
 void installcrashreport();
 // "linux", "windows" or "browser", as reports and recordings name it.

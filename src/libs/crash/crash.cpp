@@ -80,6 +80,12 @@ static void civil(long long days, long long &y, unsigned &m, unsigned &d) {
     if (m <= 2) y++;
 }
 
+namespace {
+
+char reportbuf[64 * 1024];
+char stembuf[128], pathtxt[1200], pathreplay[1200], linebuf[2600];
+
+// "crash-YYYYMMDD-HHMMSS" for the local time t (seconds since 1970, UTC).
 void filestem(text &out, long long t) {
     t += S.utcoffset;
     long long days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
@@ -92,6 +98,7 @@ void filestem(text &out, long long t) {
     out.number((unsigned long long)(secs % 60), 10, 2);
 }
 
+// The report's text up to the backtrace.
 void reporthead(text &out, const char *what) {
     out << "quarnvale crashed: " << what << "\n";
     out << "version: " << S.version << " (commit " << S.commit << ")\n";
@@ -103,12 +110,59 @@ void reporthead(text &out, const char *what) {
     out << "\nbacktrace:\n";
 }
 
+// The kept log lines, oldest first.
 void reportlog(text &out) {
     out << "\nthe last log lines:\n";
     for (int i = 0; i < S.logcount; i++) {
         const int slot = (S.lognext - S.logcount + i + loglines) % loglines;
         out << S.log[slot] << "\n";
     }
+}
+
+void writereplay(const system &sys, intptr_t file) {
+    if (S.recording == nullptr || S.ending == nullptr) return;
+    sys.write(file, S.recording->data(), S.recording->size());
+    unsigned char end[32];
+    sys.write(file, end, S.ending(end, S.frames ? *S.frames : 0));
+}
+
+}  // namespace
+
+void keep(const char *directory, const char *version, const char *commit, const char *platform) {
+    text d{S.directory, sizeof(S.directory)};
+    d << directory;
+    if (d.len > 0 && S.directory[d.len - 1] != '/') d << "/";
+    text v{S.version, sizeof(S.version)}, c{S.commit, sizeof(S.commit)}, p{S.platform, sizeof(S.platform)};
+    v << version, c << commit, p << platform;
+}
+
+void report(const system &sys, const char *what, long long now, intptr_t err) {
+    text stem{stembuf, sizeof(stembuf)};
+    filestem(stem, now);
+    text txt{pathtxt, sizeof(pathtxt)}, rep{pathreplay, sizeof(pathreplay)};
+    txt << S.directory << stembuf << ".txt";
+    rep << S.directory << stembuf << ".replay";
+
+    const intptr_t file = sys.create(pathtxt);
+    if (file != -1) {
+        text head{reportbuf, sizeof(reportbuf)};
+        reporthead(head, what);
+        sys.write(file, reportbuf, head.len);
+        sys.backtrace(file);
+        text tail{reportbuf, sizeof(reportbuf)};
+        reportlog(tail);
+        sys.write(file, reportbuf, tail.len);
+        sys.close(file);
+    }
+    const intptr_t replay = sys.create(pathreplay);
+    if (replay != -1) {
+        writereplay(sys, replay);
+        sys.close(replay);
+    }
+    text say{linebuf, sizeof(linebuf)};
+    say << "quarnvale crashed (" << what << "): the report is " << (file != -1 ? pathtxt : "(not written)")
+        << " and the replay " << (replay != -1 ? pathreplay : "(not written)") << "\n";
+    sys.write(err, linebuf, say.len);
 }
 
 }  // namespace crash

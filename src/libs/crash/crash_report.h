@@ -32,11 +32,19 @@ struct text {
     text &number(unsigned long long v, int base = 10, int digits = 1);
 };
 
-// "crash-YYYYMMDD-HHMMSS" for the local time t (seconds since 1970, UTC).
-void filestem(text &out, long long t);
-// The report's text up to the backtrace, for a crash described by `what`.
-void reporthead(text &out, const char *what);
-// The kept log lines, oldest first.
-void reportlog(text &out);
+// What the handler needs of the system: files as plain handles (-1: none).
+struct system {
+    intptr_t (*create)(const char *path);
+    void (*write)(intptr_t file, const void *bytes, size_t size);
+    void (*close)(intptr_t file);
+    // The crashing thread's calls, one a line, into the file.
+    void (*backtrace)(intptr_t file);
+};
+
+// Keeps what install was given (both systems' install starts with it).
+void keep(const char *directory, const char *version, const char *commit, const char *platform);
+// Writes both files for a crash described by `what` at time now (seconds
+// since 1970) and says where on standard error (handle `err`).
+void report(const system &sys, const char *what, long long now, intptr_t err);
 
 }  // namespace crash
