@@ -134,10 +134,8 @@ TEST_F(session, replays_to_the_same_state_and_pictures) {
     TestSetScripted(true);
     init();
     ASSERT_TRUE(IsWindowReady());
-    flightrec::begin();
-    play();
+    play();  // recorded from init on, as every run is
     ASSERT_TRUE(WindowShouldClose());
-    flightrec::stop();
     close();
     ASSERT_TRUE(flightrec::save("session.qvr"));
     ASSERT_EQ(shots.size(), 3u);

@@ -181,7 +181,6 @@ void begin() {
     });
 }
 
-void stop() { TestSetFrameObserver(nullptr, nullptr); }
 
 bool save(const std::string &path) {
     std::vector<unsigned char> bytes = rec.bytes(), end;
@@ -208,6 +207,7 @@ int replay(const options &o) {
     TestSetScripted(true);
     init();
     if (!IsWindowReady()) return nowindowexit;
+    // The recording init began, started again at the recorded clock.
     TestStartClock(file.startclock());
     begin();
 
@@ -234,7 +234,6 @@ int replay(const options &o) {
     }
     const bool reached = o.until >= 0 ? (long long)frame >= o.until : frame >= file.frames();
     if (!o.screenshot.empty() && !closed && !savepicture(o.screenshot)) error("replay: %s: the frame could not be saved", o.screenshot.c_str());
-    stop();
     close();
     const uint64_t digest = statedigest();
     printf("replay: %llu frames; %s; digest %s\n", frame, statesummary().c_str(), hex(digest).c_str());

@@ -22,8 +22,6 @@ std::string checkoptions(const options &o);
 
 // Starts recording: the header, then every poll (the window is open).
 void begin();
-// Stops recording (the window is about to close).
-void stop();
 // Writes the recording, ended with the state digest, as path.
 bool save(const std::string &path);
 // Plays a recording back; the process's exit code.

@@ -118,6 +118,10 @@ void init() {
 
     menufont = LoadFont(assetpath("res/fonts/dos.fnt"));
     SetTextureFilter(menufont.texture, TEXTURE_FILTER_POINT);
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    // From the first frame on, whoever drives the frames.
+    flightrec::begin();
+#endif
 }
 
 // Carries out a requested scene change; an unknown target stays pending.
@@ -234,13 +238,7 @@ int run() {
     // Without a window nothing is played, so nothing is written either (no
     // black tilemap.bmp over the player's, no save.cfg rewrite).
     if (!IsWindowReady()) return nowindowexit;
-#ifdef QUARNVALE_FLIGHT_RECORDER
-    flightrec::begin();
-#endif
     loop();
-#ifdef QUARNVALE_FLIGHT_RECORDER
-    flightrec::stop();
-#endif
     return 0;
 }
 

@@ -34,6 +34,7 @@ extern bool closed;
 constexpr int fallbackrate = 60;
 int refreshrate();
 
+// Start-up; the frames from then on are recorded in memory (flightrec.h).
 void init();
 void render();
 void close();
@@ -41,7 +42,6 @@ void updateclra();
 // Frames until the window should close (or shutdown already ran), then shutdown.
 void loop();
 // The whole program: start-up, frames until the window closes, shutdown.
-// Every run is recorded in memory (flightrec.h).
 int run();
 // The program as main runs it: the options, then a game (recorded, and
 // written out with --record) or a replay.
