@@ -59,7 +59,7 @@ struct Core {
     char releaseButtonNext[MAX_MOUSE_BUTTONS] = {};
     Vector2 mouse = {};
 
-    double current = 0, previous = 0, target = 0;  // the live clock, for pacing
+    double current = 0, target = 0;  // the live clock at the frame's end, for pacing
     // The clock the game reads (GetTime), latched at each input poll in whole
     // microseconds so that a replay gives it back exactly, and the time
     // between the last two latches (GetFrameTime).
@@ -520,7 +520,6 @@ void InitWindow(int width, int height, const char *title)
     snprintf(C.basePath, sizeof(C.basePath), "%s", GetWorkingDirectory());
     TraceLog(LOG_INFO, "SYSTEM: Working Directory: %s", C.basePath);
 
-    C.previous = liveTime();
     C.reportedFullscreen = C.fullscreen;
 }
 
@@ -622,7 +621,6 @@ void EndDrawing(void)
         waited = true;
     }
     if (waited) C.current = liveTime();
-    C.previous = C.current;
 
     pollInputEvents();
 
