@@ -285,7 +285,8 @@ void keepframe(const FrameEvent *events, int count, long long clock, void *user)
 }
 
 TEST_F(core, what_each_poll_applied_replays_to_the_same_input_and_clock) {
-    const long long start = llround(GetTime() * 1e6);  // the clock since the window opened
+    TestSetTime(-1);  // an earlier case may have left one
+    const long long start = llround(GetTime() * 1e6);  // the clock latched when the window opened
     std::vector<seenframe> seen;
     TestSetFrameObserver(keepframe, &seen);
     std::vector<readout> live;
