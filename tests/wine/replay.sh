@@ -9,23 +9,14 @@ exe=$(realpath "$1")
 linux=$(realpath "$2")
 repo=$(realpath "$3")
 source "$repo/tests/e2e/common.bash" wine-replay
+source "$repo/tests/wine/gamewindow.bash"
 
 # play FILE PROGRAM...: plays a short session (walk, sprint, turn, jump, F5)
 # live with --record FILE, then Left Alt + F4.
 play() {
-  local file=$1 i win=""
+  local file=$1
   shift
-  "$@" --record "$file" > out.txt 2> err.txt &
-  game=$!
-  for i in $(seq 1200); do
-    win=$(xdotool search --onlyvisible --name '^quarnvale$' 2>/dev/null | head -n1)
-    [ -n "$win" ] && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "FAIL - no game window"; tail out.txt err.txt; exit 1; }
-  x_focus "$win"
-  sleep 3
+  start "$@" --record "$file"
   x_hold 0.5 w
   x_hold 0.4 Shift_L w
   x_hold 0.3 Right
