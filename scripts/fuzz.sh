@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a
 # bounded time (FUZZ_SECONDS, default 60) from the seeds in tests/fuzz/<target>/.
-# FUZZ_TARGETS picks some of the targets (default: all four, one after another).
+# FUZZ_TARGETS picks some of the targets (default: all five, one after another).
 # New crashing inputs land in fuzz-artifacts/<target>/; keep each one, once
 # fixed, under tests/fuzz/<target>/ so the tests replay it.
 set -euo pipefail
@@ -10,7 +10,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 # default LLVM; only fuzzing needs them
 bash "$repo/scripts/setup.sh" game fuzz
 secs=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-fuzz_config fuzz_player fuzz_fnt fuzz_image}
+targets=${FUZZ_TARGETS:-fuzz_config fuzz_player fuzz_fnt fuzz_image fuzz_replay}
 build="$repo/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF \

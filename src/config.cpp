@@ -71,34 +71,51 @@ static void eachline(FILE *file, F online) {
     if (!line.empty()) online(line);
 }
 
+bool config::replaying = false;
+
 // A missing or unreadable file (or one that is not a plain file, such as a
 // FIFO, which is never opened) leaves the defaults, without a word.
 void config::load() {
+    if (replaying) return;
     FILE *file = osfile::openread(settingspath(savefile).c_str(), true, nullptr);
     if (file == nullptr) return;
     firstlaunch = false;
-
-    eachline(file, [this](const std::string &line) {
-        if (line.empty() || line[0] == '#') return;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) return;
-        std::string key = line.substr(0, eq);
-        std::string value = line.substr(eq + 1);
-
-        if (key == "health.sleep") healthsleep = parsebool(value);
-        else if (key == "health.break") healthbreak = parsebool(value);
-        else if (key == "gr.internalres") internalres = parsebool(value);
-        else if (key == "gr.scale") scale = parseshort(value) != 0;
-        else if (key == "gr.crtmode") crtmode = parsebool(value);
-        else if (key == "gr.distance") viewdistance = parseshort(value);
-        else if (key == "gr.fov") fov = parseshort(value);
-        else if (key == "gr.resolution") resolution = parseshort(value);
-        else if (key == "svr.item") itemserver = value;
-        // Any setting line turns the scale back on, whatever "gr.scale" said.
-        scale = true;
-    });
+    eachline(file, [this](const std::string &line) { setting(line); });
     fclose(file);
     checkfov();
+}
+
+void config::loadtext(const std::string &text) {
+    replaying = true;
+    *this = config();
+    firstlaunch = false;
+    for (size_t start = 0; start < text.size();) {
+        size_t eol = text.find('\n', start);
+        if (eol == std::string::npos) eol = text.size();
+        setting(text.substr(start, eol - start));
+        start = eol + 1;
+    }
+    checkfov();
+}
+
+void config::setting(const std::string &line) {
+    if (line.empty() || line[0] == '#') return;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return;
+    std::string key = line.substr(0, eq);
+    std::string value = line.substr(eq + 1);
+
+    if (key == "health.sleep") healthsleep = parsebool(value);
+    else if (key == "health.break") healthbreak = parsebool(value);
+    else if (key == "gr.internalres") internalres = parsebool(value);
+    else if (key == "gr.scale") scale = parseshort(value) != 0;
+    else if (key == "gr.crtmode") crtmode = parsebool(value);
+    else if (key == "gr.distance") viewdistance = parseshort(value);
+    else if (key == "gr.fov") fov = parseshort(value);
+    else if (key == "gr.resolution") resolution = parseshort(value);
+    else if (key == "svr.item") itemserver = value;
+    // Any setting line turns the scale back on, whatever "gr.scale" said.
+    scale = true;
 }
 
 static const char *word(bool b) { return b ? "true" : "false"; }
@@ -124,6 +141,7 @@ static std::string filetext(const config &c) {
 // and two games saving at once never share a temporary file. A link stays a
 // link, the file keeps its permissions, a read-only file is left alone.
 void config::save() {
+    if (replaying) return;
     const std::string text = filetext(*this);
     const std::string path = writepath(savefile);
     osfile::result r = osfile::writewhole(path.c_str(), text.data(), text.size(), osfile::target::followlinks, true);

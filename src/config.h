@@ -21,8 +21,14 @@ public:
     config();
     void load();
     void save();
+    // For a replay: the settings from a recorded "save.cfg" text, and from
+    // then on the player's file is neither read nor written.
+    void loadtext(const std::string &text);
+    static bool replaying;
 
 private:
+    // One line of the file.
+    void setting(const std::string &line);
     // Puts an unusable field of view back to the default, with a warning.
     void checkfov();
 };

@@ -1,13 +1,10 @@
 // The global scenes and settings, and the entry point.
 #include "config.h"
 #include "folders.h"
-#include "game/commandline.h"
 #include "game/game.h"
 #include "game/scenes/scenes.h"
-#include "quarnvale_version.h"  // the VERSION file's, written by the build
 #include "game/scenes/world/world.h"
-#include "osfile.h"
-#include "term.h"
+#include "quarnvale_version.h"  // the VERSION file's, written by the build
 
 // Before any of them reads a file: the game's folder (the one holding res/)
 // becomes the working directory, found beside the program when the game is
@@ -25,15 +22,5 @@ scene *current = &world;
 
 // Test programs link these globals and drive the frames themselves.
 #ifndef QUARNVALE_EMBEDDED
-int main(int argc, char **argv) {
-    // A line that asks for the list, or that cannot be played, stops here:
-    // before the window opens and before anything is written.
-    const commandline line = readcommandline(osfile::arguments(argc, argv));
-    if (line.stop) {
-        tellplayer(line.text.c_str(), line.exitcode != 0);
-        return line.exitcode;
-    }
-    choosemap(line.options);
-    return run();
-}
+int main(int argc, char **argv) { return program(argc, argv); }
 #endif

@@ -4,7 +4,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "crash.h"
 
 ErrorLevel level = {1};
 
@@ -34,6 +37,13 @@ static void emit(const char *prefix, const char *info, const char *suffix, va_li
     std::string format = colours ? prefix : "";
     format += info;
     format += colours ? suffix : "\n";
+    // A copy for a crash report (the last lines before a crash tell most).
+    char line[512];
+    va_list copy;
+    va_copy(copy, args);
+    vsnprintf(line, sizeof(line), info, copy);
+    va_end(copy);
+    crash::logline(line, strlen(line));
     vprintf(format.c_str(), args);
 }
 

@@ -59,7 +59,7 @@ class gamestate : public ::testing::EmptyTestEventListener {
             keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col), keep(closed),
             keep(current);
         // Menus and settings
-        keep(p), keep(page), keep(pagem), keep(vsync), keep(cfg), keep(level.value);
+        keep(p), keep(page), keep(pagem), keep(vsync), keep(cfg), keep(config::replaying), keep(level.value);
         // The world scene
         keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
             keep(world.world), keep(world.paused);
@@ -85,6 +85,7 @@ class gamestate : public ::testing::EmptyTestEventListener {
         TestSetScripted(false);
         TestSetTime(-1);
         TestSetMonitorRefreshRate(-1);
+        TestSetFrameObserver(nullptr, nullptr);
         SetTraceLogLevel(LOG_INFO);  // raylib's level at start
     }
 };

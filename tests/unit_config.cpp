@@ -502,3 +502,23 @@ TEST_F(config_file, a_read_only_file_is_left_alone) {
     ASSERT_EQ(stat("save.cfg", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
+
+// A replay takes the recorded settings, whatever the player's file says, and
+// never writes over it.
+TEST_F(config_file, recorded_settings_replace_the_file_and_leave_it_alone) {
+    const std::string players = "gr.fov=100\ngr.internalres=true\n";
+    write("save.cfg", players);
+    config c;
+    ASSERT_EQ(c.fov, 100);
+    c.loadtext("gr.internalres=false\r\ngr.distance=3\nhealth.sleep=true");  // no line end at the end
+    values want;
+    want.internalres = false;
+    want.viewdistance = 3;
+    want.healthsleep = true;
+    EXPECT_EQ(of(c), want) << "defaults but for the recorded lines (\"false\\r\" is not \"true\")";
+    c.load();
+    EXPECT_EQ(of(c), want) << "the player's file is not read again";
+    c.save();
+    EXPECT_EQ(read("save.cfg"), players);
+    config::replaying = false;
+}

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -253,6 +254,78 @@ TEST_F(core, target_fps_paces_real_frames) {
     EXPECT_GE(frames, 5.0 / 60 - 1e-4);
     EXPECT_GE(GetTime() - start, 5.0 / 60 - 1e-3);
     RecordProperty("seconds_for_5_frames_at_60", std::to_string(GetTime() - start));
+}
+
+// ---------------------------------------------------------------------------
+// Frames as the recorder sees them
+
+// What the game can read after a frame: the input state and the clock.
+struct readout {
+    bool w, button;
+    Vector2 mouse;
+    bool close;
+    double time;
+    float frameTime;
+    bool operator==(const readout &o) const {
+        return w == o.w && button == o.button && mouse.x == o.mouse.x && mouse.y == o.mouse.y && close == o.close &&
+               time == o.time && frameTime == o.frameTime;
+    }
+};
+readout readnow() {
+    return readout{IsKeyDown(KEY_W), IsMouseButtonDown(MOUSE_BUTTON_LEFT), GetMousePosition(), WindowShouldClose(),
+                   GetTime(), GetFrameTime()};
+}
+
+struct seenframe {
+    std::vector<FrameEvent> events;
+    long long clock;
+};
+void keepframe(const FrameEvent *events, int count, long long clock, void *user) {
+    static_cast<std::vector<seenframe> *>(user)->push_back(seenframe{std::vector<FrameEvent>(events, events + count), clock});
+}
+
+TEST_F(core, what_each_poll_applied_replays_to_the_same_input_and_clock) {
+    TestSetTime(-1);  // an earlier case may have left one
+    const long long start = llround(GetTime() * 1e6);  // the clock latched when the window opened
+    std::vector<seenframe> seen;
+    TestSetFrameObserver(keepframe, &seen);
+    std::vector<readout> live;
+    // A tap shorter than a frame, mouse moves and a button, a resize, the close button.
+    const std::function<void()> script[] = {
+        [] { TestKeyDown(KEY_W); },
+        [] { TestMouseMove(10, 20), TestMouseMove(30.5f, 40), TestMouseButton(MOUSE_BUTTON_LEFT, true); },
+        [] { TestKeyUp(KEY_W), TestKeyDown(KEY_W), TestKeyUp(KEY_W); },
+        [] { TestMouseButton(MOUSE_BUTTON_LEFT, false), SetWindowSize(300, 180); },
+        [] {},
+        [] { TestRequestClose(); },
+    };
+    for (size_t i = 0; i < std::size(script); i++) {
+        script[i]();
+        TestSetTime(2.0 + (double)i / 64 + (i >= 3 ? 0.25 : 0.0));  // whole microseconds
+        frame();
+        live.push_back(readnow());
+    }
+    ASSERT_EQ(seen.size(), std::size(script));
+    EXPECT_EQ(seen[2].events.size(), 3u) << "every key event of the frame";
+    EXPECT_EQ(seen[5].events.back().kind, FRAME_CLOSE);
+
+    // Back through the same seam in a window of its own.
+    TestSetFrameObserver(nullptr, nullptr);
+    TestSetScripted(false);
+    CloseWindow();
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_WINDOW_RESIZABLE);
+    InitWindow(WIN_W, WIN_H, "core test");
+    ASSERT_TRUE(IsWindowReady());
+    TestSetScripted(true);
+    TestSetTime(-1);
+    TestStartClock(start);
+    for (size_t i = 0; i < seen.size(); i++) {
+        TestQueueFrame(seen[i].events.data(), (int)seen[i].events.size(), seen[i].clock);
+        frame();
+        const readout again = readnow();
+        EXPECT_TRUE(again == live[i]) << "frame " << i << ": time " << again.time << " vs " << live[i].time
+                                      << ", frame time " << again.frameTime << " vs " << live[i].frameTime;
+    }
 }
 
 // ---------------------------------------------------------------------------

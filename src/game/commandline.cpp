@@ -55,6 +55,25 @@ std::string takeseed(launchoptions &o, const char *seed) {
     return "";
 }
 
+#ifdef QUARNVALE_FLIGHT_RECORDER
+// Files the player names are found (or made) where they were when they named them.
+template <std::string flightrec::options::*field>
+std::string takepath(launchoptions &o, const char *file) {
+    o.recorder.*field = osfile::absolute(file, startfolder());
+    return "";
+}
+
+std::string takeuntil(launchoptions &o, const char *frame) {
+    char *end = nullptr;
+    errno = 0;
+    const long long n = strtoll(frame, &end, 10);
+    if (!isdigit((unsigned char)*frame) || *end != '\0' || errno != 0)
+        return std::string("--until needs a frame number, not \"") + frame + "\"";
+    o.recorder.until = n;
+    return "";
+}
+#endif
+
 // Read before every other option (readcommandline).
 std::string takehelp(launchoptions &, const char *) { return ""; }
 
@@ -62,6 +81,15 @@ const option options[] = {
     {"--map", "FILE", "play FILE as the map: a 1024 x 1024 8-bit grey PNG, one tile id per pixel (see docs/maps.md)",
      takemap},
     {"--generate", "[SEED]", "play the generated world number SEED, -32768 to 32767 (0 when left out)", takeseed},
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    {"--record", "FILE", "write a recording of this run to FILE at its end (see docs/reliability.md)",
+     takepath<&flightrec::options::record>},
+    {"--replay", "FILE", "play the recording FILE back frame for frame and check where it ends",
+     takepath<&flightrec::options::replay>},
+    {"--until", "N", "with --replay: stop after frame N", takeuntil},
+    {"--screenshot", "OUT.png", "with --replay: save the last frame drawn as OUT.png",
+     takepath<&flightrec::options::screenshot>},
+#endif
     {"--help", nullptr, "show this list and quit", takehelp},
 };
 
@@ -150,5 +178,9 @@ commandline readcommandline(const std::vector<std::string> &args) {
         const std::string why = o->take(c.options, argument);
         if (!why.empty()) return refused(why, false);
     }
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    const std::string why = flightrec::checkoptions(c.options.recorder);
+    if (!why.empty()) return refused(why, false);
+#endif
     return c;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flightrec.h"
+
 // Where the tile map comes from.
 enum class mapsource { drawn, file, generated };
 
@@ -12,6 +14,7 @@ struct launchoptions {
     mapsource source = mapsource::drawn;
     std::string mapfile;  // the player's map, an absolute path (source file)
     short seed = 0;       // the world number (source generated), as the world keeps it
+    flightrec::options recorder;  // --record, --replay, --until, --screenshot (absolute paths)
 };
 
 // The outcome of reading the command line: play with `options`, or stop

@@ -1,15 +1,25 @@
 // The application shell: start-up, one frame, scene switching and shutdown.
 #include "game/game.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/assetpath.h"
 #include "config.h"
 #include "folders.h"
+#include "game/scenes/world/world.h"
+#include "game/commandline.h"
+#include "crash.h"
+#include "game/flightrec.h"
 #include "osfile.h"
 #include "rlgl.h"
 #include "game/scenes/scenes.h"
 #include "term.h"
+
+#ifndef QUARNVALE_COMMIT
+#define QUARNVALE_COMMIT "unknown"
+#endif
 
 float winwidth = 0, winheight = 0;
 float prevresx = 0, prevresy = 0;
@@ -132,6 +142,10 @@ void init() {
 
     menufont = LoadFont(assetpath("res/fonts/dos.fnt"));
     SetTextureFilter(menufont.texture, TEXTURE_FILTER_POINT);
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    // From the first frame on, whoever drives the frames.
+    flightrec::begin();
+#endif
 }
 
 // Carries out a requested scene change; an unknown target stays pending.
@@ -240,6 +254,24 @@ void loop() {
     close();
 }
 
+// Crash reports go beside the settings file.
+void installcrashreport() {
+    std::string dir = osfile::workingdirectory();
+    const char *slash = strrchr(savefile, '/');
+    if (slash != nullptr) dir = savefile[0] == '/' ? std::string(savefile, slash) : dir + "/" + std::string(savefile, slash);
+    crash::install(dir.c_str(), VERSION.c_str(), QUARNVALE_COMMIT, platformname());
+}
+
+const char *platformname() {
+#if defined(__EMSCRIPTEN__)
+    return "browser";
+#elif defined(_WIN32)
+    return "windows";
+#else
+    return "linux";
+#endif
+}
+
 int run() {
     // Without its data the game would show an empty world and say nothing.
     if (!checkfolders()) return nogamefolderexit;
@@ -249,4 +281,25 @@ int run() {
     if (!IsWindowReady()) return nowindowexit;
     loop();
     return 0;
+}
+
+int program(int argc, char **argv) {
+    // A line that asks for the list, or that cannot be played, stops here:
+    // before the window opens and before anything is written.
+    const commandline line = readcommandline(osfile::arguments(argc, argv));
+    if (line.stop) {
+        tellplayer(line.text.c_str(), line.exitcode != 0);
+        return line.exitcode;
+    }
+    choosemap(line.options);
+    installcrashreport();
+#ifdef QUARNVALE_FLIGHT_RECORDER
+    const flightrec::options &o = line.options.recorder;
+    if (!o.replay.empty()) return flightrec::replay(o);
+    const int code = run();
+    if (code == 0 && !o.record.empty() && !flightrec::save(o.record)) return 1;
+    return code;
+#else
+    return run();
+#endif
 }

@@ -34,6 +34,7 @@ extern bool closed;
 constexpr int fallbackrate = 60;
 int refreshrate();
 
+// Start-up; the frames from then on are recorded in memory (flightrec.h).
 void init();
 void render();
 // Draws the off-screen frame over the whole window, opaque (inside BeginDrawing).
@@ -44,6 +45,14 @@ void updateclra();
 void loop();
 // The whole program: start-up, frames until the window closes, shutdown.
 int run();
+// The program as main runs it: the command line (refused or answered before
+// anything opens), then a game (recorded, and written out with --record) or
+// a replay.
+int program(int argc, char **argv);
+// Makes a fault leave a report beside the settings file (crash.h).
+void installcrashreport();
+// "linux", "windows" or "browser", as reports and recordings name it.
+const char *platformname();
 // run()'s exit code when no window could be made.
 constexpr int nowindowexit = 3;
 // run()'s exit code when the game's data (res/) is found neither in the

@@ -8,7 +8,9 @@
 #include "raymath.h"
 #include "rplatform.h"
 #include "rtest.h"
+#include "rframe.h"
 #include "osfile.h"
+#include "crash.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -55,7 +57,13 @@ struct Core {
     char releaseButtonNext[MAX_MOUSE_BUTTONS] = {};
     Vector2 mouse = {};
 
-    double current = 0, previous = 0, update = 0, draw = 0, frame = 0, target = 0;
+    double current = 0, target = 0;  // the live clock at the frame's end, for pacing
+    // The clock the game reads (GetTime), latched at each input poll in whole
+    // microseconds so that a replay gives it back exactly, and the time
+    // between the last two latches (GetFrameTime).
+    long long clock = 0;
+    double frame = 0;
+    bool reportedFullscreen = false;  // as the last poll told the observer
     double deadline = -1;  // end of the last paced frame; below 0: no schedule yet
     int targetFPS = 0;
     unsigned long long frameCounter = 0;
@@ -68,26 +76,32 @@ int logLevel = LOG_INFO;
 // Input events, from the backend or the script, wait for the next poll: a
 // browser hands them over between frames, and the previous frame's state must
 // be kept before they apply.
-struct InputEvent {
-    enum Kind { KEY,
-                BUTTON,
-                MOVE } kind;
-    int code;
-    PlatformKeyAction action;
-    bool locked;
-    float x, y;
-};
-std::vector<InputEvent> platformEvents;
+std::vector<FrameEvent> platformEvents;
 
 // Test seam: scripted events, applied after the backend's
 struct Script {
     bool enabled = false;
     double time = -1.0;
     int refreshRate = -1;  // >= 0: what every monitor reports
-    std::vector<InputEvent> queue;
+    std::vector<FrameEvent> queue;
     bool close = false;
+    long long clock = -1;  // >= 0: what the next poll latches
 };
 Script T;
+
+// Whoever is told what each poll applied (the flight recorder), and what the
+// next poll will tell it; reserved once so a frame allocates nothing.
+struct Observer {
+    FrameObserver call = nullptr;
+    void *user = nullptr;
+    std::vector<FrameEvent> applied;
+};
+Observer O;
+
+void note(const FrameEvent &e)
+{
+    if (O.call != nullptr) O.applied.push_back(e);
+}
 
 // ---------------------------------------------------------------------------
 // Input, as events are applied at the poll
@@ -135,16 +149,40 @@ void onButton(int button, bool down)
     else release(C.currentButton, C.previousButton, C.releaseButtonNext, button);
 }
 
-void applyEvents(std::vector<InputEvent> &events)
+void resize(int width, int height);
+
+// Close and fullscreen are noted from the state the poll leaves, not here.
+void applyEvents(std::vector<FrameEvent> &events)
 {
-    for (const InputEvent &e : events) {
+    for (const FrameEvent &e : events) {
         switch (e.kind) {
-        case InputEvent::KEY: onKey(e.code, e.action, e.locked); break;
-        case InputEvent::BUTTON: onButton(e.code, e.action == PLATFORM_KEY_PRESS); break;
-        case InputEvent::MOVE: C.mouse = Vector2{ e.x, e.y }; break;
+        case FRAME_KEY: onKey(e.code, (PlatformKeyAction)e.value, e.locked != 0); break;
+        case FRAME_BUTTON: onButton(e.code, e.value != 0); break;
+        case FRAME_MOVE: C.mouse = Vector2{ e.x, e.y }; break;
+        case FRAME_RESIZE: resize(e.code, e.value); continue;  // noted there
+        case FRAME_FULLSCREEN: C.fullscreen = e.value != 0; continue;
+        case FRAME_CLOSE: C.closeRequested = true; continue;
+        default: continue;
         }
+        note(e);
     }
     events.clear();
+}
+
+long long microseconds(double seconds) { return llround(seconds * 1e6); }
+
+// The clock the game reads from now on.
+void latchClock(long long clock)
+{
+    C.frame = (double)(clock - C.clock) / 1e6;
+    C.clock = clock;
+}
+
+// The clock that paces frames: the script's while it sets one.
+double liveTime()
+{
+    if (T.enabled && T.time >= 0.0) return T.time;
+    return PlatformGetTime();
 }
 
 void setupViewport(int width, int height)
@@ -170,16 +208,25 @@ void pollInputEvents()
 
     PlatformPollEvents();
     applyEvents(platformEvents);
+    C.fullscreen = PlatformIsFullscreen();
     if (T.enabled) {
         applyEvents(T.queue);
         C.closeRequested |= T.close;
         T.close = false;
     }
-    C.fullscreen = PlatformIsFullscreen();
+    latchClock(T.enabled && T.clock >= 0 ? T.clock : microseconds(C.current));
+    T.clock = -1;
 
     // A close request is seen for one frame only
     C.shouldClose = C.closeRequested;
     C.closeRequested = false;
+    if (O.call != nullptr) {
+        if (C.fullscreen != C.reportedFullscreen) note(FrameEvent{ FRAME_FULLSCREEN, 0, C.fullscreen ? 1 : 0, 0, 0, 0 });
+        if (C.shouldClose) note(FrameEvent{ FRAME_CLOSE, 0, 0, 0, 0, 0 });
+        O.call(O.applied.data(), (int)O.applied.size(), C.clock, O.user);
+        O.applied.clear();
+    }
+    C.reportedFullscreen = C.fullscreen;
 }
 
 // A monitor's video mode; all zero for one that is not there
@@ -207,27 +254,33 @@ const char *lastPathSeparator(const char *path)
 
 void CoreKeyEvent(int key, PlatformKeyAction action, bool locked)
 {
-    if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::KEY, key, action, locked, 0, 0 });
+    if (!T.enabled) platformEvents.push_back(FrameEvent{ FRAME_KEY, key, action, locked ? 1 : 0, 0, 0 });
 }
 
 void CoreMouseButtonEvent(int button, bool down)
 {
-    PlatformKeyAction action = down ? PLATFORM_KEY_PRESS : PLATFORM_KEY_RELEASE;
-    if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::BUTTON, button, action, false, 0, 0 });
+    if (!T.enabled) platformEvents.push_back(FrameEvent{ FRAME_BUTTON, button, down ? 1 : 0, 0, 0, 0 });
 }
 
 void CoreMouseMoveEvent(float x, float y)
 {
-    if (!T.enabled) platformEvents.push_back(InputEvent{ InputEvent::MOVE, 0, PLATFORM_KEY_RELEASE, false, x, y });
+    if (!T.enabled) platformEvents.push_back(FrameEvent{ FRAME_MOVE, 0, 0, 0, x, y });
 }
 
-void CoreResizeEvent(int width, int height)
+// At once, even mid-frame (a fullscreen switch resizes inside the call), and
+// noted for the next poll's observer.
+void CoreResizeEvent(int width, int height) { resize(width, height); }
+
+namespace {
+void resize(int width, int height)
 {
     setupViewport(width, height);
     C.currentFbo = Size{ width, height };
     C.resizedLastFrame = true;
     C.screen = Size{ width, height };
+    note(FrameEvent{ FRAME_RESIZE, width, height, 0, 0, 0 });
 }
+}  // namespace
 
 void CoreCloseEvent(void) { C.closeRequested = true; }
 
@@ -250,6 +303,14 @@ static void EmitLog(int level, const char *text, va_list args)
     case LOG_FATAL: prefix = "FATAL: "; break;
     default: break;
     }
+    // A copy for a crash report (the last lines before a crash tell most).
+    char line[512];
+    va_list copy;
+    va_copy(copy, args);
+    int n = snprintf(line, sizeof(line), "%s", prefix);
+    vsnprintf(line + n, sizeof(line) - (size_t)n, text, copy);
+    va_end(copy);
+    crash::logline(line, strlen(line));
     fputs(prefix, stdout);
     vfprintf(stdout, text, args);
     fputc('\n', stdout);
@@ -437,6 +498,7 @@ void InitWindow(int width, int height, const char *title)
     fresh.targetFPS = C.targetFPS;
     C = fresh;
     platformEvents.clear();
+    O.applied.clear();
     C.screen = Size{ width, height };
     C.currentFbo = C.screen;
 
@@ -445,6 +507,7 @@ void InitWindow(int width, int height, const char *title)
     info.screenHeight = height;
     if (!PlatformOpenWindow(PlatformWindowSpec{ width, height, title ? title : "", C.flags }, &info)) return;
     C.screen = Size{ info.screenWidth, info.screenHeight };
+    C.clock = microseconds(liveTime());
     C.display = Size{ info.displayWidth, info.displayHeight };
     C.render = Size{ info.renderWidth, info.renderHeight };
     C.currentFbo = C.render;
@@ -466,7 +529,7 @@ void InitWindow(int width, int height, const char *title)
     snprintf(C.basePath, sizeof(C.basePath), "%s", GetWorkingDirectory());
     TraceLog(LOG_INFO, "SYSTEM: Working Directory: %s", C.basePath);
 
-    C.previous = GetTime();
+    C.reportedFullscreen = C.fullscreen;
 }
 
 void CloseWindow(void)
@@ -542,13 +605,7 @@ void ClearBackground(Color color)
     rlClearScreenBuffers();
 }
 
-void BeginDrawing(void)
-{
-    C.current = GetTime();
-    C.update = C.current - C.previous;
-    C.previous = C.current;
-    rlLoadIdentity();
-}
+void BeginDrawing(void) { rlLoadIdentity(); }
 
 static void ScreenshotKey(void);
 
@@ -563,10 +620,7 @@ void EndDrawing(void)
     if (!kept) ScreenshotKey();
     PlatformSwapBuffers();
 
-    C.current = GetTime();
-    C.draw = C.current - C.previous;
-    C.previous = C.current;
-    C.frame = C.update + C.draw;
+    C.current = liveTime();
 
     // Where the platform has its own frame clock (the browser's animation
     // frame, which also presents the frame) it paces. Elsewhere frames end on
@@ -577,14 +631,10 @@ void EndDrawing(void)
     else if (T.enabled || C.target <= 0) C.deadline = -1;
     else {
         C.deadline = NextFrameDeadline(C.deadline, C.current, C.target);
-        PaceWaitFor(C.deadline - GetTime());
+        PaceWaitFor(C.deadline - liveTime());
         waited = true;
     }
-    if (waited) {
-        C.current = GetTime();
-        C.frame += C.current - C.previous;
-        C.previous = C.current;
-    }
+    if (waited) C.current = liveTime();
 
     pollInputEvents();
 
@@ -612,8 +662,8 @@ float GetFrameTime(void) { return (float)C.frame; }
 
 double GetTime(void)
 {
-    if (T.enabled && T.time >= 0.0) return T.time;
-    return PlatformGetTime();
+    if ((T.enabled && T.time >= 0.0) || !C.ready) return liveTime();
+    return (double)C.clock / 1e6;
 }
 
 int GetFPS(void)
@@ -981,19 +1031,26 @@ void TestSetScripted(bool enabled)
     T.enabled = enabled;
     T.queue.clear();
     T.close = false;
+    T.clock = -1;
 }
 
 bool TestIsScripted(void) { return T.enabled; }
-void TestKeyDown(int key) { T.queue.push_back(InputEvent{ InputEvent::KEY, key, PLATFORM_KEY_PRESS, false, 0, 0 }); }
-void TestKeyUp(int key) { T.queue.push_back(InputEvent{ InputEvent::KEY, key, PLATFORM_KEY_RELEASE, false, 0, 0 }); }
-void TestMouseMove(float x, float y)
+void TestKeyDown(int key) { T.queue.push_back(FrameEvent{ FRAME_KEY, key, PLATFORM_KEY_PRESS, 0, 0, 0 }); }
+void TestKeyUp(int key) { T.queue.push_back(FrameEvent{ FRAME_KEY, key, PLATFORM_KEY_RELEASE, 0, 0, 0 }); }
+void TestMouseMove(float x, float y) { T.queue.push_back(FrameEvent{ FRAME_MOVE, 0, 0, 0, x, y }); }
+void TestMouseButton(int button, bool down) { T.queue.push_back(FrameEvent{ FRAME_BUTTON, button, down ? 1 : 0, 0, 0, 0 }); }
+void TestQueueFrame(const FrameEvent *events, int count, long long clockMicroseconds)
 {
-    T.queue.push_back(InputEvent{ InputEvent::MOVE, 0, PLATFORM_KEY_RELEASE, false, x, y });
+    for (int i = 0; i < count; i++) T.queue.push_back(events[i]);
+    T.clock = clockMicroseconds;
 }
-void TestMouseButton(int button, bool down)
+void TestStartClock(long long clockMicroseconds) { C.clock = clockMicroseconds; }
+void TestSetFrameObserver(FrameObserver observer, void *user)
 {
-    PlatformKeyAction action = down ? PLATFORM_KEY_PRESS : PLATFORM_KEY_RELEASE;
-    T.queue.push_back(InputEvent{ InputEvent::BUTTON, button, action, false, 0, 0 });
+    O.call = observer;
+    O.user = user;
+    O.applied.clear();
+    if (observer != nullptr) O.applied.reserve(256);
 }
 void TestRequestClose(void) { T.close = true; }
 void TestSetTime(double seconds) { T.time = seconds; }

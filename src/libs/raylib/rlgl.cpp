@@ -6,6 +6,7 @@
 #include "rinternal.h"
 #include "raymath.h"
 #include "rlgl_dialect.h"
+#include "crash.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -628,6 +629,8 @@ void rlLoadExtensions(void *loader)
     TraceLog(LOG_INFO, "    > Renderer: %s", (const char *)glGetString(GL_RENDERER));
     TraceLog(LOG_INFO, "    > Version:  %s", (const char *)glGetString(GL_VERSION));
     TraceLog(LOG_INFO, "    > GLSL:     %s", (const char *)glGetString(GL_SHADING_LANGUAGE_VERSION));
+    crash::setgl((const char *)glGetString(GL_VENDOR), (const char *)glGetString(GL_RENDERER),
+                 (const char *)glGetString(GL_VERSION));
     TraceLog(LOG_INFO, "GL: VAO functions available (core in OpenGL 3.3)");
     TraceLog(LOG_INFO, "GL: NPOT textures available (core in OpenGL 3.3), full NPOT textures supported");
 }
