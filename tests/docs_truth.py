@@ -47,6 +47,8 @@ for root, dirs, files in os.walk(os.path.join(repo, "src")):
 
 
 def exists(name):
+    if name.endswith("*") and "/" not in name:  # a module by its stem: replayfile.*
+        return any(n.startswith(name[:-1]) for n in names_in_tree)
     if "*" in name or "/" in name.rstrip("/"):  # a path from the top: src/term.*
         base = name.rstrip("/")
         if "*" in base:
@@ -55,8 +57,6 @@ def exists(name):
             return any(f.startswith(stem) for f in os.listdir(os.path.join(repo, folder)))
         return os.path.exists(os.path.join(repo, base)) or os.path.basename(base) + (
             "/" if name.endswith("/") else "") in names_in_tree
-    if name.endswith("*"):  # a module by its stem: replayfile.*
-        return any(n.startswith(name[:-1]) for n in names_in_tree)
     return name in names_in_tree or os.path.exists(os.path.join(repo, name))
 
 
