@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench
+.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test
 
 all: build
 
@@ -78,7 +78,7 @@ screenshots:
 	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-linux build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to
@@ -169,3 +169,18 @@ package:
 package-test: package
 	@$(SETUP) tour
 	@bash tests/system/apt.sh $$(ls build-deb/quarnvale_[0-9]*.deb) .
+
+# The archive for Linux players on any distribution (glibc 2.34 or newer):
+# ./quarnvale-<version>-linux-x86_64.tar.gz (built in build-linux/)
+VERSION = $(shell bash scripts/release-version.sh)
+LINUX_TARBALL = build-linux/quarnvale-$(VERSION)-linux-x86_64.tar.gz
+linux-tarball:
+	@$(SETUP) game
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/linux-tarball.sh build-linux
+
+# That archive played in a minimal Debian root made by mmdebstrap (kept in
+# ~/.cache/quarnvale/bareroot for the next run; root only: CI)
+bareroot-test: linux-tarball
+	@$(SETUP) bareroot
+	@bash tests/release/tarball.sh $(LINUX_TARBALL)
+	@bash tests/release/bareroot.sh $(LINUX_TARBALL)
