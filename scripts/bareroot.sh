@@ -16,7 +16,7 @@ if [ "$(cat "$root/.quarnvale-bareroot" 2>/dev/null)" = "$stamp" ]; then
   echo "$root"; exit 0
 fi
 # A test that was killed may have left /proc mounted in an old root.
-findmnt -rno TARGET | grep "^$root/" | sort -r | xargs -r -n1 umount -l
+findmnt -rno TARGET | { grep "^$root/" || true; } | sort -r | xargs -r -n1 umount -l
 rm -rf --one-file-system "$root"
 mkdir -p "$(dirname "$root")"
 # Debian's archive as this machine reaches it; Release files of a snapshot

@@ -9,8 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build-linux}")
 dest=${2:-.}
-# The oldest glibc the archive runs on, checked by tests/system/portable.sh
-GLIBC_OLDEST=2.34
+# The oldest glibc the archive runs on (its README says so; tests/release/tarball.sh checks it)
+GLIBC_OLDEST=$(cat packaging/linux/oldest-glibc)
 
 if [ ! -f "$out/build.ninja" ]; then
   # Build paths stay out of the program, so that any checkout gives its bytes.
@@ -45,7 +45,7 @@ done
 
 # Same bytes from the same commit: entries sorted, dated by the commit, owned
 # by root, with modes that do not depend on the umask; gzip without a name or date
-when=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+when=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 chmod -R u=rwX,go=rX "$stage"
 tar -C "$out/tarball" --sort=name --owner=0 --group=0 --numeric-owner --format=gnu \
   --mtime="@$when" -cf - "$name" | gzip -9n >"$out/$name.tar.gz"
