@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test
+.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test release
 
 all: build
 
@@ -184,3 +184,11 @@ bareroot-test: linux-tarball
 	@$(SETUP) bareroot
 	@bash tests/release/tarball.sh $(LINUX_TARBALL)
 	@bash tests/release/bareroot.sh $(LINUX_TARBALL)
+
+# Every way to play from the commit checked out (a clean tree), built afresh
+# in build-dist/ into dist/: the source tarball, the Debian source and binary
+# packages, the Linux tarball, the Windows and browser zips, release notes
+# and SHA256SUMS; the same bytes on every run
+release:
+	@$(SETUP) game web windows package
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/release.sh dist
