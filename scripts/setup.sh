@@ -11,7 +11,7 @@
 #   debsrc   checking the package: lintian, AppStream (make test)
 #   bench    the benchmarks (make bench)
 #   fuzz     the libFuzzer targets (make fuzz)
-#   bareroot a minimal Debian root to play the Linux tarball in (make test-bareroot)
+#   bareroot a minimal Debian root to play the Linux tarball in (make bareroot-test)
 # Usage: setup.sh [GROUP | PACKAGE]...   (no argument: every group)
 # An argument that names no group is taken as a Debian package to install.
 # Idempotent: only missing packages are installed, so a second run takes a moment.
@@ -31,7 +31,7 @@ group_packages() {
     debsrc) echo dpkg-dev lintian appstream ;;
     bench) echo xvfb xauth python3 python3-matplotlib ;;
     fuzz) echo clang libclang-rt-dev ;;
-    bareroot) echo mmdebstrap xvfb xauth xdotool imagemagick ;;
+    bareroot) echo mmdebstrap xvfb xauth xdotool xautomation imagemagick ;;
     *) return 1 ;;
   esac
 }

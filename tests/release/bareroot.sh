@@ -70,15 +70,20 @@ chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$DISPLAY" 
 game=$!
 win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window"; cat "$shots/game.log"; exit 1; }
 x_focus "$win"
-sleep 2   # the first update builds the map
 
-# The world as the display shows it: sky above, textured ground below
-import -window "$win" "$shots/world.png" 2>/dev/null
-geometry=$(identify -format %wx%h "$shots/world.png" 2>/dev/null)
-w=${geometry%x*} h=${geometry#*x}
-distinct() { convert "$shots/world.png" -crop "${w}x$2+0+$1" +repage -format %k info:; }
-sky=$(distinct $((h / 20)) $((h / 10)) 2>/dev/null)
-ground=$(distinct $((h * 8 / 10)) $((h / 10)) 2>/dev/null)
+# The world as the display shows it: sky above, textured ground below. The
+# first update builds the map: until then the window is one colour.
+geometry="" w=0 h=0 sky="" ground=""
+distinct() { convert "$shots/world.png" -crop "${w}x$2+0+$1" +repage -format %k info: 2>/dev/null; }
+for i in $(seq 120); do
+  import -window "$win" "$shots/world.png" 2>/dev/null || continue
+  geometry=$(identify -format %wx%h "$shots/world.png" 2>/dev/null)
+  w=${geometry%x*} h=${geometry#*x}
+  sky=$(distinct $((h / 20)) $((h / 10)))
+  ground=$(distinct $((h * 8 / 10)) $((h / 10)))
+  [ "${ground:-0}" -gt 20 ] && break
+  sleep 0.5
+done
 check "a window of the game's size was shown ($geometry)" [ "${w:-0}" -ge 320 ] && [ "${h:-0}" -ge 200 ]
 check "the top of the picture is sky (${sky:-no} colours)" [ "${sky:-0}" -ge 1 ] && [ "${sky:-9999}" -lt 400 ]
 check "the bottom is textured ground (${ground:-no} colours)" [ "${ground:-0}" -gt 20 ]
