@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test release
+.PHONY: all setup game build run test bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test release release-test
 
 all: build
 
@@ -192,3 +192,8 @@ bareroot-test: linux-tarball
 release:
 	@$(SETUP) game web windows package
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/release.sh dist
+
+# Every artifact in dist/ checked as its player meets it (root only: CI)
+release-test:
+	@$(SETUP) tour bareroot web windows package
+	@bash tests/release/all.sh dist build-dist/win
