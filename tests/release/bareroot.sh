@@ -37,7 +37,7 @@ cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   mountpoint -q "$root/proc" && umount "$root/proc"
   rm -rf --one-file-system "${root:?}$rel"
-  [ -n "$shots" ] && rm -rf "$shots"
+  [ -n "$shots" ] && [ -z "${KEEP_SHOTS:-}" ] && rm -rf "$shots"
 }
 trap cleanup EXIT
 mkdir -p "$root$rel"
@@ -88,31 +88,38 @@ check "a window of the game's size was shown ($geometry)" [ "${w:-0}" -ge 320 ] 
 check "the top of the picture is sky (${sky:-no} colours)" [ "${sky:-0}" -ge 1 ] && [ "${sky:-9999}" -lt 400 ]
 check "the bottom is textured ground (${ground:-no} colours)" [ "${ground:-0}" -gt 20 ]
 
-# Walk, then the menu, then quit. Standing still, the picture changes a
-# little too (the grass is repainted); walking changes it much more.
-changed() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
+# Sprint, then the menu, then quit. The grass is repainted every second but
+# stays green: where the green ground below the horizon ends moves only when
+# the eye does.
+grass() {
+  convert "$shots/$1.png" -crop "${w}x$((h / 6))+0+$((h * 5 / 12))" +repage \
+    -fx "(g>r+0.03 && g>b+0.03) ? 1 : 0" -threshold 50% "$shots/$1-grass.png"
+}
+changed() {  # changed A B [grass]: how many pixels differ
+  local a=$1 b=$2
+  [ -n "${3:-}" ] && { grass "$a"; grass "$b"; a=$a-grass b=$b-grass; }
+  compare -metric AE "$shots/$a.png" "$shots/$b.png" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1
+}
+sleep 1
+import -window "$win" "$shots/still1.png" 2>/dev/null
 sleep 0.8
-import -window "$win" "$shots/still.png" 2>/dev/null
-standing=$(changed world still)
-x_hold 0.8 w
+import -window "$win" "$shots/still2.png" 2>/dev/null
+standing=$(changed still1 still2 grass)
+x_hold 1 Shift_L w
 import -window "$win" "$shots/walked.png" 2>/dev/null
-moved=$(changed still walked)
-check "walking moves the view ($moved pixels changed, $standing standing still)" \
-  [ "${moved:-0}" -gt $((${standing:-0} * 5 + 1000)) ]
+moved=$(changed still2 walked grass)
+check "sprinting moves the view (the grass's edges: $moved pixels changed, $standing standing still)" \
+  [ "${moved:-0}" -gt $((${standing:-0} * 5 + 200)) ]
 x_hold 0.2 Escape
 sleep 0.5
 import -window "$win" "$shots/menu.png" 2>/dev/null
 x_hold 0.2 Escape
 menu=$(changed walked menu)
-check "Escape opens the menu over the world ($menu pixels changed)" \
-  [ "${menu:-0}" -gt $((${standing:-0} * 5 + 1000)) ]
-rc=timeout
-for try in 1 2 3; do
-  x_hold 0.4 Alt_L F4
-  if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
-done
+check "Escape opens the menu over the world ($menu of $((w * h)) pixels changed)" \
+  [ "${menu:-0}" -gt $((w * h * 9 / 10)) ]
+x_quit "$game"
 game=""
-check "Left Alt + F4 quits with exit code 0 (got $rc)" [ "$rc" = 0 ]
+check "Left Alt + F4 quits with exit code 0 (got $X_RC)" [ "$X_RC" = 0 ]
 check "the game saved its settings in its folder" [ -s "$root$dir/save.cfg" ]
 
 if [ "$fails" -gt 0 ]; then
