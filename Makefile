@@ -141,8 +141,9 @@ sanitize:
 	cmake --build build-asan -j2
 	@# The end-to-end scripts stay with `make test`: they wait for windows and
 	@# screenshots with time limits that the sanitizer slowdown throws off.
-	@# The browser tests play the WebAssembly build, which these flags do not touch.
-	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web|wine|debsrc)_"
+	@# The browser tests play the WebAssembly build, which these flags do not touch,
+	@# and the release_ cases a Release build of their own.
+	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web|wine|debsrc|release)_"
 
 # Every asset under res/ damaged in every way, one run of the game each
 sweep: build

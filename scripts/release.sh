@@ -9,7 +9,8 @@
 #   quarnvale-<v>-web.zip                     the browser build
 #   quarnvale-<v>-release-notes.txt           the changelog's newest entry
 #   SHA256SUMS                                the checksums of all of them
-# Every date is the commit's (SOURCE_DATE_EPOCH), so two runs give the same bytes.
+# Every date is the commit's (SOURCE_DATE_EPOCH), the Debian packages' the
+# changelog's, so two runs give the same bytes.
 # Build trees: build-dist/ (made afresh each run).
 # Usage: release.sh [DIST]   (dist by default)
 set -euo pipefail
@@ -43,7 +44,9 @@ step "Debian source and binary packages (dpkg-buildpackage in build-dist/deb)"
 mkdir -p "$work/deb"
 cp "$dist/$orig" "$work/deb/"
 tar -xzf "$work/deb/$orig" -C "$work/deb"
-(cd "$work/deb/quarnvale-$version" &&
+# Dated by the changelog, as dpkg-buildpackage dates a packager's build of
+# the same source: not by the commit.
+(cd "$work/deb/quarnvale-$version" && env -u SOURCE_DATE_EPOCH \
   DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)} dpkg-buildpackage -us -uc) >"$work/deb.log" 2>&1 ||
   { tail -n 40 "$work/deb.log"; exit 1; }
 # Not the .buildinfo and .changes: they record when and where this build ran.
