@@ -5,7 +5,7 @@
 #                     played in a minimal Debian root (bareroot.sh)
 #   source package    unpacked and built offline into the released .deb (source.sh)
 #   .deb              installed with apt, played from its menu entry's command as a
-#                     new user, removed (tests/system/apt.sh)
+#                     new user, removed (tests/system/apt.sh), purged
 #   Windows zip       unpacked into a folder named with a space and a non-ASCII
 #                     letter and played there under Wine (tests/windows/package.sh)
 #   browser zip       unpacked, served by python3 -m http.server, played in
@@ -47,6 +47,11 @@ part "Linux tarball" bash "$repo/tests/release/tarball.sh" "$tarball"
 part "Linux tarball in a bare root" bash "$repo/tests/release/bareroot.sh" "$tarball"
 part "source package" bash "$repo/tests/release/source.sh" "$dist"
 part ".deb with apt" bash -c 'cd "$1" && bash "$2/tests/system/apt.sh" "$3" "$2"' _ "$work" "$repo" "$(one 'quarnvale_*_amd64.deb')"
+purged() {
+  apt-get purge -y quarnvale >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
+  ! dpkg-query -W -f='${Status}' quarnvale 2>/dev/null | grep -qv not-installed
+}
+part ".deb purged, dpkg keeps no trace" purged
 
 x_ensure_display || exit 1
 export WINEPREFIX=$work/wineprefix
