@@ -47,9 +47,13 @@ part "Linux tarball" bash "$repo/tests/release/tarball.sh" "$tarball"
 part "Linux tarball in a bare root" bash "$repo/tests/release/bareroot.sh" "$tarball"
 part "source package" bash "$repo/tests/release/source.sh" "$dist"
 part ".deb with apt" bash -c 'cd "$1" && bash "$2/tests/system/apt.sh" "$3" "$2"' _ "$work" "$repo" "$(one 'quarnvale_*_amd64.deb')"
+# apt.sh removed it; dpkg forgets it once purged (apt no longer knows a
+# package installed from a file, so dpkg is asked)
 purged() {
-  apt-get purge -y quarnvale >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
-  ! dpkg-query -W -f='${Status}' quarnvale 2>/dev/null | grep -qv not-installed
+  dpkg --purge quarnvale >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; return 1; }
+  local state
+  state=$(dpkg-query -W -f='${db:Status-Status}' quarnvale 2>/dev/null)
+  [ -z "$state" ] || [ "$state" = not-installed ]
 }
 part ".deb purged, dpkg keeps no trace" purged
 
