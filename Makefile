@@ -78,7 +78,7 @@ screenshots:
 	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-linux build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-linux build-dist build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to
