@@ -10,7 +10,7 @@ GEN ?= Ninja
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
 CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
 
-.PHONY: all setup game build run test check bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench
+.PHONY: all setup game build run test check bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test release release-test
 
 all: build
 
@@ -86,7 +86,7 @@ screenshots:
 	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-linux build-dist build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
 # The game in a browser (WebAssembly + WebGL 2): the page goes to
@@ -148,8 +148,9 @@ sanitize:
 	cmake --build build-asan -j2
 	@# The end-to-end scripts stay with `make test`: they wait for windows and
 	@# screenshots with time limits that the sanitizer slowdown throws off.
-	@# The browser tests play the WebAssembly build, which these flags do not touch.
-	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web|wine|debsrc)_"
+	@# The browser tests play the WebAssembly build, which these flags do not touch,
+	@# and the release_ cases a Release build of their own.
+	@$(SANITIZER_ENV) bash scripts/test.sh build-asan -E "^(e2e|web|wine|debsrc|release)_"
 
 # Every asset under res/ damaged in every way, one run of the game each
 sweep: build
@@ -176,3 +177,30 @@ package:
 package-test: package
 	@$(SETUP) tour
 	@bash tests/system/apt.sh $$(ls build-deb/quarnvale_[0-9]*.deb) .
+
+# The archive for Linux players on any distribution (glibc 2.34 or newer):
+# ./quarnvale-<version>-linux-x86_64.tar.gz (built in build-linux/)
+LINUX_TARBALL = build-linux/quarnvale-$(VERSION)-linux-x86_64.tar.gz
+linux-tarball:
+	@$(SETUP) game
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/linux-tarball.sh build-linux
+
+# That archive played in a minimal Debian root made by mmdebstrap (kept in
+# ~/.cache/quarnvale/bareroot for the next run; root only: CI)
+bareroot-test: linux-tarball
+	@$(SETUP) bareroot
+	@bash tests/release/tarball.sh $(LINUX_TARBALL)
+	@bash tests/release/bareroot.sh $(LINUX_TARBALL)
+
+# Every way to play from the commit checked out (a clean tree), built afresh
+# in build-dist/ into dist/: the source tarball, the Debian source and binary
+# packages, the Linux tarball, the Windows and browser zips, release notes
+# and SHA256SUMS; the same bytes on every run
+release:
+	@$(SETUP) game web windows package
+	@QUARNVALE_WERROR=$(WERROR) bash scripts/release.sh dist
+
+# Every artifact in dist/ checked as its player meets it (root only: CI)
+release-test:
+	@$(SETUP) tour bareroot web windows package
+	@bash tests/release/all.sh dist build-dist/win

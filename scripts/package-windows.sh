@@ -28,12 +28,7 @@ assets | xargs -0 cp --parents -t "$stage"
 crlf() { sed 's/\r*$/\r/'; }
 sed "s/@VERSION@/$version/" packaging/windows/README.txt | crlf >"$stage/README.txt"
 # The game's terms: the licence paragraph of the Debian copyright file, unfolded
-{
-  echo "quarnvale $version"
-  sed -n 's/^Copyright: /Copyright /p' debian/copyright | head -1
-  echo
-  awk 'BEGIN { RS = "" } /^License: Expat\n/' debian/copyright | tail -n +2 | sed 's/^ \.$//; s/^ //'
-} | crlf >"$stage/LICENSE.txt"
+bash scripts/licence-text.sh "$version" | crlf >"$stage/LICENSE.txt"
 for lib in rapidjson:rapidjson-dev stb:libstb-dev tinyobjloader:libtinyobjloader-dev \
   mingw-w64-runtime-and-winpthreads:mingw-w64-x86-64-dev gcc-runtime-libstdc++-libgcc:gcc-mingw-w64-base; do
   crlf <"/usr/share/doc/${lib#*:}/copyright" >"$stage/licences/${lib%%:*}.txt"

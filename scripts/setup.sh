@@ -11,6 +11,7 @@
 #   debsrc   checking the package: lintian, AppStream (make test)
 #   bench    the benchmarks (make bench; a window manager for make windows-bench)
 #   fuzz     the libFuzzer targets (make fuzz)
+#   bareroot a minimal Debian root to play the Linux tarball in (make bareroot-test)
 # Usage: setup.sh [GROUP | PACKAGE]...   (no argument: every group)
 # An argument that names no group is taken as a Debian package to install.
 # Idempotent: only missing packages are installed, so a second run takes a moment.
@@ -30,10 +31,11 @@ group_packages() {
     debsrc) echo dpkg-dev lintian appstream ;;
     bench) echo xvfb xauth x11-utils python3 python3-matplotlib openbox ;;
     fuzz) echo clang libclang-rt-dev ;;
+    bareroot) echo mmdebstrap xvfb xauth xdotool xautomation imagemagick ;;
     *) return 1 ;;
   esac
 }
-ALL_GROUPS=(game tour test web windows package debsrc bench fuzz)
+ALL_GROUPS=(game tour test web windows package debsrc bench fuzz bareroot)
 
 [ $# -gt 0 ] || set -- "${ALL_GROUPS[@]}"
 groups=()

@@ -114,3 +114,16 @@ x_wait_exit() {
   done
   return 1
 }
+
+# x_quit PID: Left Alt + F4 to the focused game, held again if it is still
+# running (a heavily loaded machine may miss one short hold); sets X_RC to its
+# exit code, or "timeout". Call it directly, not in $(...).
+x_quit() {
+  local try
+  for try in 1 2 3; do
+    x_hold 0.4 Alt_L F4
+    x_wait_exit "$1" 20 && return 0
+  done
+  X_RC=timeout
+  return 1
+}

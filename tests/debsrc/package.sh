@@ -17,17 +17,7 @@ cd "$out" || exit 1
 
 source "$repo/tests/checks.bash"
 
-# as_builder CMD...: CMD as an ordinary user with no network, in a clean
-# environment.
-as_builder() {
-  local env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$out/home" LC_ALL=C.UTF-8
-    DEB_BUILD_OPTIONS="parallel=$(nproc)")
-  if [ "$(id -u)" -eq 0 ]; then
-    unshare --net -- setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${env[@]}" "$@"
-  else
-    unshare --user --map-current-user --net -- "${env[@]}" "$@"
-  fi
-}
+source "$repo/tests/debsrc/builder.bash"
 mkdir -p home
 [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$out" home
 

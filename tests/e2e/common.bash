@@ -20,14 +20,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 x_ensure_display || exit 1
 
 # quit_game: Left Alt + F4 to the game ($game); sets rc to the exit code (or
-# "timeout"). A heavily loaded machine may miss one short hold, so it tries a
+# "timeout"). A heavily loaded machine may miss one short hold: x_quit tries a
 # few times.
 quit_game() {
-  local try
-  rc=timeout
-  for try in 1 2 3; do
-    x_hold 0.4 Alt_L F4
-    if x_wait_exit "$game" 20; then rc=$X_RC; break; fi
-  done
+  x_quit "$game"
+  rc=$X_RC
   game=""
 }

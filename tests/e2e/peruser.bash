@@ -17,7 +17,7 @@ menu_command() {
 PLAY_RC=""
 PLAY_LOG=""
 play_installed() {
-  local dir=$1 win try
+  local dir=$1 win
   shift
   PLAY_LOG=$(mktemp /tmp/quarnvale-play-XXXXXX.log)
   (cd "$dir" && exec "$@") >"$PLAY_LOG" 2>&1 &
@@ -31,12 +31,8 @@ play_installed() {
   sleep 0.5
   x_hold 0.2 F5
   x_hold 0.2 F5
-  PLAY_RC=timeout
-  for try in 1 2 3; do
-    x_hold 0.4 Alt_L F4
-    if x_wait_exit "$game" 20; then PLAY_RC=$X_RC; break; fi
-  done
-  [ "$PLAY_RC" = timeout ] && kill "$game" 2>/dev/null
+  x_quit "$game" || kill "$game" 2>/dev/null
+  PLAY_RC=$X_RC
   game=""
   [ "$PLAY_RC" = 0 ]
 }

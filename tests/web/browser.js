@@ -5,6 +5,7 @@
 // settings kept across a reload, the game's end, a browser without WebGL 2 or
 // JavaScript, and a console free of errors and raw colour codes.
 // usage: node browser.js <page-folder> [case ...]   (no case: all of them)
+// The page is served from the folder by web/serve.js unless QUARNVALE_WEB_URL is set.
 // The page folder is build-web/site by default.
 'use strict';
 const path = require('path');
@@ -23,7 +24,10 @@ const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-s
 // ---------------------------------------------------------------------------
 // Harness
 
+// QUARNVALE_WEB_URL: the page as another server already serves it (the
+// release test serves the unpacked zip with python3 -m http.server)
 function serve(dir) {
+  if (process.env.QUARNVALE_WEB_URL) return Promise.resolve({ url: process.env.QUARNVALE_WEB_URL, stop: () => {} });
   return new Promise((resolve, reject) => {
     const server = spawn(process.execPath, [path.join(REPO, 'web/serve.js'), dir, '0'],
                          { stdio: ['ignore', 'pipe', 'inherit'] });

@@ -3,15 +3,18 @@
 # the files it should hold and their bytes, text files a Windows editor shows
 # as lines, a game program that needs no DLL beyond Windows' own, and that
 # program played under Wine where the zip was unpacked.
-# Usage: WINEPREFIX=DIR package.sh REPO WINDOWS-BUILD-DIR   (on an X display)
+# Usage: WINEPREFIX=DIR package.sh REPO WINDOWS-BUILD-DIR [ZIP]   (on an X display)
+# With ZIP (a released one), that zip is checked instead of one packed here.
 set -uo pipefail
 repo=$1
 win=$2
+given=${3:+$(realpath "$3")}
 source "$repo/tests/checks.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-bash "$repo/scripts/package-windows.sh" "$win" "$work" >/dev/null || { echo "FAIL - packaging"; exit 1; }
+if [ -n "$given" ]; then cp "$given" "$work/"
+else bash "$repo/scripts/package-windows.sh" "$win" "$work" >/dev/null || { echo "FAIL - packaging"; exit 1; }; fi
 version=$(cat "$repo/VERSION")
 zip=$work/quarnvale-$version-win64.zip
 check "the zip is named quarnvale-$version-win64.zip" test -f "$zip"
