@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config.h"
+#include "game/commandline.h"
 #include "game/flightrec.h"
 #include "game/game.h"
 #include "menus_support.h"
@@ -167,6 +168,56 @@ TEST_F(session, replays_to_the_same_state_and_pictures) {
     scratchdir::write("changed.qvr", bytes);
     EXPECT_EQ(runbinary("--replay changed.qvr", out), 1) << out;
     EXPECT_NE(out.find("the state differs from the recording's"), std::string::npos) << out;
+}
+
+// A replay rebuilds the map the run played (from the header, not from its
+// own command line): a generated world by its seed, a player's map by its file.
+class othermap : public session {
+protected:
+    void TearDown() override {
+        choosemap(launchoptions());
+        drawnworldfile = defaultdrawnworld;
+    }
+    // Plays a short run on o's map and saves it as run.qvr.
+    void record(const launchoptions &o) {
+        cfg = config();
+        choosemap(o);
+        TestSetScripted(true);
+        init();
+        ASSERT_TRUE(IsWindowReady());
+        frame(5);
+        hold({KEY_W, KEY_LEFT_SHIFT}, 60);
+        TestRequestClose();
+        frame();
+        close();
+        ASSERT_TRUE(flightrec::save("run.qvr"));
+    }
+};
+
+TEST_F(othermap, a_generated_world_is_generated_again) {
+    launchoptions o;
+    o.source = mapsource::generated;
+    o.seed = 7;
+    record(o);
+    std::string out;
+    EXPECT_EQ(runbinary("--replay run.qvr", out), 0) << out;
+    EXPECT_NE(out.find("the state matches the recording"), std::string::npos) << out;
+}
+
+TEST_F(othermap, a_map_file_is_read_again_and_refused_once_changed) {
+    const std::string painted = scratchdir::read(std::string(QUARNVALE_SOURCE_DIR) + "/res/images/coolworld.png");
+    ASSERT_FALSE(painted.empty());
+    scratchdir::write("mine.png", painted);
+    launchoptions o;
+    o.source = mapsource::file;
+    o.mapfile = "mine.png";
+    record(o);
+    std::string out;
+    EXPECT_EQ(runbinary("--replay run.qvr", out), 0) << out;
+    EXPECT_NE(out.find("the state matches the recording"), std::string::npos) << out;
+    scratchdir::write("mine.png", painted + "x");
+    EXPECT_EQ(runbinary("--replay run.qvr", out), 2) << out;
+    EXPECT_NE(out.find("mine.png, which is not here as it was"), std::string::npos) << out;
 }
 
 }  // namespace

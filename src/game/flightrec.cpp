@@ -14,9 +14,11 @@
 
 #include "config.h"
 #include "crash.h"
+#include "game/commandline.h"
 #include "game/game.h"
 #include "game/replayfile.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/world/world.h"
 #include "game/statedigest.h"
 #include "osfile.h"
 #include "raylib.h"
@@ -66,6 +68,34 @@ std::string assetdigests() {
     return text;
 }
 
+// Where this run's tile map comes from, as a replay rebuilds it: "drawn",
+// "generated SEED", or "file DIGEST PATH" (the player's map, by its bytes).
+std::string mapsource() {
+    if (!drawnworld) return "generated " + std::to_string(world.world);
+    if (drawnworldfile == defaultdrawnworld) return "drawn";
+    std::string bytes;
+    if (!osfile::readwhole(drawnworldfile.c_str(), false, bytes)) bytes.clear();
+    return "file " + hex(bytesdigest(bytes)) + " " + drawnworldfile;
+}
+
+// Chooses the recorded run's map; why not when it cannot be had here.
+std::string choosemapfrom(const std::string &recorded) {
+    launchoptions o;
+    if (recorded.rfind("generated ", 0) == 0) {
+        o.source = mapsource::generated;
+        o.seed = (short)atoi(recorded.c_str() + 10);
+    } else if (recorded.rfind("file ", 0) == 0 && recorded.size() > 22) {
+        const std::string digest = recorded.substr(5, 16), path = recorded.substr(22);
+        std::string bytes;
+        if (!osfile::readwhole(path.c_str(), false, bytes) || hex(bytesdigest(bytes)) != digest)
+            return "it was played on the map " + path + ", which is not here as it was (digest " + digest + ")";
+        o.source = mapsource::file;
+        o.mapfile = path;
+    }
+    choosemap(o);
+    return "";
+}
+
 replayfile::header startheader() {
     replayfile::header h;
     h.set("version", VERSION);
@@ -76,7 +106,7 @@ replayfile::header startheader() {
     std::string settings;
     if (osfile::readwhole(savefile, true, settings)) h.set("save.cfg", settings);
     h.set("assets", assetdigests());
-    h.set("map", "world " + std::to_string(world.world));
+    h.set("map", mapsource());
     return h;
 }
 
@@ -129,7 +159,7 @@ bool savepicture(const std::string &path) {
 
 // Puts the run back as it started: the recorded settings and monitor, and
 // the recorded window size once the window is open.
-void setupfromheader(const replayfile::header &h) {
+std::string setupfromheader(const replayfile::header &h) {
     if (h.has("save.cfg")) cfg.loadtext(h.get("save.cfg"));
     else {
         cfg.loadtext("");
@@ -140,6 +170,7 @@ void setupfromheader(const replayfile::header &h) {
     if (!difference.empty())
         warning("replay: the assets are not those of the recording (first difference: %s); it may not match",
                 difference.c_str());
+    return choosemapfrom(h.get("map"));
 }
 
 }  // namespace
@@ -180,7 +211,11 @@ int replay(const options &o) {
         fprintf(stderr, "quarnvale: cannot replay %s: %s\n", o.replay.c_str(), why.c_str());
         return 2;
     }
-    setupfromheader(file.head());
+    why = setupfromheader(file.head());
+    if (!why.empty()) {
+        fprintf(stderr, "quarnvale: cannot replay %s: %s\n", o.replay.c_str(), why.c_str());
+        return 2;
+    }
     TestSetScripted(true);
     init();
     if (!IsWindowReady()) return nowindowexit;

@@ -41,7 +41,8 @@ int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xp
 int texturesupdt = 120;
 float y = -0.1f;
 bool drawnworld = true;
-std::string drawnworldfile = "res/images/coolworld.png";
+const char *const defaultdrawnworld = "res/images/coolworld.png";
+std::string drawnworldfile = defaultdrawnworld;
 float yaccel = 0;
 short ptx = 0, ptz = 0;
 unsigned char currenttile = 0;

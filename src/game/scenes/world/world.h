@@ -47,6 +47,8 @@ extern float y;
 extern bool drawnworld;
 // The drawn world's file: the shipped world, or the player's map (--map).
 extern std::string drawnworldfile;
+// The drawn world the game plays with no --map.
+extern const char *const defaultdrawnworld;
 extern float yaccel;
 extern short ptx, ptz;
 extern unsigned char currenttile;
