@@ -354,7 +354,8 @@ TEST(shaders, declare_the_uniforms_the_game_uploads) {
         std::map<std::string, std::string> expect;
     };
     const std::vector<pair> cases = {
-        {"screen", {{"mvp", "mat4"}, {"texture0", "sampler2D"}, {"colDiffuse", "vec4"}}},
+        // The frame is presented untinted: no colDiffuse to multiply by.
+        {"screen", {{"mvp", "mat4"}, {"texture0", "sampler2D"}}},
         {"tile",
          {{"flip", "int"},
           {"tilemap", "sampler2D"},

@@ -291,6 +291,8 @@ std::vector<std::string> listdirectory(const std::string &dir) {
 bool removefile(const std::string &path) {
     const std::wstring name = wide(path);
     return !name.empty() && DeleteFileW(name.c_str());
+}
+
 // argv holds the arguments in the ANSI code page, which cannot spell every
 // name (a file dropped onto the exe): the wide command line can.
 std::vector<std::string> arguments(int argc, char **argv) {
