@@ -134,7 +134,7 @@ TEST(replayfile, hostile_files_are_refused_with_a_reason) {
          [](bytes &b) { puthex(b, 9, {0xff, 0xff, 0xff, 0xff, 0x0f}); }, "header is damaged"},
         {"a key claiming a gigabyte",
          [](bytes &b) { puthex(b, 9, {1, 0x80, 0x80, 0x80, 0x80, 0x04, 'v'}); }, "header is damaged"},
-        {"no end record", [](bytes &b) { b.resize(b.size() - 11); }, "ends early"},
+        {"no end record", [](bytes &b) { b.erase(b.end() - 11, b.end()); }, "ends early"},
         {"bytes after the end", [](bytes &b) { b.push_back(0); }, "damaged"},
         {"end record counting other frames", [](bytes &b) { b[b.size() - 9] = 7; }, "damaged"},
         {"event count in the billions",
