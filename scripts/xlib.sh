@@ -39,14 +39,14 @@ x_stop_xvfb() {
   fi
 }
 
-# x_find_window PID NAME [SECONDS]: prints the id of the visible window NAME of
-# process PID or of a child of it (the installed command runs the game as one).
-x_find_window() {
-  local pid=$1 name=$2 secs=${3:-60} i id p
+# x_poll_window PID SECONDS COMMAND...: prints the first window id COMMAND
+# prints, asking every tenth of a second while process PID runs; fails once it
+# has ended or after SECONDS.
+x_poll_window() {
+  local pid=$1 secs=$2 i id
+  shift 2
   for i in $(seq $((secs * 10))); do
-    id=$(for p in "$pid" $(pgrep -P "$pid"); do
-      xdotool search --onlyvisible --pid "$p" --name "^$name\$" 2>/dev/null
-    done | head -n1)
+    id=$("$@" 2>/dev/null | head -n1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
@@ -54,19 +54,20 @@ x_find_window() {
   return 1
 }
 
+# x_windows_of PID NAME: the visible windows NAME of process PID and its children
+x_windows_of() {
+  local p
+  for p in "$1" $(pgrep -P "$1"); do xdotool search --onlyvisible --pid "$p" --name "^$2\$"; done
+}
+
+# x_find_window PID NAME [SECONDS]: prints the id of the visible window NAME of
+# process PID or of a child of it (the installed command runs the game as one).
+x_find_window() { x_poll_window "$1" "${3:-60}" x_windows_of "$1" "$2"; }
+
 # x_wait_named_window PID NAME [SECONDS]: prints the id of the first visible
 # window named NAME, waiting while process PID runs (under Wine the window
 # belongs to none of PID's own processes).
-x_wait_named_window() {
-  local pid=$1 name=$2 secs=${3:-120} i id
-  for i in $(seq $((secs * 10))); do
-    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+x_wait_named_window() { x_poll_window "$1" "${3:-120}" xdotool search --onlyvisible --name "^$2\$"; }
 
 # x_focus WID: gives the window the keyboard and puts the pointer over it.
 x_focus() {
