@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # `make release-test`: every artifact in dist/ checked as its player meets it.
 #   SHA256SUMS        every file listed and verified
+#   reference         the Linux tarball's game played on this machine, recorded,
+#                     and its first frames and last (the menu) replayed into
+#                     pictures (reference.sh): what every download must draw
 #   Linux tarball     its dependencies and symbol versions (tarball.sh), then
 #                     played in a minimal Debian root (bareroot.sh)
 #   source package    unpacked and built offline into the released .deb (source.sh)
-#   .deb              installed with apt, played from its menu entry's command as a
-#                     new user, removed (tests/system/apt.sh), purged
+#   .deb              installed with apt, played from its menu entry's command by
+#                     a user made for it, removed (tests/system/apt.sh), purged
 #   Windows zip       unpacked into a folder named with a space and a non-ASCII
 #                     letter and played there under Wine (tests/windows/package.sh)
 #   browser zip       unpacked, served by python3 -m http.server, played in
 #                     Chromium (tests/web/browser.js)
+# Each played download also replays the reference's recording and draws its
+# frames as the reference did: pixel for pixel, and the browser, which has no
+# replay, its first frame within the bounds its software GL needs.
 # Root only (chroot, apt). Runs every check and fails if any failed.
 # Usage: bash all.sh <dist-dir> <windows-build-dir>
 set -uo pipefail
@@ -44,6 +50,9 @@ part checksums listed_and_verified
 
 tarball=$(one 'quarnvale-*-linux-x86_64.tar.gz')
 part "Linux tarball" bash "$repo/tests/release/tarball.sh" "$tarball"
+x_ensure_display || exit 1
+part "the desktop game's reference pictures" bash "$repo/tests/release/reference.sh" "$tarball" "$work/reference"
+export QUARNVALE_REFERENCE=$work/reference
 part "Linux tarball in a bare root" bash "$repo/tests/release/bareroot.sh" "$tarball"
 part "source package" bash "$repo/tests/release/source.sh" "$dist"
 part ".deb with apt" bash -c 'cd "$1" && bash "$2/tests/system/apt.sh" "$3" "$2"' _ "$work" "$repo" "$(one 'quarnvale_*_amd64.deb')"
@@ -57,7 +66,6 @@ purged() {
 }
 part ".deb purged, dpkg keeps no trace" purged
 
-x_ensure_display || exit 1
 export WINEPREFIX=$work/wineprefix
 bash "$repo/scripts/wineprefix.sh" "$WINEPREFIX" >/dev/null 2>&1
 part "Windows zip under Wine" bash "$repo/tests/windows/package.sh" "$repo" "$winbuild" "$(one 'quarnvale-*-win64.zip')"
@@ -75,7 +83,7 @@ for i in $(seq 100); do
   sleep 0.1
 done
 part "browser zip in Chromium" env QUARNVALE_WEB_URL="http://127.0.0.1:$port/" \
-  node "$repo/tests/web/browser.js" "$work/site" first_frame walk menu_internal_res exit_page
+  node "$repo/tests/web/browser.js" "$work/site" first_frame first_world_frame walk menu_internal_res exit_page
 
 [ "$fails" -eq 0 ] || { echo "$fails release check(s) failed"; exit 1; }
 echo "all release checks passed"

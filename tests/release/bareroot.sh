@@ -4,13 +4,17 @@
 # software driver, libX11, Xvfb), unpacked there, started from its folder
 # under an Xvfb that runs in the same root. From outside, on that display, the
 # test sees the world drawn, walks, opens and closes the menu and quits with
-# Left Alt + F4: exit code 0. Needs root (chroot, mount).
+# Left Alt + F4: exit code 0. Then, in the root, it replays the desktop game's
+# recording (tests/release/reference.sh: the same tarball played outside the
+# root, or the reference in QUARNVALE_REFERENCE) and draws its first and last
+# world frames as the desktop game did. Needs root (chroot, mount).
 # Usage: bash bareroot.sh <quarnvale-VERSION-linux-x86_64.tar.gz> [ROOT]
 set -uo pipefail
 tarball=$(realpath "$1")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 source "$repo/scripts/xlib.sh"
 source "$repo/tests/checks.bash"
+source "$repo/tests/release/frames.bash"
 if [ "$(id -u)" -ne 0 ]; then
   echo "the bare-root test runs the game in a chroot, so as root only (as in CI)" >&2
   exit 1
@@ -121,6 +125,23 @@ x_quit "$game"
 game=""
 check "Left Alt + F4 quits with exit code 0 (got $X_RC)" [ "$X_RC" = 0 ]
 check "the game saved its settings in its folder" [ -s "$root$dir/save.cfg" ]
+
+# The same frames as the desktop game: its recording replayed in the root
+reference=${QUARNVALE_REFERENCE:-}
+if [ -z "$reference" ]; then
+  reference=$shots/reference
+  # The reference plays on a display of its own, as the player's desktop would
+  (unset DISPLAY; bash "$repo/tests/release/reference.sh" "$tarball" "$reference") ||
+    { echo "FAIL - no reference pictures"; exit 1; }
+fi
+cp "$reference/recording.qvr" "$root$rel/"
+replayed_in_root() {
+  chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$DISPLAY" \
+    /bin/sh -c "cd '$dir' && exec ./quarnvale --replay $rel/recording.qvr --until $1 --screenshot $rel/$2.png" \
+    >>"$shots/replay.log" 2>&1
+  echo "$root$rel/$2.png"
+}
+same_frames "$reference" replayed_in_root
 
 if [ "$fails" -gt 0 ]; then
   echo "--- the game's output"; tail -n 30 "$shots/game.log"

@@ -1,6 +1,6 @@
 // The web build played in the system's headless Chromium, served from
-// 127.0.0.1: pictures (the ground at every heading of a full turn, and F12's
-// downloads, beside the desktop's), a frame presented alike over any drawing
+// 127.0.0.1: pictures (the ground at every heading of a full turn, F12's
+// downloads and, given a reference, the first frame, beside the desktop's), a frame presented alike over any drawing
 // buffer, keys, menu clicks, the page in a host's frame, other worlds, the
 // settings kept across a reload, the game's end, a browser without WebGL 2 or
 // JavaScript, and a console free of errors and raw colour codes.
@@ -299,6 +299,21 @@ function presentOverRedAndBlue() {
   proto.drawArrays = wrap(proto.drawArrays);
 }
 
+// Installed before the page loads: once the first frame is shown, the game's
+// loop is not woken again. The loading screen leaves as the first frame is
+// presented, and the game draws its second in that same animation frame, so
+// the page keeps showing the game's second frame.
+function stopAfterFirstFrame() {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    if (window.Module && Module.frames >= 1) {
+      window.stopped = true;
+      return 0;
+    }
+    return raf(callback);
+  };
+}
+
 // ---------------------------------------------------------------------------
 // Cases
 
@@ -539,6 +554,49 @@ const cases = {
       checkConsole(errors);
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
+      await browser.close();
+    }
+  },
+
+  // The first world frame beside the desktop game's (the reference picture of
+  // tests/release/reference.sh, in QUARNVALE_REFERENCE): the page stopped
+  // after its first frames. Nothing moves the world before the 61st frame
+  // but input, so the frame is the desktop's first, but for the toolbar's
+  // shimmer (drawn from the clock, which the page does not share) and
+  // Chromium's software GL rounding otherwise than Mesa's.
+  async first_world_frame(url) {
+    const reference = process.env.QUARNVALE_REFERENCE;
+    if (!reference) {
+      console.log('     (no desktop picture to compare: QUARNVALE_REFERENCE is not set)');
+      return;
+    }
+    const { browser, page, errors } = await open(url, [], stopAfterFirstFrame);
+    try {
+      await page.waitForFunction(() => window.stopped, { timeout: 60000, polling: 50 });
+      const pic = await picture(page);
+      const there = await decodePng(page, fs.readFileSync(path.join(reference, 'second.png')).toString('base64'));
+      check('the page and the desktop picture are the same size', pic.width === there.width && pic.height === there.height,
+            `${pic.width}x${pic.height}, ${there.width}x${there.height}`);
+      // Pixels more than 8 of 255 apart in a band of rows: where a texel is
+      // smaller than a pixel (the sky's columns, the far ground), software
+      // GLs that round otherwise pick the neighbouring texel now and then
+      const apart = (y0, y1) => {
+        let n = 0;
+        for (let y = y0; y < y1; y++) for (let x = 0; x < pic.width; x++) {
+          const a = px(pic, x, y), b = px(there, x, y);
+          n += Math.max(Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b)) > 8 ? 1 : 0;
+        }
+        return n;
+      };
+      const toolbar = 208, horizon = 130;  // the toolbar's first row; below the far ground
+      const world = apart(0, toolbar), near = apart(horizon, toolbar);
+      const share = (n, rows) => (100 * n / (pic.width * rows)).toFixed(1);
+      check('above the toolbar the first frame the page shows is the desktop game\'s (its second)', world <= pic.width * toolbar / 20,
+            `${world} pixels (${share(world, toolbar)} %) more than 8 of 255 apart, 5 % allowed`);
+      check('and the near ground (rows 130 to 207) all but pixel for pixel', near <= pic.width * (toolbar - horizon) / 50,
+            `${near} pixels (${share(near, toolbar - horizon)} %) more than 8 of 255 apart, 2 % allowed`);
+      checkConsole(errors);
+    } finally {
       await browser.close();
     }
   },

@@ -2,7 +2,10 @@
 # The zip for Windows players (scripts/package-windows.sh): its name, exactly
 # the files it should hold and their bytes, text files a Windows editor shows
 # as lines, a game program that needs no DLL beyond Windows' own, and that
-# program played under Wine where the zip was unpacked.
+# program played under Wine where the zip was unpacked (a walk, the menu,
+# Left Alt + F4). Given the desktop game's reference pictures
+# (QUARNVALE_REFERENCE, from tests/release/reference.sh), the program there
+# also replays its recording and must draw the same frames.
 # Usage: WINEPREFIX=DIR package.sh REPO WINDOWS-BUILD-DIR [ZIP]   (on an X display)
 # With ZIP (a released one), that zip is checked instead of one packed here.
 set -uo pipefail
@@ -10,6 +13,7 @@ repo=$1
 win=$2
 given=${3:+$(realpath "$3")}
 source "$repo/tests/checks.bash"
+source "$repo/tests/release/frames.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -78,12 +82,35 @@ played_in_its_folder() {
   [ -n "$id" ] || { echo "  no window; log:"; cat "$work/log"; kill $pid 2>/dev/null; return 1; }
   sleep 2  # a few frames of the world
   x_focus "$id"
+  x_hold 0.6 w
+  import -window "$id" "$work/world.png" 2>/dev/null
+  x_hold 0.2 Escape
+  sleep 0.5
+  import -window "$id" "$work/menu.png" 2>/dev/null
+  x_hold 0.2 Escape
+  sleep 0.3
   xte "keydown Alt_L" "key F4" "keyup Alt_L"
   x_wait_exit $pid 60 || { kill $pid; return 1; }
   [ "$X_RC" = 0 ] && [ -s "$place/save.cfg" ] && [ -s "$place/tilemap.bmp" ] ||
     { echo "  exit $X_RC; log:"; cat "$work/log"; ls -la "$place"; return 1; }
 }
 check "it plays from its own folder and writes save.cfg and tilemap.bmp there" played_in_its_folder
+# The menu's see-through blue veil: blue minus red at the top left, in the sky
+veil() { convert "$1" -crop 1x1+4+10 -format '%[fx:int(255*(b-r))]' info: 2>/dev/null || echo none; }
+world=$(veil "$work/world.png") menu=$(veil "$work/menu.png")
+veiled() { [ "$world" != none ] && [ "$menu" != none ] && [ "$menu" -gt $((world + 10)) ]; }
+check "Escape showed the menu's blue veil over the world (blue - red: $world -> $menu)" veiled
+
+# The desktop game's frames: its recording replayed where the zip was unpacked
+if [ -n "${QUARNVALE_REFERENCE:-}" ]; then
+  cp "$QUARNVALE_REFERENCE/recording.qvr" "$place/"
+  replayed_under_wine() {
+    (cd "$place" && bash "$repo/scripts/wine-run.sh" quarnvale.exe --replay recording.qvr --until "$1" \
+      --screenshot "$2.png") >>"$work/replay.log" 2>&1
+    echo "$place/$2.png"
+  }
+  same_frames "$QUARNVALE_REFERENCE" replayed_under_wine
+fi
 
 [ $fails -eq 0 ] && echo "all checks passed" || echo "$fails check(s) failed"
 [ $fails -eq 0 ]
