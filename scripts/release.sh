@@ -45,8 +45,10 @@ mkdir -p "$work/deb"
 cp "$dist/$orig" "$work/deb/"
 tar -xzf "$work/deb/$orig" -C "$work/deb"
 # Dated by the changelog, as dpkg-buildpackage dates a packager's build of
-# the same source: not by the commit.
-(cd "$work/deb/quarnvale-$version" && env -u SOURCE_DATE_EPOCH \
+# the same source: not by the commit. And built as the source package alone
+# builds: git must not find this checkout above it, or the program would name
+# its commit where a packager's build names none.
+(cd "$work/deb/quarnvale-$version" && env -u SOURCE_DATE_EPOCH GIT_CEILING_DIRECTORIES="$work/deb" \
   DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)} dpkg-buildpackage -us -uc) >"$work/deb.log" 2>&1 ||
   { tail -n 40 "$work/deb.log"; exit 1; }
 # Not the .buildinfo and .changes: they record when and where this build ran.
