@@ -25,6 +25,9 @@ Downloads (check them with: sha256sum -c SHA256SUMS)
   sudo apt install ./quarnvale_${debversion}_$arch.deb, then Games in the menu.
 - quarnvale-$version-win64.zip: Windows 10 or later; unpack it, double-click
   quarnvale.exe.
+- quarnvale-$version-win64.debug and quarnvale-dbgsym_${debversion}_$arch.deb: the
+  debugging information of the Windows and Debian programs, for reading a
+  crash report; not needed to play.
 - quarnvale-$version-web.zip: the browser version (WebGL 2) for a web site or
   a game-hosting site; index.html is at its top.
 - quarnvale_$version.orig.tar.gz: the source. With quarnvale_$debversion.dsc

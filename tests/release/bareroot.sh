@@ -72,7 +72,8 @@ check "Xvfb runs from the root ($(readlink /proc/$xvfb/root))" [ "$(readlink /pr
 chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$DISPLAY" \
   /bin/sh -c "cd '$dir' && exec ./quarnvale" >"$shots/game.log" 2>&1 &
 game=$!
-win=$(x_find_window "$game" quarnvale 120) || { echo "FAIL - no game window"; cat "$shots/game.log"; exit 1; }
+win=$(x_find_window "$game" quarnvale 120) ||
+  { echo "FAIL - no game window"; cat "$shots/game.log"; echo "--- Xvfb in the root"; cat "$shots/xvfb.log"; exit 1; }
 x_focus "$win"
 
 # The world as the display shows it: sky above, textured ground below. The
