@@ -173,7 +173,8 @@ package:
 	@bash scripts/package.sh build-deb
 	cp build-deb/quarnvale_*.deb .
 
-# Installs that package with apt, plays it, removes it (root only: CI)
+# Installs that package with apt, plays it as a user made for the test, removes
+# it (root only; CI checks the released one through release-test)
 package-test: package
 	@$(SETUP) tour
 	@bash tests/system/apt.sh $$(ls build-deb/quarnvale_[0-9]*.deb) .
@@ -186,7 +187,8 @@ linux-tarball:
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/linux-tarball.sh build-linux
 
 # That archive played in a minimal Debian root made by mmdebstrap (kept in
-# ~/.cache/quarnvale/bareroot for the next run; root only: CI)
+# ~/.cache/quarnvale/bareroot for the next run; root only; CI plays the
+# released one through release-test)
 bareroot-test: linux-tarball
 	@$(SETUP) bareroot
 	@bash tests/release/tarball.sh $(LINUX_TARBALL)
@@ -200,7 +202,8 @@ release:
 	@$(SETUP) game web windows package
 	@QUARNVALE_WERROR=$(WERROR) bash scripts/release.sh dist
 
-# Every artifact in dist/ checked as its player meets it (root only: CI)
+# Every artifact in dist/ checked as its player meets it, each drawing the
+# desktop game's frames (root only; CI runs it)
 release-test:
 	@$(SETUP) tour bareroot web windows package
 	@bash tests/release/all.sh dist build-dist/win
