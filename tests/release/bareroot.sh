@@ -6,8 +6,9 @@
 # test sees the world drawn, walks, opens and closes the menu and quits with
 # Left Alt + F4: exit code 0. Then, in the root, it replays the desktop game's
 # recording (tests/release/reference.sh: the same tarball played outside the
-# root, or the reference in QUARNVALE_REFERENCE) and draws its first and last
-# world frames as the desktop game did. Needs root (chroot, mount).
+# root, or the reference in QUARNVALE_REFERENCE) and must draw its frames (the
+# first two of the world, the menu at the end) pixel for pixel as the desktop
+# game did. Needs root (chroot, mount).
 # Usage: bash bareroot.sh <quarnvale-VERSION-linux-x86_64.tar.gz> [ROOT]
 set -uo pipefail
 tarball=$(realpath "$1")

@@ -47,7 +47,8 @@ done
 delete_player() { userdel -r -f "$player" 2>/dev/null; }
 trap 'cleanup; delete_player' EXIT
 home=$(getent passwd "$player" | cut -d: -f6)
-check "a new user $player has the home $home" [ -d "$home" ] && [ "$(stat -c %U "$home")" = "$player" ]
+owns_home() { [ -d "$home" ] && [ "$(stat -c %U "$home")" = "$player" ]; }
+check "a new user $player has the home $home" owns_home
 xauth=()
 if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
   install -o "$player" -m 600 "$XAUTHORITY" "$home/.Xauthority"
