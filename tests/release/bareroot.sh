@@ -90,8 +90,10 @@ for i in $(seq 120); do
   [ "${ground:-0}" -gt 20 ] && break
   sleep 0.5
 done
-check "a window of the game's size was shown ($geometry)" [ "${w:-0}" -ge 320 ] && [ "${h:-0}" -ge 200 ]
-check "the top of the picture is sky (${sky:-no} colours)" [ "${sky:-0}" -ge 1 ] && [ "${sky:-9999}" -lt 400 ]
+big_enough() { [ "${w:-0}" -ge 320 ] && [ "${h:-0}" -ge 200 ]; }
+few_colours() { [ "${sky:-0}" -ge 1 ] && [ "${sky:-9999}" -lt 400 ]; }
+check "a window of the game's size was shown ($geometry)" big_enough
+check "the top of the picture is sky (${sky:-no} colours)" few_colours
 check "the bottom is textured ground (${ground:-no} colours)" [ "${ground:-0}" -gt 20 ]
 
 # Sprint, then the menu, then quit. The grass is repainted every second but
