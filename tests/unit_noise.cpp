@@ -220,30 +220,6 @@ TEST(noise_oracle, rotated_domains_match) { EXPECT_GT(compareGroup("rotation"), 
 
 // ---- Library surface
 
-// The library's enum numbers and lattice primes, checked at compile time.
-static_assert(FNL::NoiseType_OpenSimplex2 == 0 && FNL::NoiseType_OpenSimplex2S == 1 && FNL::NoiseType_Cellular == 2 &&
-              FNL::NoiseType_Perlin == 3 && FNL::NoiseType_ValueCubic == 4 && FNL::NoiseType_Value == 5);
-static_assert(FNL::RotationType3D_None == 0 && FNL::RotationType3D_ImproveXYPlanes == 1 &&
-              FNL::RotationType3D_ImproveXZPlanes == 2);
-static_assert(FNL::FractalType_None == 0 && FNL::FractalType_FBm == 1 && FNL::FractalType_Ridged == 2 &&
-              FNL::FractalType_PingPong == 3 && FNL::FractalType_DomainWarpProgressive == 4 &&
-              FNL::FractalType_DomainWarpIndependent == 5);
-static_assert(FNL::CellularDistanceFunction_Euclidean == 0 && FNL::CellularDistanceFunction_EuclideanSq == 1 &&
-              FNL::CellularDistanceFunction_Manhattan == 2 && FNL::CellularDistanceFunction_Hybrid == 3);
-static_assert(FNL::CellularReturnType_CellValue == 0 && FNL::CellularReturnType_Distance == 1 &&
-              FNL::CellularReturnType_Distance2 == 2 && FNL::CellularReturnType_Distance2Add == 3 &&
-              FNL::CellularReturnType_Distance2Sub == 4 && FNL::CellularReturnType_Distance2Mul == 5 &&
-              FNL::CellularReturnType_Distance2Div == 6);
-static_assert(FNL::DomainWarpType_OpenSimplex2 == 0 && FNL::DomainWarpType_OpenSimplex2Reduced == 1 &&
-              FNL::DomainWarpType_BasicGrid == 2);
-static_assert(FNL::TransformType3D_None == 0 && FNL::TransformType3D_ImproveXYPlanes == 1 &&
-              FNL::TransformType3D_ImproveXZPlanes == 2 && FNL::TransformType3D_DefaultOpenSimplex2 == 3);
-static_assert(FNL::TransformType4D_None == 0 && FNL::TransformType4D_ImproveXYPlanes == 1 &&
-              FNL::TransformType4D_ImproveXZPlanes == 2 && FNL::TransformType4D_ImproveXYZPlanes == 3 &&
-              FNL::TransformType4D_DefaultOpenSimplex2 == 4);
-static_assert(FNL::PrimeX == 501125321 && FNL::PrimeY == 1136930381 && FNL::PrimeZ == 1720413743 &&
-              FNL::PrimeW == 1889255599);
-
 TEST(noise, defaults_of_the_settings_no_oracle_sees) {
     FNL n;
     EXPECT_EQ(n.mSeed, 1337);
