@@ -6,9 +6,11 @@
 # memory run.
 BUILD ?= build
 GEN ?= Ninja
-# CI builds (CI=true in the environment) treat every compiler warning as an error.
+# CI builds (CI=true in the environment) treat every compiler warning as an
+# error (the scripts that configure builds of their own see CI too:
+# scripts/werror.bash).
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
-CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
+CMAKE_OPTIONS := -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=$(WERROR)
 
 .PHONY: all setup game build run test check bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test release release-test
 
@@ -117,23 +119,23 @@ web-bench: web
 # The game for 64-bit Windows, cross-compiled: build-win/quarnvale.exe
 windows:
 	@$(SETUP) game windows
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win
+	@bash scripts/windows.sh build-win
 
 # The zip for Windows players: ./quarnvale-<version>-win64.zip
 package-windows:
 	@$(SETUP) game windows
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/package-windows.sh build-win
+	@bash scripts/package-windows.sh build-win
 
 # The Windows build's figures under Wine beside the Linux build's
 windows-bench: package-windows
 	@$(SETUP) bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2 --target bench_frames empty_window
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows empty_window
+	@bash scripts/windows.sh build-win bench_frames empty_windows empty_window
 	@bash scripts/windows-bench.sh build-release build-win
 
 fuzz:
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh
+	@bash scripts/fuzz.sh
 
 # The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer.
 # Leak checking is off here: Mesa's leaks lose their stacks once its driver is
@@ -183,7 +185,7 @@ package-test: package
 LINUX_TARBALL = build-linux/quarnvale-$(VERSION)-linux-x86_64.tar.gz
 linux-tarball:
 	@$(SETUP) game
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/linux-tarball.sh build-linux
+	@bash scripts/linux-tarball.sh build-linux
 
 # That archive played in a minimal Debian root made by mmdebstrap (kept in
 # ~/.cache/quarnvale/bareroot for the next run; root only: CI)
@@ -198,7 +200,7 @@ bareroot-test: linux-tarball
 # and SHA256SUMS; the same bytes on every run
 release:
 	@$(SETUP) game web windows package
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/release.sh dist
+	@bash scripts/release.sh dist
 
 # Every artifact in dist/ checked as its player meets it (root only: CI)
 release-test:

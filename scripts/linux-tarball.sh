@@ -11,11 +11,12 @@ out=$(realpath -m "${1:-build-linux}")
 dest=${2:-.}
 # The oldest glibc the archive runs on (its README says so; tests/release/tarball.sh checks it)
 GLIBC_OLDEST=$(cat packaging/linux/oldest-glibc)
+source scripts/werror.bash
 
 if [ ! -f "$out/build.ninja" ]; then
   # Build paths stay out of the program, so that any checkout gives its bytes.
   cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_PORTABLE=ON \
-    -DQUARNVALE_TESTS=OFF -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" \
+    -DQUARNVALE_TESTS=OFF "$WERROR_OPTION" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD=." -DCMAKE_C_FLAGS="-ffile-prefix-map=$PWD=." >/dev/null
 fi
 cmake --build "$out" -j2 --target quarnvale
