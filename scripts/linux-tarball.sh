@@ -4,10 +4,10 @@
 # and tinyobjloader linked in), lib/libglfw.so.3 (found through the run path
 # $ORIGIN/lib), res/, README.txt, LICENSE.txt and licences/.
 # The same commit gives the same bytes: every entry is dated by the commit.
-# Usage: linux-tarball.sh [build-dir] [archive-dir]   (build-linux and . by default)
+# Usage: linux-tarball.sh [build-dir] [archive-dir]   (build/linux and . by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build-linux}")
+out=$(realpath -m "${1:-build/linux}")
 dest=${2:-.}
 # The oldest glibc the archive runs on (its README says so; tests/release/tarball.sh checks it)
 GLIBC_OLDEST=$(cat packaging/linux/oldest-glibc)

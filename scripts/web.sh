@@ -3,10 +3,10 @@
 # emscripten's toolchain (platform web). The page alone (index.html,
 # quarnvale.js, quarnvale.wasm and quarnvale.data, the res/ folder preloaded)
 # goes to OUT/site/, the folder to publish; the build tree to OUT/cmake/.
-# Usage: web.sh [OUT]   (build-web by default)
+# Usage: web.sh [OUT]   (build/web by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-OUT=$(realpath -m "${1:-build-web}")
+OUT=$(realpath -m "${1:-build/web}")
 source scripts/werror.bash
 
 # emscripten's JavaScript optimizer needs acorn, which Debian's node-acorn

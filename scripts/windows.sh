@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Cross-compiles the Windows build (64-bit, MinGW-w64, Release): the
 # top-level project configured with cmake/mingw-w64-x86_64.cmake (platform
-# win32), in a build tree, build-win/ by default: the game is build-win/quarnvale.exe.
+# win32), in a build tree, build/win/ by default: the game is build/win/quarnvale.exe.
 # Usage: windows.sh [build-dir] [target...]   (targets default to the game)
 # QUARNVALE_CCACHE=OFF configures a new tree to compile without ccache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-build-win}
+out=${1:-build/win}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] || set -- quarnvale
 source scripts/werror.bash
