@@ -118,7 +118,7 @@ web-zip: web
 # the desktop build's
 web-bench: web
 	@$(SETUP) bench
-	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
 	@bash scripts/web-bench.sh build-release $(WEBSITE)
 
