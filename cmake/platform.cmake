@@ -5,7 +5,6 @@
 #                       from the toolchain: emscripten web, Windows win32,
 #                       anything else glfw)
 #   QUARNVALE_SYSTEM    the chosen backend's system: posix, windows or web
-#   QUARNVALE_BACKEND_DIR the chosen backend's folder
 # (With QUARNVALE_SYSTEM_RAYLIB no backend is read: the system is the
 # toolchain's.)
 #
@@ -103,7 +102,6 @@ if(QUARNVALE_SYSTEM_RAYLIB)
 else()
   quarnvale_read_backend(${QUARNVALE_PLATFORM})
   set(QUARNVALE_SYSTEM ${BACKEND_SYSTEM})
-  set(QUARNVALE_BACKEND_DIR ${BACKEND_DIR})
 endif()
 
 # The layer's shared core: the same files under every backend
