@@ -6,9 +6,11 @@
 # memory run.
 BUILD ?= build
 GEN ?= Ninja
-# CI builds (CI=true in the environment) treat every compiler warning as an error.
+# CI builds (CI=true in the environment) treat every compiler warning as an
+# error (the scripts that configure builds of their own see CI too:
+# scripts/werror.bash).
 WERROR := $(if $(filter true,$(CI)),ON,OFF)
-CMAKE_OPTIONS := -DQUARNVALE_WERROR=$(WERROR)
+CMAKE_OPTIONS := -DCMAKE_COMPILE_WARNING_AS_ERROR:BOOL=$(WERROR)
 
 .PHONY: all setup game build run test check bench bench-compare assets screenshots sanitize fuzz sweep longrun clean package package-test web web-run web-bench web-zip windows package-windows windows-bench linux-tarball bareroot-test release release-test
 
@@ -86,19 +88,25 @@ screenshots:
 	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-release build-asan build-web build-win build-deb build-linux build-dist build-ref-results
+	rm -rf $(BUILD) build-release build-asan build-deb build-dist build-ref-results
 	git worktree remove --force build-ref 2>/dev/null || true
 
+# The builds for the other platforms go below $(BUILD), where the tests
+# build them too (and find them built).
+WEBBUILD := $(BUILD)/web
+WINBUILD := $(BUILD)/win
+LINUXBUILD := $(BUILD)/linux
+
 # The game in a browser (WebAssembly + WebGL 2): the page goes to
-# build-web/site/ (the folder to publish: nothing else is in it; the build
-# tree is build-web/cmake/), `make web-run` serves it on 127.0.0.1 (WEBPORT,
+# build/web/site/ (the folder to publish: nothing else is in it; the build
+# tree is build/web/cmake/), `make web-run` serves it on 127.0.0.1 (WEBPORT,
 # 8018 by default), `make web-zip` packs it as quarnvale-<version>-web.zip
 # with index.html at the top, as game-hosting sites take it.
-WEBSITE := build-web/site
+WEBSITE := $(WEBBUILD)/site
 WEBPORT ?= 8018
 web:
 	@$(SETUP) game web
-	@bash scripts/web.sh build-web
+	@bash scripts/web.sh $(WEBBUILD)
 
 web-run: web
 	@node web/serve.js $(WEBSITE) $(WEBPORT)
@@ -110,30 +118,30 @@ web-zip: web
 # the desktop build's
 web-bench: web
 	@$(SETUP) bench
-	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF
+	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2
 	@bash scripts/web-bench.sh build-release $(WEBSITE)
 
-# The game for 64-bit Windows, cross-compiled: build-win/quarnvale.exe
+# The game for 64-bit Windows, cross-compiled: build/win/quarnvale.exe
 windows:
 	@$(SETUP) game windows
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win
+	@bash scripts/windows.sh $(WINBUILD)
 
 # The zip for Windows players: ./quarnvale-<version>-win64.zip
 package-windows:
 	@$(SETUP) game windows
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/package-windows.sh build-win
+	@bash scripts/package-windows.sh $(WINBUILD)
 
 # The Windows build's figures under Wine beside the Linux build's
 windows-bench: package-windows
 	@$(SETUP) bench
 	cmake -S . -B build-release -G $(GEN) -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_BENCH=ON -DQUARNVALE_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build build-release -j2 --target bench_frames empty_window
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/windows.sh build-win bench_frames empty_windows empty_window
-	@bash scripts/windows-bench.sh build-release build-win
+	@bash scripts/windows.sh $(WINBUILD) bench_frames empty_windows empty_window
+	@bash scripts/windows-bench.sh build-release $(WINBUILD)
 
 fuzz:
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/fuzz.sh
+	@bash scripts/fuzz.sh
 
 # The whole suite again with AddressSanitizer + UndefinedBehaviorSanitizer.
 # Leak checking is off here: Mesa's leaks lose their stacks once its driver is
@@ -180,11 +188,11 @@ package-test: package
 	@bash tests/system/apt.sh $$(ls build-deb/quarnvale_[0-9]*.deb) .
 
 # The archive for Linux players on any distribution (glibc 2.34 or newer):
-# ./quarnvale-<version>-linux-x86_64.tar.gz (built in build-linux/)
-LINUX_TARBALL = build-linux/quarnvale-$(VERSION)-linux-x86_64.tar.gz
+# ./quarnvale-<version>-linux-x86_64.tar.gz (built in build/linux/)
+LINUX_TARBALL = $(LINUXBUILD)/quarnvale-$(VERSION)-linux-x86_64.tar.gz
 linux-tarball:
 	@$(SETUP) game
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/linux-tarball.sh build-linux
+	@bash scripts/linux-tarball.sh $(LINUXBUILD)
 
 # That archive played in a minimal Debian root made by mmdebstrap (kept in
 # ~/.cache/quarnvale/bareroot for the next run; root only; CI plays the
@@ -200,7 +208,7 @@ bareroot-test: linux-tarball
 # and SHA256SUMS; the same bytes on every run
 release:
 	@$(SETUP) game web windows package
-	@QUARNVALE_WERROR=$(WERROR) bash scripts/release.sh dist
+	@bash scripts/release.sh dist
 
 # Every artifact in dist/ checked as its player meets it, each drawing the
 # desktop game's frames (root only; CI runs it)

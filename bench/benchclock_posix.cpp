@@ -1,4 +1,3 @@
-#if !defined(_WIN32)
 #include <time.h>
 
 #include "benchstats.h"
@@ -8,4 +7,3 @@ double cpuMs() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
-#endif

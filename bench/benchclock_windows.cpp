@@ -1,4 +1,3 @@
-#if defined(_WIN32)
 #include <windows.h>
 
 #include "benchstats.h"
@@ -9,4 +8,3 @@ double cpuMs() {
     auto ms = [](FILETIME t) { return (double)(((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 1e4; };
     return ms(kernel) + ms(user);
 }
-#endif

@@ -8,7 +8,7 @@
 #    link, with the file's checksum) so that a debugger finds it there.
 # Included before any target is made (for the options); then
 # quarnvale_windows_program(quarnvale) for the game.
-add_link_options(-Wl,--no-insert-timestamp)
+add_link_options(LINKER:--no-insert-timestamp)
 add_compile_options(-g -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/quarnvale -ffile-prefix-map=${CMAKE_BINARY_DIR}=/quarnvale-build)
 
 set(QV_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR}/windows)

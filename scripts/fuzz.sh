@@ -12,9 +12,10 @@ bash "$repo/scripts/setup.sh" game fuzz
 secs=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-fuzz_config fuzz_player fuzz_fnt fuzz_image fuzz_replay}
 build="$repo/build-fuzz"
+source "$repo/scripts/werror.bash"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUARNVALE_FUZZ=ON -DQUARNVALE_SANITIZE=ON -DQUARNVALE_TESTS=OFF \
-  -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" >/dev/null
+  "$WERROR_OPTION" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" -j2 --target $targets
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -4,18 +4,19 @@
 # and tinyobjloader linked in), lib/libglfw.so.3 (found through the run path
 # $ORIGIN/lib), res/, README.txt, LICENSE.txt and licences/.
 # The same commit gives the same bytes: every entry is dated by the commit.
-# Usage: linux-tarball.sh [build-dir] [archive-dir]   (build-linux and . by default)
+# Usage: linux-tarball.sh [build-dir] [archive-dir]   (build/linux and . by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build-linux}")
+out=$(realpath -m "${1:-build/linux}")
 dest=${2:-.}
 # The oldest glibc the archive runs on (its README says so; tests/release/tarball.sh checks it)
 GLIBC_OLDEST=$(cat packaging/linux/oldest-glibc)
+source scripts/werror.bash
 
 if [ ! -f "$out/build.ninja" ]; then
   # Build paths stay out of the program, so that any checkout gives its bytes.
   cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNVALE_PORTABLE=ON \
-    -DQUARNVALE_TESTS=OFF -DQUARNVALE_WERROR="${QUARNVALE_WERROR:-OFF}" \
+    -DQUARNVALE_TESTS=OFF "$WERROR_OPTION" \
     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$PWD=." -DCMAKE_C_FLAGS="-ffile-prefix-map=$PWD=." >/dev/null
 fi
 cmake --build "$out" -j2 --target quarnvale

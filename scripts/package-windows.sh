@@ -4,10 +4,10 @@
 # LICENSE.txt (the game's terms) and licences/ (those of the libraries and
 # runtimes built into the exe, from their Debian packages), and beside it
 # ./quarnvale-<version>-win64.debug, the exe's debug information.
-# Usage: package-windows.sh [build-dir] [zip-dir]   (build-win and . by default)
+# Usage: package-windows.sh [build-dir] [zip-dir]   (build/win and . by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-build-win}
+out=${1:-build/win}
 dest=${2:-.}
 bash scripts/windows.sh "$out" quarnvale
 

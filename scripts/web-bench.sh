@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 release=${1:-build-release}
-web=${2:-build-web/site}
+web=${2:-build/web/site}
 seconds=${3:-10}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

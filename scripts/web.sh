@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the browser version: the page alone (index.html, quarnvale.js,
-# quarnvale.wasm and quarnvale.data, the res/ folder preloaded) goes to
-# build-web/site/, the folder to publish; the build tree to build-web/cmake/.
+# Builds the browser version: the top-level project configured with
+# emscripten's toolchain (platform web). The page alone (index.html,
+# quarnvale.js, quarnvale.wasm and quarnvale.data, the res/ folder preloaded)
+# goes to OUT/site/, the folder to publish; the build tree to OUT/cmake/.
+# Usage: web.sh [OUT]   (build/web by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-OUT="$(pwd)/${1:-build-web}"
+OUT=$(realpath -m "${1:-build/web}")
+source scripts/werror.bash
 
 # emscripten's JavaScript optimizer needs acorn, which Debian's node-acorn
 # puts in Debian's node module folder; a node from elsewhere does not look there.
@@ -17,14 +20,16 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
   [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
 fi
 
-# CI (CI=true) treats warnings as errors, as in the desktop build. A tree
-# configured otherwise (page folder, warnings) is configured again.
-werror=OFF
-[ "${CI:-}" = true ] && werror=ON
+# A tree configured otherwise (page folder, warnings as errors) is
+# configured again; one of another source folder (the page had a project of
+# its own in web/) is made afresh.
 cache="$OUT/cmake/CMakeCache.txt"
-if ! grep -qx "WEB_OUTPUT:PATH=$OUT/site" "$cache" 2>/dev/null ||
-   ! grep -qx "QUARNVALE_WERROR:BOOL=$werror" "$cache" 2>/dev/null; then
-  emcmake cmake -S web -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT/site" \
-    -DQUARNVALE_WERROR=$werror >/dev/null
+if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$(pwd)" "$cache"; then
+  rm -rf "$OUT/cmake"
 fi
-cmake --build "$OUT/cmake" -j2
+if ! grep -qx "WEB_OUTPUT:PATH=$OUT/site" "$cache" 2>/dev/null ||
+   ! grep -qx "CMAKE_COMPILE_WARNING_AS_ERROR:BOOL=${WERROR_OPTION#*=}" "$cache" 2>/dev/null; then
+  emcmake cmake -S . -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWEB_OUTPUT="$OUT/site" \
+    "$WERROR_OPTION" >/dev/null
+fi
+cmake --build "$OUT/cmake" -j2 --target quarnvale

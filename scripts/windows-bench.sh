@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 linux=$repo/${1:-build-release}
-win=$repo/${2:-build-win}
+win=$repo/${2:-build/win}
 rounds=${3:-3}
 if [ -z "${DISPLAY:-}" ]; then
   QV_BENCH_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"

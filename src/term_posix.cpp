@@ -1,5 +1,4 @@
 // Terminals on Linux show the colour codes; files keep them as they are.
-#if !defined(_WIN32)
 #include "term.h"
 
 #include <cstdio>
@@ -23,4 +22,3 @@ void tellplayer(const char *text, bool refusal) {
     }, text);
 #endif
 }
-#endif

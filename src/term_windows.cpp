@@ -1,6 +1,5 @@
 // A Windows console shows colour codes only in its virtual-terminal mode
 // (Windows 10 and later); anything else that is not a console gets plain text.
-#if defined(_WIN32)
 #include "term.h"
 
 #include <io.h>
@@ -51,4 +50,3 @@ void tellplayer(const char *text, bool refusal) {
     const UINT icon = refusal ? MB_ICONERROR : MB_ICONINFORMATION;
     MessageBoxW(nullptr, wide(text).c_str(), L"quarnvale", MB_OK | icon);
 }
-#endif

@@ -4,7 +4,7 @@
 // per second, frame interval and the game's own work per frame (median /
 // p99) beside an empty WebGL 2 canvas of the same size; the download size
 // raw and compressed.
-// usage: node web/bench.js [page-folder, build-web/site] [seconds]
+// usage: node web/bench.js [page-folder, build/web/site] [seconds]
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -13,7 +13,7 @@ const { spawn } = require('child_process');
 const REPO = path.resolve(__dirname, '..');
 const puppeteer = require(path.join(REPO, 'tests/web/node_modules/puppeteer-core'));
 
-const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
+const dir = path.resolve(process.argv[2] || path.join(REPO, 'build/web/site'));
 const seconds = Number(process.argv[3] || 10);
 const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
                '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];

@@ -1,12 +1,12 @@
 // Serves the built page on 127.0.0.1 only: the files directly in one folder,
 // nothing below it. Prints the address once listening.
-// usage: node web/serve.js [folder, build-web/site] [port]   (port 0 picks a free one)
+// usage: node web/serve.js [folder, build/web/site] [port]   (port 0 picks a free one)
 'use strict';
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
 
-const root = path.resolve(process.argv[2] || 'build-web/site');
+const root = path.resolve(process.argv[2] || 'build/web/site');
 const port = Number(process.argv[3] || 8018);
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',

@@ -6,7 +6,7 @@
 // JavaScript, and a console free of errors and raw colour codes.
 // usage: node browser.js <page-folder> [case ...]   (no case: all of them)
 // The page is served from the folder by web/serve.js unless QUARNVALE_WEB_URL is set.
-// The page folder is build-web/site by default.
+// The page folder is build/web/site by default.
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -393,7 +393,7 @@ const cases = {
   // The folder to publish holds the page and nothing else, and its archive
   // has index.html at the top
   async page_folder() {
-    const site = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
+    const site = path.resolve(process.argv[2] || path.join(REPO, 'build/web/site'));
     const page = ['index.html', 'quarnvale.data', 'quarnvale.js', 'quarnvale.wasm'];
     const files = fs.readdirSync(site).sort();
     check('the page folder holds only the page', JSON.stringify(files) === JSON.stringify(page), files.join(' '));
@@ -418,7 +418,7 @@ const cases = {
   // do instead of a black page
   async loading_fails_in_words() {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnvale-page-'));
-    const site = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
+    const site = path.resolve(process.argv[2] || path.join(REPO, 'build/web/site'));
     for (const f of ['index.html', 'quarnvale.js', 'quarnvale.wasm']) fs.copyFileSync(path.join(site, f), path.join(dir, f));
     const server = await serve(dir);
     try {
@@ -1037,7 +1037,7 @@ async function dropFile(page, name, bytes) {
 }
 
 async function main() {
-  const dir = path.resolve(process.argv[2] || path.join(REPO, 'build-web/site'));
+  const dir = path.resolve(process.argv[2] || path.join(REPO, 'build/web/site'));
   const names = process.argv.slice(3).length ? process.argv.slice(3) : Object.keys(cases);
   for (const name of names) if (!cases[name]) throw new Error('no such case: ' + name);
   for (const file of ['index.html', 'quarnvale.js', 'quarnvale.wasm', 'quarnvale.data'])

@@ -1,7 +1,6 @@
 // The crash handler on Linux (and other POSIX desktops): fatal signals, on a
 // stack of their own (a stack overflow is one), report and then die of the
 // same signal.
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "crash.h"
 #include "crash_report.h"
 
@@ -85,4 +84,3 @@ void install(const char *directory, const char *version, const char *commit, con
 }
 
 }  // namespace crash
-#endif

@@ -1,7 +1,6 @@
 // In the browser a WebAssembly trap or abort ends in the page's own error
 // handling (web/): there is no signal to catch and nowhere beside save.cfg to
 // write, so no report is made here.
-#if defined(__EMSCRIPTEN__)
 #include "crash.h"
 #include "crash_report.h"
 
@@ -12,4 +11,3 @@ void install(const char *directory, const char *version, const char *commit, con
 }
 
 }  // namespace crash
-#endif

@@ -1,6 +1,5 @@
 // The crash handler on Windows: an unhandled exception reports, then goes on
 // to the system's own handling (the process ends as it would have).
-#if defined(_WIN32)
 #include "crash.h"
 #include "crash_report.h"
 
@@ -89,4 +88,3 @@ void install(const char *directory, const char *version, const char *commit, con
 }
 
 }  // namespace crash
-#endif

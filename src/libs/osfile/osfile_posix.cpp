@@ -1,6 +1,5 @@
 // The POSIX side of osfile: non-blocking checks before a read, exclusive
 // temporary files and rename for a write.
-#if !defined(_WIN32)
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -240,4 +239,3 @@ std::vector<std::string> arguments(int argc, char **argv) {
 }
 
 }  // namespace osfile
-#endif

@@ -2,7 +2,6 @@
 // takes, a handle's own type checked before a read, and for a write an
 // exclusive temporary moved over the target with MoveFileExW. Files are read
 // and written byte for byte, as on Linux: the same save.cfg on both systems.
-#if defined(_WIN32)
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -309,4 +308,3 @@ std::vector<std::string> arguments(int argc, char **argv) {
 }
 
 }  // namespace osfile
-#endif

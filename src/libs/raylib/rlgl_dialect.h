@@ -1,10 +1,14 @@
 // What differs between the GL dialects rlgl.cpp speaks: desktop OpenGL 3.3
-// core (gl33/) and WebGL 2, which is OpenGL ES 3.0 (web/). The build links one
-// dialect and puts its folder, with its rglapi.h, on the include path.
+// core (gl33/) and WebGL 2, which is OpenGL ES 3.0 (webgl2/). The build links
+// the backend's dialect and names its GL header in RGLAPI_HEADER (the dialect's
+// rglapi.h, or the backend's own where it loads the functions itself).
 #ifndef RLGL_DIALECT_H
 #define RLGL_DIALECT_H
 
-#include "rglapi.h"
+#ifndef RGLAPI_HEADER
+#error "RGLAPI_HEADER names no GL header: the build sets it from the backend's backend.cmake"
+#endif
+#include RGLAPI_HEADER
 
 #include <stddef.h>
 

@@ -1,7 +1,6 @@
 // Frame pacing's clock and sleep on Linux (and other POSIX systems):
 // CLOCK_MONOTONIC, an absolute clock_nanosleep, and a small timer slack
 // while the game paces.
-#if !defined(_WIN32)
 #include "rpace.h"
 
 #include <errno.h>
@@ -72,4 +71,3 @@ void PaceCloseTimer(void)
     slackSet = false;
 #endif
 }
-#endif

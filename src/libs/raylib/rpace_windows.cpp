@@ -2,7 +2,6 @@
 // waitable timer of high resolution (Windows 10 1803 and later: sleeps to
 // about a millisecond). Older systems get a plain timer with the system
 // timer's period lowered to 1 ms while the game paces.
-#if defined(_WIN32)
 #include "rpace.h"
 
 #include <windows.h>
@@ -71,4 +70,3 @@ void PaceCloseTimer(void)
     if (periodLowered) timeEndPeriod(1);
     periodLowered = false;
 }
-#endif
