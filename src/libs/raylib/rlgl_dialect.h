@@ -1,6 +1,7 @@
 // What differs between the GL dialects rlgl.cpp speaks: desktop OpenGL 3.3
-// core (gl33/) and WebGL 2, which is OpenGL ES 3.0 (web/). The build links one
-// dialect and puts its folder, with its rglapi.h, on the include path.
+// core (gl33/), WebGL 2, which is OpenGL ES 3.0 (web/), and none at all
+// (none/, for a backend without GL). The build links one dialect and puts its
+// folder, with its rglapi.h, on the include path.
 #ifndef RLGL_DIALECT_H
 #define RLGL_DIALECT_H
 
@@ -17,7 +18,8 @@ struct RglVertexAttrib {
 };
 
 // Makes the GL functions callable (linked, loaded through `loader`, or the
-// browser's) and says in the log which.
+// browser's) and says in the log which. `loader` is the backend's
+// PlatformGetProcAddress, handed over by the core (rlLoadExtensions).
 void rglLoadFunctions(void *loader);
 // Draws quads from vertex `offset` on, of the vertex array bound with its
 // shared quad index buffer; `vbo` holds the arrays laid out as `attribs`.
