@@ -23,16 +23,20 @@ set(QUARNVALE_BACKENDS glfw=desktop_glfw win32=win32 web=web null=null)
 set(QUARNVALE_LAYER_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/libs/raylib)
 cmake_path(NORMAL_PATH QUARNVALE_LAYER_DIR)
 
-# A GL dialect is the folder src/libs/raylib/<dialect>/: rlgl_<dialect>.cpp
-# (what rlgl.cpp leaves to the dialect) and rglapi.h (its GL header).
-set(QUARNVALE_DIALECTS gl33 webgl2)
+# A GL dialect is the folder src/libs/raylib/<dialect>/: its sources (what
+# rlgl.cpp leaves to the dialect, and the loading of the GL functions) and
+# rglapi.h (its GL header). `none` is for a backend without GL.
+set(QUARNVALE_DIALECTS gl33 webgl2 none)
+set(QUARNVALE_DIALECT_SOURCES_gl33 rlgl_gl33.cpp rgl_linked.cpp rgl_pointers.cpp)
+set(QUARNVALE_DIALECT_SOURCES_webgl2 rlgl_webgl2.cpp)
+set(QUARNVALE_DIALECT_SOURCES_none rlgl_none.cpp)
 
 # Each system's file of the modules that differ by system
 # (<module>_<file>.cpp): the browser's C library is POSIX's, and only the
 # crash report has a file of its own there.
-set(QUARNVALE_SYSTEM_FILES_posix osfile=posix crash=posix rpace=posix term=posix benchclock=posix)
-set(QUARNVALE_SYSTEM_FILES_windows osfile=windows crash=windows rpace=windows term=windows benchclock=windows)
-set(QUARNVALE_SYSTEM_FILES_web osfile=posix crash=web rpace=posix term=posix benchclock=posix)
+set(QUARNVALE_SYSTEM_FILES_posix osfile=posix ossystem=posix crash=posix rpace=posix term=posix benchclock=posix)
+set(QUARNVALE_SYSTEM_FILES_windows osfile=windows ossystem=windows crash=windows rpace=windows term=windows benchclock=windows)
+set(QUARNVALE_SYSTEM_FILES_web osfile=posix ossystem=web crash=web rpace=posix term=posix benchclock=posix)
 
 # quarnvale_system_source(<var> <system> <module> <folder>): sets <var> to
 # <folder>/<module>_<file>.cpp, the module's file for the system.
@@ -90,8 +94,8 @@ macro(quarnvale_read_backend platform)
   if(NOT BACKEND_SYSTEM MATCHES "^(posix|windows|web)$")
     message(FATAL_ERROR "${BACKEND_DIR}/backend.cmake: BACKEND_SYSTEM is \"${BACKEND_SYSTEM}\", not posix, windows or web")
   endif()
-  if(NOT BACKEND_DIALECT IN_LIST QUARNVALE_DIALECTS AND NOT BACKEND_DIALECT STREQUAL "none")
-    message(FATAL_ERROR "${BACKEND_DIR}/backend.cmake: BACKEND_DIALECT is \"${BACKEND_DIALECT}\", not ${QUARNVALE_DIALECTS} or none")
+  if(NOT BACKEND_DIALECT IN_LIST QUARNVALE_DIALECTS)
+    message(FATAL_ERROR "${BACKEND_DIR}/backend.cmake: BACKEND_DIALECT is \"${BACKEND_DIALECT}\", not one of ${QUARNVALE_DIALECTS}")
   endif()
   list(TRANSFORM BACKEND_SOURCES PREPEND ${BACKEND_DIR}/ REGEX "^[^/]")
 endmacro()
@@ -118,21 +122,17 @@ function(quarnvale_platform_library target platform)
       "this build for ${QUARNVALE_SYSTEM}")
   endif()
   quarnvale_system_source(pace ${BACKEND_SYSTEM} rpace ${QUARNVALE_LAYER_DIR})
-  set(dialect_sources)
-  if(NOT BACKEND_DIALECT STREQUAL "none")
-    set(dialect_sources ${QUARNVALE_LAYER_DIR}/${BACKEND_DIALECT}/rlgl_${BACKEND_DIALECT}.cpp)
-    if(NOT BACKEND_GLAPI)
-      set(BACKEND_GLAPI ${BACKEND_DIALECT}/rglapi.h)
-    endif()
+  set(dialect_sources ${QUARNVALE_DIALECT_SOURCES_${BACKEND_DIALECT}})
+  list(TRANSFORM dialect_sources PREPEND ${QUARNVALE_LAYER_DIR}/${BACKEND_DIALECT}/)
+  if(NOT BACKEND_GLAPI)
+    set(BACKEND_GLAPI ${BACKEND_DIALECT}/rglapi.h)
   endif()
   add_library(${target} STATIC ${QUARNVALE_LAYER_CORE} ${pace} ${dialect_sources} ${BACKEND_SOURCES})
   target_include_directories(${target} PUBLIC ${QUARNVALE_LAYER_DIR})
   target_include_directories(${target} SYSTEM PRIVATE ${STB_INCLUDE_DIR} ${QUARNVALE_HEADER_DIRS})
   # The dialect is named, not found on the include path: rlgl_dialect.h
   # includes RGLAPI_HEADER.
-  if(BACKEND_GLAPI)
-    target_compile_definitions(${target} PRIVATE RGLAPI_HEADER="${BACKEND_GLAPI}")
-  endif()
+  target_compile_definitions(${target} PRIVATE RGLAPI_HEADER="${BACKEND_GLAPI}")
   if(BACKEND_DIALECT STREQUAL "gl33")
     target_compile_definitions(${target} PRIVATE GL_GLEXT_PROTOTYPES)
   endif()

@@ -7,7 +7,6 @@
 // across the far corner, for the sanitizers and heap checks to watch.
 #include "worldtest.h"
 
-#include <GLFW/glfw3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -148,14 +147,13 @@ TEST_F(longrun, play_keeps_memory_flat_and_gl_clean) {
 // Minimised (0 x 0 framebuffer) with internal resolution off, so the render
 // texture is re-created at zero size, then restored; and the extremes of size.
 TEST_F(longrun, minimise_restore_and_extreme_sizes) {
-    GLFWwindow *window = glfwGetCurrentContext();
-    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IsWindowReady());
     for (bool internal : {false, true}) {
         cfg.internalres = internal;
         frames(5);
-        glfwIconifyWindow(window);
+        MinimizeWindow();
         frames(60);
-        glfwRestoreWindow(window);
+        RestoreWindow();
         frames(60);
         resize(1, 1);
         EXPECT_EQ(GetScreenWidth(), 1);

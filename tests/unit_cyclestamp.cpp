@@ -2,7 +2,7 @@
 // counter that runs forward on every system the game is built for.
 #include <gtest/gtest.h>
 
-#include "game/cyclestamp.h"
+#include "libs/cyclestamp.h"
 
 namespace {
 

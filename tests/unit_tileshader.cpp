@@ -4,9 +4,7 @@
 // water; the upper layer leaves liquids to the lower one, which shows water
 // under bridges and shades the ground at shores.
 #define GL_GLEXT_PROTOTYPES
-#include <GLFW/glfw3.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "raylib.h"
 
 namespace {
 
@@ -39,18 +39,17 @@ int row(float z) { return 512 - (int)std::trunc((double)z * 0.25) - (z > 0 ? 1 :
 
 class tile_shader : public ::testing::Test {
 protected:
-    GLFWwindow *window = nullptr;
     GLuint program = 0, vao = 0, vbo = 0, tilemap = 0, atlas = 0, fbo = 0, colour = 0;
 
     void SetUp() override {
-        ASSERT_TRUE(glfwInit());
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        window = glfwCreateWindow(64, 64, "tileshader", nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        glfwMakeContextCurrent(window);
+        // The platform layer's hidden window for its GL 3.3 context, drawn in
+        // with GL itself: culling and depth test off, as the draws below assume
+        SetTraceLogLevel(LOG_WARNING);
+        SetConfigFlags(FLAG_WINDOW_HIDDEN);
+        InitWindow(64, 64, "tileshader");
+        ASSERT_TRUE(IsWindowReady());
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
 
         program = glCreateProgram();
         for (auto [type, file] : {std::pair{GL_VERTEX_SHADER, "tile.vs"}, std::pair{GL_FRAGMENT_SHADER, "tile.fs"}}) {
@@ -112,8 +111,8 @@ protected:
     }
 
     void TearDown() override {
-        if (window) glfwDestroyWindow(window);
-        glfwTerminate();
+        CloseWindow();
+        SetTraceLogLevel(LOG_INFO);
     }
 
     static void nearest() {

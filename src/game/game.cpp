@@ -13,6 +13,7 @@
 #include "crash.h"
 #include "game/flightrec.h"
 #include "osfile.h"
+#include "ossystem.h"
 #include "rlgl.h"
 #include "game/scenes/scenes.h"
 #include "term.h"
@@ -70,17 +71,6 @@ static void createrndr() {
     prevresy = winheight;
 }
 
-// Why the window (or its OpenGL 3.3 context) could not be made, as far as
-// the game can tell: the graphics library only says that it failed.
-static const char *windowfailure() {
-#if defined(__linux__)
-    const char *x = getenv("DISPLAY"), *wayland = getenv("WAYLAND_DISPLAY");
-    if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0'))
-        return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-#endif
-    return "the display offers no OpenGL 3.3 context (the graphics driver is too old, or OpenGL is limited below 3.3)";
-}
-
 // The graphics library keeps F12's screenshots in the folder the window was
 // opened in: the one the game writes into.
 static void openwindow() {
@@ -113,7 +103,7 @@ void init() {
     SetConfigFlags(FLAG_WINDOW_RESIZABLE);
     openwindow();
     if (!IsWindowReady()) {
-        error("cannot open the game window: %s", windowfailure());
+        error("cannot open the game window: %s", ossystem::nowindowreason());
         return;
     }
     setwindowicon();
@@ -182,10 +172,8 @@ void render() {
     current->update();
     // The main menu's "exit" shuts down from inside its update.
     if (closed) return;
-#if defined(PLATFORM_WEB)
-    // The browser also leaves fullscreen by itself (its own Escape)
+    // The window may leave fullscreen by itself (the browser's own Escape)
     followfullscreen();
-#endif
     // Library chatter is welcome during start-up and the first update only.
     SetTraceLogLevel(LOG_ERROR);
 
@@ -262,15 +250,7 @@ void installcrashreport() {
     crash::install(dir.c_str(), VERSION.c_str(), QUARNVALE_COMMIT, platformname());
 }
 
-const char *platformname() {
-#if defined(__EMSCRIPTEN__)
-    return "browser";
-#elif defined(_WIN32)
-    return "windows";
-#else
-    return "linux";
-#endif
-}
+const char *platformname() { return ossystem::name(); }
 
 int run() {
     // Without its data the game would show an empty world and say nothing.

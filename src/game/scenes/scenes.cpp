@@ -3,6 +3,7 @@
 #include "game/scenes/scenes.h"
 #include "config.h"
 #include "game/game.h"
+#include "ossystem.h"
 
 menuitem::menuitem(int left, int top, int width, int height, char id) : x(left), y(top), w(width), h(height), ID(id) {}
 menuitem::~menuitem() = default;
@@ -84,11 +85,9 @@ menubutton controlsitems[] = {
 void internalres() {
     cfg.internalres = !cfg.internalres;
     swatches[0].value = swatchfor(cfg.internalres);
-#if defined(PLATFORM_WEB)
-    // A browser tab may be closed or crash without the shutdown that saves
-    // the settings: the page keeps each change as it is made.
-    cfg.save();
-#endif
+    // Where the program may end without the shutdown that saves the settings
+    // (a browser tab closed), each change is kept as it is made.
+    if (ossystem::endsunannounced()) cfg.save();
 }
 
 void togglevsync() {

@@ -1,7 +1,8 @@
-// rcore's shared part: the frame and its pacing, input state and queries,
-// logging, files, render and shader modes, and the test seam of rtest.h. The
-// window, its context, monitors and clock come from the platform backend the
-// build links (rplatform.h).
+// rcore's shared part: the frame, its clock and pacing, input state and
+// queries, logging, files, render and shader modes, GL's loading, and the test
+// seam of rtest.h. The window, its context and monitors come from the
+// platform backend the build links (rplatform.h); the clock is the system's
+// (rpace.h), the one pacing reads.
 #include "raylib.h"
 #include "rlgl.h"
 #include "rinternal.h"
@@ -19,7 +20,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +37,7 @@ struct Size {
 
 struct Core {
     bool ready = false;
+    bool graphics = false;  // the window has a GL context (a null backend's has none)
     bool fullscreen = false;
     bool closeRequested = false;  // since the last poll
     bool shouldClose = false;
@@ -57,6 +58,8 @@ struct Core {
     char releaseButtonNext[MAX_MOUSE_BUTTONS] = {};
     Vector2 mouse = {};
 
+    // The system clock's reading as the window opened; below 0: no window
+    double clockStart = -1;
     double current = 0, target = 0;  // the live clock at the frame's end, for pacing
     // The clock the game reads (GetTime), latched at each input poll in whole
     // microseconds so that a replay gives it back exactly, and the time
@@ -178,16 +181,19 @@ void latchClock(long long clock)
     C.clock = clock;
 }
 
-// The clock that paces frames: the script's while it sets one.
+// The clock that paces frames: the script's while it sets one, else seconds
+// since the window opened (0 without a window, as raylib's reads then).
 double liveTime()
 {
     if (T.enabled && T.time >= 0.0) return T.time;
-    return PlatformGetTime();
+    if (C.clockStart < 0) return 0.0;
+    return PaceClock() - C.clockStart;
 }
 
 void setupViewport(int width, int height)
 {
     C.render = Size{ width, height };
+    if (!C.graphics) return;
     rlViewport(0, 0, width, height);
     rlMatrixMode(RL_PROJECTION);
     rlLoadIdentity();
@@ -238,6 +244,14 @@ MonitorMode monitorMode(int monitor)
     MonitorMode mode = {};
     if (!PlatformMonitorMode(monitor, &mode.width, &mode.height, &mode.refreshRate)) mode = MonitorMode{};
     return mode;
+}
+
+// Vsync only when the game asked for it, as raylib opens its window
+void setSwapInterval()
+{
+    bool vsync = (C.flags & FLAG_VSYNC_HINT) != 0;
+    if (vsync) TraceLog(LOG_INFO, "DISPLAY: Trying to enable VSYNC");
+    PlatformSetSwapInterval(vsync ? 1 : 0);
 }
 
 const char *lastPathSeparator(const char *path)
@@ -505,7 +519,14 @@ void InitWindow(int width, int height, const char *title)
     PlatformWindowInfo info = {};
     info.screenWidth = width;
     info.screenHeight = height;
-    if (!PlatformOpenWindow(PlatformWindowSpec{ width, height, title ? title : "", C.flags }, &info)) return;
+    info.graphics = true;
+    C.clockStart = PaceClock();
+    if (!PlatformOpenWindow(PlatformWindowSpec{ width, height, title ? title : "", C.flags }, &info)) {
+        C.clockStart = -1;
+        return;
+    }
+    C.graphics = info.graphics;
+    setSwapInterval();
     C.screen = Size{ info.screenWidth, info.screenHeight };
     C.clock = microseconds(liveTime());
     C.display = Size{ info.displayWidth, info.displayHeight };
@@ -518,13 +539,14 @@ void InitWindow(int width, int height, const char *title)
     TraceLog(LOG_INFO, "    > Screen size:  %i x %i", C.screen.width, C.screen.height);
     TraceLog(LOG_INFO, "    > Render size:  %i x %i", C.render.width, C.render.height);
     TraceLog(LOG_INFO, "    > Viewport offsets: %i, %i", 0, 0);
+    if (C.graphics) rlLoadExtensions((void *)PlatformGetProcAddress);
     PlatformFinishInit();
 
-    rlglInit(C.render.width, C.render.height);
+    if (C.graphics) rlglInit(C.render.width, C.render.height);
     setupViewport(C.render.width, C.render.height);
     C.ready = true;
 
-    LoadFontDefault();
+    if (C.graphics) LoadFontDefault();
 
     snprintf(C.basePath, sizeof(C.basePath), "%s", GetWorkingDirectory());
     TraceLog(LOG_INFO, "SYSTEM: Working Directory: %s", C.basePath);
@@ -535,11 +557,15 @@ void InitWindow(int width, int height, const char *title)
 void CloseWindow(void)
 {
     if (!C.ready) return;
-    UnloadFontDefault();
-    rlglClose();
+    if (C.graphics) {
+        UnloadFontDefault();
+        rlglClose();
+    }
     PaceReset();
     PlatformCloseWindow();
     C.ready = false;
+    C.graphics = false;
+    C.clockStart = -1;
     TraceLog(LOG_INFO, "Window closed successfully");
 }
 
@@ -551,11 +577,26 @@ bool IsWindowResized(void) { return C.resizedLastFrame; }
 void ToggleFullscreen(void)
 {
     if (!C.ready) return;
-    PlatformToggleFullscreen(C.screen.width, C.screen.height, (C.flags & FLAG_VSYNC_HINT) != 0);
+    PlatformToggleFullscreen(C.screen.width, C.screen.height);
+    // A new video mode may have dropped the swap interval (as raylib, once more)
+    if (C.flags & FLAG_VSYNC_HINT) PlatformSetSwapInterval(1);
     C.fullscreen = PlatformIsFullscreen();
     if (C.fullscreen) C.flags |= FLAG_FULLSCREEN_MODE;
     else C.flags &= ~(unsigned int)FLAG_FULLSCREEN_MODE;
 }
+
+void MinimizeWindow(void)
+{
+    if (C.ready) PlatformMinimizeWindow();
+}
+
+// As raylib: only a resizable window is restored
+void RestoreWindow(void)
+{
+    if (C.ready && (C.flags & FLAG_WINDOW_RESIZABLE)) PlatformRestoreWindow();
+}
+
+bool IsWindowMinimized(void) { return C.ready && PlatformIsMinimized(); }
 
 void SetWindowSize(int width, int height)
 {
@@ -611,8 +652,9 @@ static void ScreenshotKey(void);
 
 void EndDrawing(void)
 {
-    if (!rlCheckContext(__func__)) return;
-    rlDrawRenderBatchActive();
+    // Without a window there is no frame to end: said as for every GPU call
+    if (!C.ready && !rlCheckContext(__func__)) return;
+    if (C.graphics) rlDrawRenderBatchActive();
     // Where presenting clears the frame (the browser), F12 takes the frame
     // drawn while the game saw the press, before it goes; elsewhere the frame
     // is read after the swap, once the press is seen
@@ -745,7 +787,7 @@ static void SaveNextScreenshot(void)
 // F12 saves the next screenshot; Left Ctrl + F12 would record, which is not here
 static void ScreenshotKey(void)
 {
-    if (!IsKeyPressed(KEY_F12)) return;
+    if (!C.graphics || !IsKeyPressed(KEY_F12)) return;
     if (IsKeyDown(KEY_LEFT_CONTROL)) TraceLog(LOG_WARNING, "SYSTEM: Screen recording is not available");
     else SaveNextScreenshot();
 }
@@ -1054,6 +1096,7 @@ void TestSetFrameObserver(FrameObserver observer, void *user)
 }
 void TestRequestClose(void) { T.close = true; }
 void TestSetTime(double seconds) { T.time = seconds; }
+void TestSetConfigFlags(unsigned int flags) { C.flags = flags; }
 void TestSetMonitorRefreshRate(int hz) { T.refreshRate = hz < 0 ? -1 : hz; }
 int TestGetTargetFPS(void) { return C.targetFPS; }
 unsigned long long TestGetFrameCount(void) { return C.frameCounter; }

@@ -1,7 +1,8 @@
 // What differs between the GL dialects rlgl.cpp speaks: desktop OpenGL 3.3
-// core (gl33/) and WebGL 2, which is OpenGL ES 3.0 (webgl2/). The build links
-// the backend's dialect and names its GL header in RGLAPI_HEADER (the dialect's
-// rglapi.h, or the backend's own where it loads the functions itself).
+// core (gl33/), WebGL 2, which is OpenGL ES 3.0 (webgl2/), and none at all
+// (none/, for a backend without GL). The build links the backend's dialect
+// and names its GL header in RGLAPI_HEADER (the dialect's rglapi.h, or the
+// one the backend names where it reaches the functions its own way).
 #ifndef RLGL_DIALECT_H
 #define RLGL_DIALECT_H
 
@@ -21,7 +22,8 @@ struct RglVertexAttrib {
 };
 
 // Makes the GL functions callable (linked, loaded through `loader`, or the
-// browser's) and says in the log which.
+// browser's) and says in the log which. `loader` is the backend's
+// PlatformGetProcAddress, handed over by the core (rlLoadExtensions).
 void rglLoadFunctions(void *loader);
 // Draws quads from vertex `offset` on, of the vertex array bound with its
 // shared quad index buffer; `vbo` holds the arrays laid out as `attribs`.

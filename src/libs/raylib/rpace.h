@@ -27,7 +27,7 @@ void PaceReset(void);
 
 // The system's side of pacing, one implementation per system
 // (rpace_posix.cpp, rpace_windows.cpp):
-// a steady clock in seconds,
+// a steady clock in seconds, the layer's one clock (GetTime reads it too),
 double PaceClock(void);
 // a sleep until that clock reads about `wake`,
 void PaceSleepUntil(double wake);

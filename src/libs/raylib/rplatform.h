@@ -1,7 +1,8 @@
 // Between the shared core (rcore.cpp) and the one platform backend the build
-// links (desktop_glfw/, web/, win32/): the backend owns the window, its GL
-// context, the monitors and the clock; the core owns input state, the frame
-// and everything the game asks of them. Not part of raylib's API.
+// links (desktop_glfw/, web/, win32/, null/): the backend owns the window, its
+// GL context and the monitors; the core owns input state, the frame, the
+// clock (rpace.h, the system's), GL's loading and everything the game asks of
+// them. Not part of raylib's API.
 #ifndef RPLATFORM_H
 #define RPLATFORM_H
 
@@ -19,6 +20,9 @@ struct PlatformWindowInfo {
     // The window's size as the game sees it: the size asked for, unless the
     // backend scaled the window for the monitor's DPI (Win32)
     int screenWidth, screenHeight;
+    // Whether the window has a GL context (the core set it; a backend without
+    // GL clears it, and the core then makes no GL call at all)
+    bool graphics;
 };
 
 // ---------------------------------------------------------------------------
@@ -28,26 +32,34 @@ struct PlatformWindowInfo {
 const char *PlatformName(void);
 
 // Opens the window with a current OpenGL 3.3 core (or WebGL 2) context; false,
-// having said why, when it cannot.
+// having said why in the log, when it cannot. Nothing is left open then.
 bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info);
-// Then, once the core has logged the display: events start to flow and the GL
-// functions are loaded (rlLoadExtensions).
+// A GL function's address by its name, while the window's context is
+// current; the core loads GL through it (rlLoadExtensions) once the window
+// is open.
+void *PlatformGetProcAddress(const char *name);
+// Then events start to flow, and the backend says it is ready.
 void PlatformFinishInit(void);
 void PlatformCloseWindow(void);
 // Hands the events that arrived since the last call to the Core*Event calls.
 void PlatformPollEvents(void);
 void PlatformSwapBuffers(void);
+// Frames presented per display refresh: 1 waits for it (vsync), 0 does not.
+void PlatformSetSwapInterval(int interval);
 // Waits for the platform's own frame clock (the browser's animation frame);
 // false when it has none and the core paces frames itself.
 bool PlatformWaitFrame(void);
-// Seconds since the window opened (or any fixed point before).
-double PlatformGetTime(void);
 // Whether the frame can still be read back once presented: a desktop's back
 // buffer keeps it; the browser clears its drawing buffer after showing it.
 bool PlatformFrameKeptAfterPresent(void);
 
-void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync);
+void PlatformToggleFullscreen(int screenWidth, int screenHeight);
 bool PlatformIsFullscreen(void);
+// Minimised to the taskbar or dock, and back (raylib's MinimizeWindow and
+// RestoreWindow, the core having checked what raylib checks first).
+void PlatformMinimizeWindow(void);
+void PlatformRestoreWindow(void);
+bool PlatformIsMinimized(void);
 void PlatformSetWindowSize(int width, int height);
 void PlatformSetWindowTitle(const char *title);
 // `rgba`: width x height pixels, 8-bit RGBA rows from the top; null: the

@@ -38,6 +38,9 @@ void TestQueueFrame(const FrameEvent *events, int count, long long clockMicrosec
 void TestStartClock(long long clockMicroseconds);
 // Told what every poll applied, scripted or not (null: no one).
 void TestSetFrameObserver(FrameObserver observer, void *user);
+// Replaces the flags SetConfigFlags gathered (which only adds them up, as
+// raylib's does), for the next InitWindow.
+void TestSetConfigFlags(unsigned int flags);
 // Sets the refresh rate every monitor reports (< 0: the real one again).
 void TestSetMonitorRefreshRate(int hz);
 // The last value given to SetTargetFPS and the frames completed by EndDrawing.

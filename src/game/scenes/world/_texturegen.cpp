@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 #include "game/scenes/world/world.h"
-#include "game/cyclestamp.h"
+#include "libs/cyclestamp.h"
 #include "game/io.h"
 #include "term.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/cyclestamp.h"
+#include "libs/cyclestamp.h"
 #include "game/mapfile.h"
 #include "game/game.h"
 #include "game/io.h"

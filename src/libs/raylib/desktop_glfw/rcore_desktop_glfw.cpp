@@ -1,11 +1,9 @@
 // The desktop backend on GLFW 3.3 (X11 or Wayland): the window, its OpenGL 3.3
-// core context, monitors, the clock, and the events handed to the core.
+// core context, monitors, and the events handed to the core.
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include "raylib.h"
-#include "rlgl.h"
-#include "rlgl_dialect.h"
 #include "rplatform.h"
 
 namespace {
@@ -92,23 +90,7 @@ void centreWindow(GLFWmonitor *monitor, int width, int height)
     glfwSetWindowPos(W.handle, px < wx ? wx : px, py < wy ? wy : py);
 }
 
-void setSwapInterval(unsigned int flags)
-{
-    if (flags & FLAG_VSYNC_HINT) {
-        TraceLog(LOG_INFO, "DISPLAY: Trying to enable VSYNC");
-        glfwSwapInterval(1);
-    } else {
-        glfwSwapInterval(0);
-    }
-}
-
 }  // namespace
-
-void rglLoadFunctions(void *)
-{
-    // Everything needed is core in OpenGL 3.3 and linked directly from libGL
-    TraceLog(LOG_INFO, "GL: OpenGL 3.3 core functions linked directly (no loader)");
-}
 
 const char *PlatformName(void) { return "DESKTOP (GLFW)"; }
 
@@ -144,10 +126,11 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
     }
 
     glfwMakeContextCurrent(W.handle);
-    setSwapInterval(spec.flags);
     glfwGetFramebufferSize(W.handle, &info->renderWidth, &info->renderHeight);
     return true;
 }
+
+void *PlatformGetProcAddress(const char *name) { return (void *)glfwGetProcAddress(name); }
 
 void PlatformFinishInit(void)
 {
@@ -157,8 +140,6 @@ void PlatformFinishInit(void)
     glfwSetMouseButtonCallback(W.handle, mouseButtonCallback);
     glfwSetCursorPosCallback(W.handle, cursorPosCallback);
     glfwSetInputMode(W.handle, GLFW_LOCK_KEY_MODS, GLFW_TRUE);
-
-    rlLoadExtensions((void *)glfwGetProcAddress);
     TraceLog(LOG_INFO, "PLATFORM: DESKTOP (GLFW - X11): Initialized successfully");
 }
 
@@ -171,11 +152,11 @@ void PlatformCloseWindow(void)
 
 void PlatformPollEvents(void) { glfwPollEvents(); }
 void PlatformSwapBuffers(void) { glfwSwapBuffers(W.handle); }
+void PlatformSetSwapInterval(int interval) { glfwSwapInterval(interval); }
 bool PlatformWaitFrame(void) { return false; }
 bool PlatformFrameKeptAfterPresent(void) { return true; }
-double PlatformGetTime(void) { return glfwGetTime(); }
 
-void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync)
+void PlatformToggleFullscreen(int screenWidth, int screenHeight)
 {
     if (!W.fullscreen) {
         rememberWindowed();
@@ -193,10 +174,12 @@ void PlatformToggleFullscreen(int screenWidth, int screenHeight, bool vsync)
         glfwSetWindowMonitor(W.handle, nullptr, W.previousX, W.previousY, W.previousWidth, W.previousHeight,
                              GLFW_DONT_CARE);
     }
-    if (vsync) glfwSwapInterval(1);
 }
 
 bool PlatformIsFullscreen(void) { return W.fullscreen; }
+void PlatformMinimizeWindow(void) { glfwIconifyWindow(W.handle); }
+void PlatformRestoreWindow(void) { glfwRestoreWindow(W.handle); }
+bool PlatformIsMinimized(void) { return glfwGetWindowAttrib(W.handle, GLFW_ICONIFIED) == GLFW_TRUE; }
 void PlatformSetWindowSize(int width, int height) { glfwSetWindowSize(W.handle, width, height); }
 void PlatformSetWindowTitle(const char *title) { glfwSetWindowTitle(W.handle, title); }
 

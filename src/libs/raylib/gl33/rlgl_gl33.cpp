@@ -1,5 +1,5 @@
-// rlgl's desktop OpenGL 3.3 core dialect. How its functions are reached is
-// the platform's (rglLoadFunctions in the backend).
+// rlgl's desktop OpenGL 3.3 core dialect. Its functions are linked or loaded
+// as the system needs (rglapi.h: rgl_linked.cpp, rgl_pointers.cpp).
 #include "raylib.h"
 #include "rlgl.h"
 #include "rlgl_dialect.h"

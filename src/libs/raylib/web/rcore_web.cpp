@@ -4,10 +4,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include <stdlib.h>
-
 #include "raylib.h"
-#include "rlgl.h"
 #include "rplatform.h"
 #include "rweb.h"
 
@@ -65,12 +62,13 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
 
     handle = glfwCreateWindow(spec.width, spec.height, spec.title, nullptr, nullptr);
     if (handle == nullptr) {
+        // The canvas has no WebGL 2 context: the page says so in place of
+        // the game, which is told the window did not open
         TraceLog(LOG_WARNING, "GLFW: Failed to initialize Window");
-        // Nothing can be drawn in the page: it says why, and the game stops
-        // here instead of failing on every graphics call that follows.
+        TraceLog(LOG_WARNING, "WEB: The browser gave the canvas no WebGL 2 context");
         rwebShowNoGraphics();
         glfwTerminate();
-        exit(EXIT_FAILURE);
+        return false;
     }
 
     // The browser's animation frame paces and presents
@@ -79,6 +77,8 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
     return true;
 }
 
+void *PlatformGetProcAddress(const char *name) { return (void *)glfwGetProcAddress(name); }
+
 void PlatformFinishInit(void)
 {
     glfwSetWindowSizeCallback(handle, windowSizeCallback);
@@ -86,7 +86,6 @@ void PlatformFinishInit(void)
     glfwSetMouseButtonCallback(handle, mouseButtonCallback);
     glfwSetCursorPosCallback(handle, cursorPosCallback);
     rwebInit();
-    rlLoadExtensions((void *)glfwGetProcAddress);
     TraceLog(LOG_INFO, "PLATFORM: WEB: Initialized successfully");
 }
 
@@ -109,6 +108,8 @@ void PlatformPollEvents(void)
 }
 
 void PlatformSwapBuffers(void) { glfwSwapBuffers(handle); }
+// The browser presents at its animation frame, whatever is asked
+void PlatformSetSwapInterval(int) {}
 
 bool PlatformWaitFrame(void)
 {
@@ -116,12 +117,19 @@ bool PlatformWaitFrame(void)
     return true;
 }
 
-double PlatformGetTime(void) { return glfwGetTime(); }
 // Without preserveDrawingBuffer (which would cost a copy every frame)
 bool PlatformFrameKeptAfterPresent(void) { return false; }
 
-void PlatformToggleFullscreen(int, int, bool) { rwebToggleFullscreen(); }
+void PlatformToggleFullscreen(int, int) { rwebToggleFullscreen(); }
 bool PlatformIsFullscreen(void) { return rwebIsFullscreen() != 0; }
+
+// A page cannot minimise its browser's window; as raylib's web platform says
+void PlatformMinimizeWindow(void)
+{
+    TraceLog(LOG_WARNING, "MinimizeWindow() not available on target platform");
+}
+void PlatformRestoreWindow(void) {}
+bool PlatformIsMinimized(void) { return false; }
 void PlatformSetWindowSize(int width, int height) { glfwSetWindowSize(handle, width, height); }
 void PlatformSetWindowTitle(const char *title) { glfwSetWindowTitle(handle, title); }
 

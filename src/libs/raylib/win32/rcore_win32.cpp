@@ -1,6 +1,5 @@
 // The Windows backend on the Win32 API: the window, its WGL context, monitors,
-// the performance counter, and window messages handed to the core as events.
-#include "rlgl.h"
+// and window messages handed to the core as events.
 #include "rplatform.h"
 #include "rwin32.h"
 
@@ -26,7 +25,6 @@ struct Window {
     bool keyDown[MAX_KEYS] = {};
 };
 Window W;
-LARGE_INTEGER clockStart = {}, clockFrequency = {};
 
 std::wstring wide(const char *utf8)
 {
@@ -251,8 +249,6 @@ const char *PlatformName(void) { return "DESKTOP (WIN32)"; }
 bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info)
 {
     W = Window{};
-    QueryPerformanceFrequency(&clockFrequency);
-    QueryPerformanceCounter(&clockStart);
     becomeDpiAware();
     if (!registerClass()) {
         TraceLog(LOG_WARNING, "WIN32: Failed to register the window class");
@@ -285,11 +281,8 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
         W = Window{};
         return false;
     }
-    if (spec.flags & FLAG_VSYNC_HINT) TraceLog(LOG_INFO, "DISPLAY: Trying to enable VSYNC");
-    Win32SetSwapInterval((spec.flags & FLAG_VSYNC_HINT) ? 1 : 0);
-
     if (!(spec.flags & FLAG_WINDOW_HIDDEN)) ShowWindow(W.handle, SW_SHOWNORMAL);
-    if (spec.flags & FLAG_FULLSCREEN_MODE) PlatformToggleFullscreen(spec.width, spec.height, false);
+    if (spec.flags & FLAG_FULLSCREEN_MODE) PlatformToggleFullscreen(spec.width, spec.height);
     RECT client = {};
     GetClientRect(W.handle, &client);
     info->renderWidth = client.right - client.left;
@@ -298,10 +291,11 @@ bool PlatformOpenWindow(const PlatformWindowSpec &spec, PlatformWindowInfo *info
     return true;
 }
 
+void *PlatformGetProcAddress(const char *name) { return Win32GetProcAddress(name); }
+
 void PlatformFinishInit(void)
 {
     W.eventsOn = true;
-    rlLoadExtensions((void *)Win32GetProcAddress);
     TraceLog(LOG_INFO, "PLATFORM: DESKTOP (WIN32): Initialized successfully");
 }
 
@@ -332,20 +326,13 @@ void PlatformPollEvents(void)
 }
 
 void PlatformSwapBuffers(void) { SwapBuffers(W.dc); }
+void PlatformSetSwapInterval(int interval) { Win32SetSwapInterval(interval); }
 bool PlatformWaitFrame(void) { return false; }
 bool PlatformFrameKeptAfterPresent(void) { return true; }
 
-double PlatformGetTime(void)
-{
-    if (clockFrequency.QuadPart == 0) return 0.0;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return (double)(now.QuadPart - clockStart.QuadPart) / (double)clockFrequency.QuadPart;
-}
-
 // Fullscreen covers the monitor the window is on, without a frame; back in a
 // window, the previous frame, size and place return.
-void PlatformToggleFullscreen(int, int, bool vsync)
+void PlatformToggleFullscreen(int, int)
 {
     if (!W.fullscreen) {
         W.windowedStyle = (DWORD)GetWindowLongPtrW(W.handle, GWL_STYLE);
@@ -362,10 +349,12 @@ void PlatformToggleFullscreen(int, int, bool vsync)
         SetWindowPos(W.handle, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     }
-    if (vsync) Win32SetSwapInterval(1);
 }
 
 bool PlatformIsFullscreen(void) { return W.fullscreen; }
+void PlatformMinimizeWindow(void) { ShowWindow(W.handle, SW_MINIMIZE); }
+void PlatformRestoreWindow(void) { ShowWindow(W.handle, SW_RESTORE); }
+bool PlatformIsMinimized(void) { return IsIconic(W.handle) != 0; }
 
 void PlatformSetWindowSize(int width, int height)
 {

@@ -1,13 +1,14 @@
-// OpenGL 3.3 core on Windows: opengl32.dll exports only OpenGL 1.1, so every
+// OpenGL 3.3 core through function pointers, where the system's GL library
+// does not export it (Windows' opengl32.dll exports only OpenGL 1.1): every
 // function rlgl calls is a pointer, filled by rglLoadFunctions once a context
-// is current (win32/rgl_loaded.cpp).
-#ifndef RGLAPI_H
-#define RGLAPI_H
+// is current (rgl_pointers.cpp).
+#ifndef RGLAPI_POINTERS_H
+#define RGLAPI_POINTERS_H
 
 // Only the pointer types: no prototypes, and no windows.h (whose names clash
 // with raylib's) for the calling convention, which x86-64 ignores anyway
 #undef GL_GLEXT_PROTOTYPES
-#ifndef APIENTRY
+#if defined(_WIN32) && !defined(APIENTRY)
 #define APIENTRY __stdcall
 #endif
 #include <GL/glcorearb.h>

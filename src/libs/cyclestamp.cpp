@@ -1,4 +1,4 @@
-#include "game/cyclestamp.h"
+#include "libs/cyclestamp.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
