@@ -22,10 +22,6 @@
 #include "term.h"
 #include "game/scenes/world/world.h"
 
-// The main menu's background animation (module state of mainmenu.cpp).
-extern int frames, frame, counter;
-extern unsigned int nextFrameDataOffset;
-
 namespace {
 
 class gamestate : public ::testing::EmptyTestEventListener {
@@ -59,7 +55,7 @@ class gamestate : public ::testing::EmptyTestEventListener {
             keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col), keep(closed),
             keep(current);
         // Menus and settings
-        keep(p), keep(page), keep(pagem), keep(vsync), keep(cfg), keep(config::replaying), keep(level.value);
+        keep(gui), keep(cfg), keep(config::replaying), keep(level.value);
         // The world scene
         keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
             keep(world.world), keep(world.paused);
@@ -71,7 +67,7 @@ class gamestate : public ::testing::EmptyTestEventListener {
             keep(row), keep(first), keep(sheetfile), keep(skyfile), keep(singletex);
         keepmap();
         // The main menu
-        keep(frames), keep(frame), keep(counter), keep(nextFrameDataOffset);
+        keep(static_cast<menuanimation &>(menum));
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override {

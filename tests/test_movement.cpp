@@ -475,24 +475,24 @@ TEST(keys, f1_and_f3_log_and_toggle) {
 TEST(keys, escape_opens_and_closes_the_menu) {
     scratchdir dir(true);
     startover(1);
-    ASSERT_EQ(page, -1);
+    ASSERT_EQ(gui.page, -1);
     TestKeyDown(KEY_ESCAPE);
     step();
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     step();  // held: no second toggle
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     TestKeyUp(KEY_ESCAPE);
     step();
     TestKeyDown(KEY_ESCAPE);
     step();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     TestKeyUp(KEY_ESCAPE);
     step();
     // From an option page too.
-    page = 2;
+    gui.page = 2;
     TestKeyDown(KEY_ESCAPE);
     step();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     TestKeyUp(KEY_ESCAPE);
     step();
     EXPECT_FALSE(WindowShouldClose());
@@ -509,18 +509,18 @@ void startwithmenu() {
 TEST(keys, the_world_runs_on_while_the_menu_is_open) {
     scratchdir dir(true);
     startwithmenu();
-    ASSERT_EQ(page, 0);
+    ASSERT_EQ(gui.page, 0);
     TestKeyDown(KEY_W);
     float x = world.player.x;
     steps(10);
     EXPECT_NEAR(world.player.x - x, 0.1, 1e-5);
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
 }
 
 TEST(keys, clicking_return_closes_the_menu) {
     scratchdir dir(true);
     startwithmenu();
-    ASSERT_EQ(page, 0);
+    ASSERT_EQ(gui.page, 0);
     // "return" spans the page's width at design rows 20 to 40.
     TestMouseMove(100, 30);
     step();
@@ -528,7 +528,7 @@ TEST(keys, clicking_return_closes_the_menu) {
     step();
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
     step();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
 }
 
 TEST(turning, arrows_turn_and_pitch_within_limits) {

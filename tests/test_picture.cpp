@@ -203,9 +203,9 @@ TEST_F(picture, walks_ticks_day_and_night_and_views_at_internal_resolution) {
     views("night");
 
     // The menu over the world, and the toolbar hidden.
-    page = 0;
+    gui.page = 0;
     same("in-game menu");
-    page = -1;
+    gui.page = -1;
     f1 = false;
     same("toolbar hidden");
     f1 = true;

@@ -128,9 +128,9 @@ TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
     EXPECT_EQ(GetScreenWidth(), 380);
     EXPECT_EQ(GetScreenHeight(), 240);
     EXPECT_EQ(current, static_cast<scene *>(&world));
-    EXPECT_EQ(p, &page);
-    EXPECT_EQ(page, -1);
-    EXPECT_EQ(pagem, 0);
+    EXPECT_EQ(gui.p, &gui.page);
+    EXPECT_EQ(gui.page, -1);
+    EXPECT_EQ(gui.pagem, 0);
     EXPECT_EQ(scale, 1);
     EXPECT_EQ(renderw, 360);
     EXPECT_EQ(renderh, 240);
@@ -197,11 +197,11 @@ TEST_F(shell, internal_res_from_the_graphics_page) {
     frames(2);
     tap(KEY_ESCAPE);
     render();
-    ASSERT_EQ(page, 0);
+    ASSERT_EQ(gui.page, 0);
     click(190, 150);  // "options", design y 140..160
-    ASSERT_EQ(page, 1);
+    ASSERT_EQ(gui.page, 1);
     click(190, 50);  // "graphics", design y 40..60
-    ASSERT_EQ(page, 2);
+    ASSERT_EQ(gui.page, 2);
     ASSERT_TRUE(cfg.internalres);
     ASSERT_EQ(rndr.texture.width, 360);
     TestMouseMove(190, 10);  // "internal res", design y 0..20
@@ -220,32 +220,32 @@ TEST_F(shell, internal_res_from_the_graphics_page) {
 TEST_F(shell, scene_changes_and_an_unknown_target_stays_pending) {
     start();
     frames(1);
-    page = 2;
+    gui.page = 2;
     changescene = true;
     nextscene = 2;
     frames(3);
     EXPECT_EQ(current, static_cast<scene *>(&world));
     EXPECT_TRUE(changescene);
     EXPECT_EQ(nextscene, 2);
-    EXPECT_EQ(page, 2);
-    EXPECT_EQ(p, &page);
+    EXPECT_EQ(gui.page, 2);
+    EXPECT_EQ(gui.p, &gui.page);
 
     nextscene = 0;
     render();
     EXPECT_EQ(current, static_cast<scene *>(&menum));
-    EXPECT_EQ(p, &pagem);
-    EXPECT_EQ(pagem, 0);
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.p, &gui.pagem);
+    EXPECT_EQ(gui.pagem, 0);
+    EXPECT_EQ(gui.page, -1);
     EXPECT_FALSE(changescene);
 
-    pagem = 1;
+    gui.pagem = 1;
     changescene = true;
     nextscene = 1;
     render();
     EXPECT_EQ(current, static_cast<scene *>(&world));
-    EXPECT_EQ(p, &page);
-    EXPECT_EQ(pagem, 0);
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.p, &gui.page);
+    EXPECT_EQ(gui.pagem, 0);
+    EXPECT_EQ(gui.page, -1);
     EXPECT_FALSE(changescene);
 }
 

@@ -541,18 +541,18 @@ TEST(world_start, resources_and_cameras) {
     EXPECT_EQ(sheet.width, tilesheet.width);
     EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     EXPECT_GT(skytexture.id, 0u);
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
 }
 
 // ---------------------------------------------------------------- in-game menu page
 
 TEST(in_game_menu, pages_and_buttons) {
-    ASSERT_EQ(menu.size(), 5u);
-    EXPECT_EQ(menu[1], &options);
-    EXPECT_EQ(menu[2], &graphics);
-    EXPECT_EQ(menu[3], &sound);
-    EXPECT_EQ(menu[4], &controls);
-    menupage *own = menu[0];
+    ASSERT_EQ(gui.menu.size(), 5u);
+    EXPECT_EQ(gui.menu[1], &gui.options);
+    EXPECT_EQ(gui.menu[2], &gui.graphics);
+    EXPECT_EQ(gui.menu[3], &gui.sound);
+    EXPECT_EQ(gui.menu[4], &gui.controls);
+    menupage *own = gui.menu[0];
     EXPECT_EQ(own->ID, 0);
     struct {
         const char *text;
@@ -574,19 +574,19 @@ TEST(in_game_menu, pages_and_buttons) {
 }
 
 TEST(in_game_menu, button_actions) {
-    auto button = [](int i) { return dynamic_cast<menubutton *>(menu[0]->items[i]); };
-    page = 0;
+    auto button = [](int i) { return dynamic_cast<menubutton *>(gui.menu[0]->items[i]); };
+    gui.page = 0;
     changescene = false;
     nextscene = 1;
     button(1)->process();  // save
     button(2)->process();  // load
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     EXPECT_FALSE(changescene);
     EXPECT_EQ(nextscene, 1);
     button(3)->process();  // options
-    EXPECT_EQ(page, 1);
+    EXPECT_EQ(gui.page, 1);
     button(0)->process();  // return
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     button(4)->process();  // exit
     EXPECT_TRUE(changescene);
     EXPECT_EQ(nextscene, 0);

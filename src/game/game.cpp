@@ -102,9 +102,9 @@ static void notescreenshot() {
 }
 
 void init() {
-    p = &page;
-    pagem = 0;
-    page = -1;
+    gui.p = &gui.page;
+    gui.pagem = 0;
+    gui.page = -1;
 
     startup(NAME.c_str(), VERSION.c_str());
     reportfolders();
@@ -153,16 +153,16 @@ static void switchscene() {
     if (!changescene) return;
     if (nextscene == 0) {
         current = &menum;
-        p = &pagem;
+        gui.p = &gui.pagem;
     } else if (nextscene == 1) {
         current = &world;
-        p = &page;
+        gui.p = &gui.page;
     } else {
         return;
     }
     // Entering either scene starts both menus afresh.
-    pagem = 0;
-    page = -1;
+    gui.pagem = 0;
+    gui.page = -1;
     changescene = false;
 }
 

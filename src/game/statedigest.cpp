@@ -34,7 +34,7 @@ struct fnv {
 uint64_t statedigest() {
     fnv f;
     f << winwidth << winheight << scale << renderw << renderh << changescene << nextscene << clra << col << closed
-      << (current == &world) << page << pagem;
+      << (current == &world) << gui.page << gui.pagem;
     f << cfg.healthsleep << cfg.healthbreak << cfg.internalres << cfg.scale << cfg.crtmode << cfg.viewdistance
       << cfg.fov << cfg.resolution;
     const entity &pl = world.player;

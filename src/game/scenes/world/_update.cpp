@@ -187,8 +187,8 @@ void hudkeys() {
 
 // Escape opens or closes the in-game menu; an open page takes the mouse.
 void menukeys() {
-    if (IsKeyPressed(KEY_ESCAPE)) page = page != -1 ? -1 : 0;
-    if (page != -1) menumouse(menu, page);
+    if (IsKeyPressed(KEY_ESCAPE)) gui.page = gui.page != -1 ? -1 : 0;
+    if (gui.page != -1) menumouse(gui.menu, gui.page);
 }
 
 // The tile under the player, from where the last update left them.

@@ -46,7 +46,6 @@ std::string drawnworldfile = defaultdrawnworld;
 float yaccel = 0;
 short ptx = 0, ptz = 0;
 unsigned char currenttile = 0;
-short page = -1;
 int flip = 0;
 float playerrotx = 0;
 float playerroty = 150;
@@ -57,9 +56,9 @@ bool thirdperson = false;
 
 namespace {
 
-void closemenu() { page = -1; }
+void closemenu() { gui.page = -1; }
 void nothing() {}
-void openoptions() { page = 1; }
+void openoptions() { gui.page = 1; }
 void tomainmenu() {
     changescene = true;
     nextscene = 0;
@@ -98,7 +97,7 @@ void palettecolour(const Image &palette, unsigned char t, unsigned char *out) {
 
 }  // namespace
 
-std::vector<menupage *> menu = {&ingame, &options, &graphics, &sound, &controls};
+std::vector<menupage *> ingamepages() { return {&ingame, &gui.options, &gui.graphics, &gui.sound, &gui.controls}; }
 
 map::map() {
     size = 1024;
