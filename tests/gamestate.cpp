@@ -37,14 +37,14 @@ class gamestate : public ::testing::EmptyTestEventListener {
     void keepmap() {
         const size_t cells = (size_t)world.size * world.size;
         std::vector<unsigned char> tiles(world.tiles, world.tiles + cells);
-        Image img = tilemaptx;
+        Image img = world.tilemaptx;
         const int bytes = img.data ? GetPixelDataSize(img.width, img.height, img.format) : 0;
         std::vector<unsigned char> pixels((unsigned char *)img.data, (unsigned char *)img.data + bytes);
         undo.push_back([tiles, img, pixels]() mutable {
             std::copy(tiles.begin(), tiles.end(), world.tiles);
             img.data = pixels.empty() ? nullptr : malloc(pixels.size());
             if (img.data) memcpy(img.data, pixels.data(), pixels.size());
-            tilemaptx = img;
+            world.tilemaptx = img;
         });
     }
 
@@ -56,15 +56,9 @@ class gamestate : public ::testing::EmptyTestEventListener {
             keep(current);
         // Menus and settings
         keep(gui), keep(cfg), keep(config::replaying), keep(level.value);
-        // The world scene
-        keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
-            keep(world.world), keep(world.paused);
-        for (float &c : daycol) keep(c);
-        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(drawnworldfile), keep(yaccel), keep(ptx),
-            keep(ptz), keep(currenttile), keep(flip), keep(playerrotx), keep(playerroty), keep(f1), keep(f3),
-            keep(sped), keep(thirdperson);
-        keep(texturenoise), keep(heatnoise), keep(humiditynoise), keep(populationnoise), keep(dragx), keep(dragz),
-            keep(row), keep(first), keep(sheetfile), keep(skyfile), keep(singletex);
+        // The world scene: what its frames change, and its tile map
+        keep(static_cast<worldscene &>(world));
+        keep(singletex);
         keepmap();
         // The main menu
         keep(static_cast<menuanimation &>(menum));

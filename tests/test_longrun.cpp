@@ -191,19 +191,19 @@ struct crossing {
 // them (the update reads them at indices made from the player's position).
 std::string mapbytes() {
     size_t cells = (size_t)world.size * world.size;
-    return std::string((const char *)world.tiles, cells) + std::string((const char *)tilemaptx.data, cells);
+    return std::string((const char *)world.tiles, cells) + std::string((const char *)world.tilemaptx.data, cells);
 }
 
 class mapedge : public longrun {
 protected:
     void SetUp() override {
         longrun::SetUp();
-        f3 = true;  // the debug line shows the cell beyond the edge
+        world.f3 = true;  // the debug line shows the cell beyond the edge
         frame();    // the first update loads the map
     }
     // How far beyond the edge the player is (negative: still on the map).
     static float beyond(const crossing &c) { return (world.player.x - c.x) * c.dx + (world.player.z - c.z) * c.dz; }
-    static bool offmap() { return ptx < 0 || ptx > 1023 || ptz < 0 || ptz > 1023; }
+    static bool offmap() { return world.ptx < 0 || world.ptx > 1023 || world.ptz < 0 || world.ptz > 1023; }
     static void release() {
         for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyUp(k);
     }
@@ -218,7 +218,7 @@ protected:
             float at = beyond(c);
             if (outward ? at >= until : at <= until) return reloaded;
             if (!reloaded && std::fabs(at) < 0.5f) {
-                texturesupdt = 60;
+                world.texturesupdt = 60;
                 tap(KEY_F11);
                 reloaded = true;
             } else {
@@ -256,8 +256,8 @@ TEST_F(mapedge, walk_sprint_jump_and_swim_across_every_side_and_corner) {
         frames(10);
         TestKeyDown(KEY_SPACE);
         EXPECT_TRUE(moveuntil(c, 6, 1500)) << "stopped " << beyond(c) << " beyond the edge";
-        EXPECT_TRUE(offmap()) << ptx << "," << ptz;
-        EXPECT_EQ(currenttile, 255);
+        EXPECT_TRUE(offmap()) << world.ptx << "," << world.ptz;
+        EXPECT_EQ(world.currenttile, 255);
         const std::string reloaded = mapbytes();
         frames(61);  // treading water out there, a texture tick
         release();
@@ -268,7 +268,7 @@ TEST_F(mapedge, walk_sprint_jump_and_swim_across_every_side_and_corner) {
         for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyDown(k);
         EXPECT_TRUE(moveuntil(c, -3, 3000)) << "stopped " << beyond(c) << " beyond the edge";
         release();
-        EXPECT_FALSE(offmap()) << ptx << "," << ptz;
+        EXPECT_FALSE(offmap()) << world.ptx << "," << world.ptz;
         EXPECT_EQ(mapbytes(), reloaded);
         EXPECT_EQ(glerrors, 0);
         ASSERT_FALSE(closed);
@@ -288,10 +288,10 @@ TEST_F(mapedge, swim_from_the_spawn_across_the_far_corner) {
     long n = 0;
     for (; n < 50000 && beyond(corner) < stretch; n++) frame();
     release();
-    printf("swim: %ld frames, at x %.1f z %.1f, cell %d,%d\n", n, world.player.x, world.player.z, ptx, ptz);
+    printf("swim: %ld frames, at x %.1f z %.1f, cell %d,%d\n", n, world.player.x, world.player.z, world.ptx, world.ptz);
     EXPECT_GE(beyond(corner), stretch);
-    EXPECT_TRUE(offmap()) << ptx << "," << ptz;
-    EXPECT_EQ(currenttile, 255);
+    EXPECT_TRUE(offmap()) << world.ptx << "," << world.ptz;
+    EXPECT_EQ(world.currenttile, 255);
     EXPECT_EQ(mapbytes(), before);
     EXPECT_EQ(glerrors, 0);
 }

@@ -385,11 +385,11 @@ TEST_F(shell, close_button_shuts_down_and_no_frame_follows) {
     EXPECT_FALSE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 1);
     // Every world update moves its texture tick; every frame steps the clear colour.
-    int tick = texturesupdt;
+    int tick = world.texturesupdt;
     Color before = clra;
     short phase = col;
     render();
-    EXPECT_EQ(texturesupdt, tick) << "the world was updated after shutdown";
+    EXPECT_EQ(world.texturesupdt, tick) << "the world was updated after shutdown";
     EXPECT_TRUE(clra.r == before.r && clra.g == before.g && clra.b == before.b && col == phase)
         << "a frame ran after shutdown";
 }

@@ -71,11 +71,11 @@ std::string assetdigests() {
 // Where this run's tile map comes from, as a replay rebuilds it: "drawn",
 // "generated SEED", or "file DIGEST PATH" (the player's map, by its bytes).
 std::string mapsource() {
-    if (!drawnworld) return "generated " + std::to_string(world.world);
-    if (drawnworldfile == defaultdrawnworld) return "drawn";
+    if (!world.drawnworld) return "generated " + std::to_string(world.world);
+    if (world.drawnworldfile == defaultdrawnworld) return "drawn";
     std::string bytes;
-    if (!osfile::readwhole(drawnworldfile.c_str(), false, bytes)) bytes.clear();
-    return "file " + hex(bytesdigest(bytes)) + " " + drawnworldfile;
+    if (!osfile::readwhole(world.drawnworldfile.c_str(), false, bytes)) bytes.clear();
+    return "file " + hex(bytesdigest(bytes)) + " " + world.drawnworldfile;
 }
 
 // Chooses the recorded run's map; why not when it cannot be had here.

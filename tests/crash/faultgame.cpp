@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/world/world.h"
 #include "raylib.h"
 
 namespace {

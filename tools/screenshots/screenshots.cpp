@@ -219,14 +219,14 @@ int main(int argc, char **argv) {
     }
     outdir = argv[1];
     if (dusk) {
-        daytime = 3;
-        hourcycle = 0.5f;
+        world.daytime = 3;
+        world.hourcycle = 0.5f;
     }
     cfg = config();
     TestSetScripted(true);
     TestSetTime(12.5);
     TestSetMonitorRefreshRate(60);
-    drawnworld = !seeded;
+    world.drawnworld = !seeded;
     init();
     const bool ok = dusk ? evening() : seeded ? generated() : afternoon();
     close();

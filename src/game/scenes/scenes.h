@@ -43,31 +43,6 @@ public:
     ~mainmenu();
 };
 
-class map : public scene {
-public:
-    Color skycolor;
-    unsigned char *tiles;
-    std::vector<unsigned char> buildings;
-    int data[4];
-    bool mustupdate;
-    short size;
-    short world = 0;
-    bool paused = false;
-    std::vector<entity> entities;
-    entity player;
-    playerstats stats;
-    Camera3D camera{};
-    Camera3D third{};
-
-    map();
-    ~map();
-    void init() override;
-    void render() override;
-    void update() override;
-    void close() override;
-    void updatechunks();
-};
-
 // Menu widgets; kinds are told apart by run-time type.
 class menuitem {
 public:
