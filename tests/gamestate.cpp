@@ -51,9 +51,7 @@ class gamestate : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override {
         undo.clear();
         // The shell
-        keep(winwidth), keep(winheight), keep(prevresx), keep(prevresy), keep(scale), keep(renderw), keep(renderh),
-            keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col), keep(closed),
-            keep(current);
+        keep(static_cast<shellstate &>(app));
         // Menus and settings
         keep(gui), keep(cfg), keep(config::replaying), keep(level.value);
         // The world scene: what its frames change, and its tile map

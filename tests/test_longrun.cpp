@@ -43,7 +43,7 @@ protected:
         init();
     }
     void TearDown() override {
-        if (!closed) close();
+        if (!app.closed) close();
     }
     void frame() {
         render();
@@ -100,11 +100,11 @@ protected:
         frames(60);
         if (round % 10 == 3) tap(KEY_F11);  // shader reload and a new map
         if (round % 5 == 1) {               // to the main menu and back
-            changescene = true;
-            nextscene = 0;
+            app.changescene = true;
+            app.nextscene = 0;
             frames(100);
-            changescene = true;
-            nextscene = 1;
+            app.changescene = true;
+            app.nextscene = 1;
         }
         if (round % 25 == 7) {
             resize(1, 1);
@@ -128,7 +128,7 @@ TEST_F(longrun, play_keeps_memory_flat_and_gl_clean) {
         // again: rounds with that resize and the next one are not counted.
         bool resized = r % 25 == 7 || r % 25 == 8;
         if (r >= rounds / 10 && !resized && kib > peak) peak = kib;
-        ASSERT_FALSE(closed);
+        ASSERT_FALSE(app.closed);
     }
     long end = residentkib();
     std::string log = out.text();
@@ -170,7 +170,7 @@ TEST_F(longrun, minimise_restore_and_extreme_sizes) {
         while (glGetError() != GL_NO_ERROR) {}  // an empty framebuffer is incomplete: GL says so, nothing more
         frames(10);
     }
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(app.closed);
     EXPECT_EQ(glerrors, 0);
 }
 
@@ -271,7 +271,7 @@ TEST_F(mapedge, walk_sprint_jump_and_swim_across_every_side_and_corner) {
         EXPECT_FALSE(offmap()) << world.ptx << "," << world.ptz;
         EXPECT_EQ(mapbytes(), reloaded);
         EXPECT_EQ(glerrors, 0);
-        ASSERT_FALSE(closed);
+        ASSERT_FALSE(app.closed);
     }
 }
 

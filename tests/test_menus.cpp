@@ -28,7 +28,7 @@ protected:
         init();
     }
     void TearDown() override {
-        if (!closed) close();
+        if (!app.closed) close();
     }
     // One whole frame of the shell: the scene's update and its drawing.
     static void runframe() { render(); }
@@ -68,10 +68,10 @@ protected:
     }
     // The shell's scene change, as the in-game "exit" requests it.
     static void tomainmenu() {
-        changescene = true;
-        nextscene = 0;
+        app.changescene = true;
+        app.nextscene = 0;
         runframe();
-        ASSERT_EQ(current, (scene *)&menum);
+        ASSERT_EQ(app.current, (scene *)&menum);
     }
     static menubutton *btn(menupage &pg, size_t i) { return dynamic_cast<menubutton *>(pg.items.at(i)); }
 };
@@ -177,12 +177,12 @@ TEST(pages, page_actions_write_through_the_page_pointer) {
     }
     gui.p = saved;
 
-    changescene = false;
-    nextscene = 0;
+    app.changescene = false;
+    app.nextscene = 0;
     dynamic_cast<menubutton *>(gui.memum[0]->items[0])->process();  // "classic"
-    EXPECT_TRUE(changescene);
-    EXPECT_EQ(nextscene, 1);
-    changescene = false;
+    EXPECT_TRUE(app.changescene);
+    EXPECT_EQ(app.nextscene, 1);
+    app.changescene = false;
 }
 
 // Every button of every page, in both menus, lights up when the mouse rests
@@ -199,7 +199,7 @@ TEST_F(menus, every_button_lights_up_under_the_mouse_in_both_menus) {
         EXPECT_EQ(gui.menu[i + 1], shared[i]);
     }
     // Window pixels per menu pixel (the hit rectangles scale by the same).
-    const float scalex = (float)GetScreenWidth() / renderw, scaley = (float)GetScreenHeight() / renderh;
+    const float scalex = (float)GetScreenWidth() / app.renderw, scaley = (float)GetScreenHeight() / app.renderh;
     // Shows each page the menu holds (through its page number) and moves the
     // mouse over it.
     auto hover = [&](std::vector<menupage *> &pages, short &shown) {
@@ -219,8 +219,8 @@ TEST_F(menus, every_button_lights_up_under_the_mouse_in_both_menus) {
                 const itemrow &r = pr.items[i];
                 if (r.kind != 'b') continue;
                 SCOPED_TRACE(r.text);
-                const int left = (int)(r.x * relresx), width = (int)(r.w * relresx);
-                const int top = (int)(r.y * relresy), height = (int)(r.h * relresy);
+                const int left = (int)(r.x * app.relresx), width = (int)(r.w * app.relresx);
+                const int top = (int)(r.y * app.relresy), height = (int)(r.h * app.relresy);
                 pointer((left + width / 2 + 0.5f) * scalex, (top + height / 2 + 0.5f) * scaley);
                 for (size_t j = 0; j < pr.pg->items.size(); j++) {
                     if (auto *b = dynamic_cast<menubutton *>(pr.pg->items[j])) {
@@ -258,7 +258,7 @@ TEST_F(menus, internal_res_twice_restores_setting_swatch_and_texture) {
     workdir dir;
     start();
     runframe();
-    ASSERT_EQ(rndr.texture.width, 360);
+    ASSERT_EQ(app.rndr.texture.width, 360);
     toingamegraphics();
     // A swatch shows green when its setting is on, red when off.
     EXPECT_EQ(str(gui.swatchon), "(0,255,0,100)");
@@ -269,14 +269,14 @@ TEST_F(menus, internal_res_twice_restores_setting_swatch_and_texture) {
     EXPECT_FALSE(cfg.internalres);
     EXPECT_EQ(swatch(0)->value, &gui.swatchoff);
     // The shell re-created the texture at the window size in the same frame.
-    EXPECT_EQ(rndr.texture.width, 380);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 380);
+    EXPECT_EQ(app.rndr.texture.height, 240);
 
     click(midx, 10);
     EXPECT_TRUE(cfg.internalres);
     EXPECT_EQ(swatch(0)->value, &gui.swatchon);
-    EXPECT_EQ(rndr.texture.width, 360);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 360);
+    EXPECT_EQ(app.rndr.texture.height, 240);
     EXPECT_EQ(gui.page, 2);
 }
 
@@ -338,14 +338,14 @@ TEST_F(menus, internal_res_from_file_still_shows_true_until_toggled) {
     start();
     runframe();
     EXPECT_FALSE(cfg.internalres);
-    EXPECT_EQ(rndr.texture.width, 380);
+    EXPECT_EQ(app.rndr.texture.width, 380);
     EXPECT_EQ(swatch(0)->value, &gui.swatchon);
 
     toingamegraphics();
     click(midx, 10);
     EXPECT_TRUE(cfg.internalres);
     EXPECT_EQ(swatch(0)->value, &gui.swatchon);
-    EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(app.rndr.texture.width, 360);
     click(midx, 10);
     EXPECT_FALSE(cfg.internalres);
     EXPECT_EQ(swatch(0)->value, &gui.swatchoff);
@@ -365,11 +365,15 @@ struct snapshot {
 };
 
 snapshot take() {
-    return {gui.page,           cfg.internalres,
-            gui.vsync,          IsWindowFullscreen(),
-            changescene,        {swatch(0)->value, swatch(1)->value, swatch(2)->value},
-            TestGetTargetFPS(), rndr.texture.width,
-            rndr.texture.height};
+    return {gui.page,
+            cfg.internalres,
+            gui.vsync,
+            IsWindowFullscreen(),
+            app.changescene,
+            {swatch(0)->value, swatch(1)->value, swatch(2)->value},
+            TestGetTargetFPS(),
+            app.rndr.texture.width,
+            app.rndr.texture.height};
 }
 
 TEST_F(menus, empty_buttons_change_nothing) {
@@ -445,7 +449,7 @@ TEST_F(menus, exit_button_draws_over_columns_242_to_357) {
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     runframes(2);
     ASSERT_TRUE(btn(*gui.memum[0], 2)->down);
-    pixels px(rndr.texture, true);
+    pixels px(app.rndr.texture, true);
     const Color black = {0, 0, 0, 255};
     const Color box = blend({180, 150, 150, 100}, black);
     // Row 182 lies inside the box and above the label.
@@ -475,8 +479,8 @@ TEST_F(menus, with_internal_res_off_the_hit_rectangle_starts_at_105) {
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     runframes(2);
     ASSERT_TRUE(left->down);
-    ASSERT_EQ(rndr.texture.width, 380);
-    pixels px(rndr.texture, true);
+    ASSERT_EQ(app.rndr.texture.width, 380);
+    pixels px(app.rndr.texture, true);
     const Color box = blend({180, 150, 150, 100}, {0, 0, 0, 255});
     EXPECT_TRUE(near(px.at(104, 71), {0, 0, 0, 255})) << str(px.at(104, 71));
     EXPECT_TRUE(near(px.at(105, 71), box)) << str(px.at(105, 71));
@@ -654,7 +658,7 @@ std::string referencelabel(const char *text, Vector2 at, float size, float spaci
     RenderTexture2D rt = LoadRenderTexture(w, 240);
     BeginTextureMode(rt);
     ClearBackground({0, 0, 0, 255});
-    DrawTextEx(menufont, text, at, size, spacing, c);
+    DrawTextEx(app.menufont, text, at, size, spacing, c);
     EndTextureMode();
     std::string m;
     {
@@ -684,7 +688,7 @@ TEST_F(menus, title_labels_use_24_and_option_labels_17) {
     Rectangle exitbox = {242, 180, 116, 40};
     std::string game;
     {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         game = mask(px, exitbox, idle);
     }
     EXPECT_NE(game.find('#'), std::string::npos);
@@ -698,7 +702,7 @@ TEST_F(menus, title_labels_use_24_and_option_labels_17) {
     expecttrace(t[0], 190 - 8 * 8.5f * sx, 40 + 10 - 7.5f, 0, 40, 380, 20);  // graphics
     Rectangle gbox = {0, 40, 360, 20};
     {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         game = mask(px, gbox, idle);
     }
     EXPECT_NE(game.find('#'), std::string::npos);
@@ -712,12 +716,12 @@ TEST_F(menus, main_menu_colours_per_state) {
     menubutton *classic = btn(*gui.memum[0], 0);
     const Rectangle box = {126, 100, 116, 40};
     auto count = [&](Color c) {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         std::string m = mask(px, box, c);
         return std::count(m.begin(), m.end(), '#');
     };
     auto corner = [&] {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         return px.at(127, 101);
     };
     const Color idle = {255, 150, 0, 255}, hover = {255, 150, 100, 255}, white = {255, 255, 255, 255};
@@ -838,7 +842,7 @@ TEST_F(menus, arrow_labels_stay_inside_their_boxes) {
 const std::vector<Color> four = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 0, 255}};
 
 int picture(const std::vector<Color> &pics) {
-    pixels px(rndr.texture, true);
+    pixels px(app.rndr.texture, true);
     Color c = px.at(10, 10);  // no item covers this corner
     for (size_t i = 0; i < pics.size(); i++)
         if (near(c, pics[i])) return (int)i;
@@ -907,8 +911,8 @@ TEST_F(menus, missing_background_is_not_read) {
     EXPECT_EQ(menum.frame, 0);
     EXPECT_EQ(framelines(out, 0), 2);
     // Nothing behind the buttons: the clear colour shows.
-    pixels px(rndr.texture, true);
-    EXPECT_TRUE(near(px.at(10, 10), clra, 0)) << str(px.at(10, 10)) << " " << str(clra);
+    pixels px(app.rndr.texture, true);
+    EXPECT_TRUE(near(px.at(10, 10), app.clra, 0)) << str(px.at(10, 10)) << " " << str(app.clra);
 }
 
 TEST_F(menus, leaving_and_coming_back_keeps_the_picture) {
@@ -919,14 +923,14 @@ TEST_F(menus, leaving_and_coming_back_keeps_the_picture) {
     ASSERT_EQ(menum.frame, 2);
     ASSERT_EQ(menum.counter, 1);
     click(midx, 120);  // "classic": three more updates, the last one leaves
-    ASSERT_EQ(current, (scene *)&world);
+    ASSERT_EQ(app.current, (scene *)&world);
     EXPECT_EQ(gui.page, -1);
     EXPECT_EQ(menum.counter, 4);
     runframes(10);
     EXPECT_EQ(menum.frame, 2);
     escape();
     click(midx, 190);  // in-game "exit"
-    ASSERT_EQ(current, (scene *)&menum);
+    ASSERT_EQ(app.current, (scene *)&menum);
     EXPECT_EQ(gui.pagem, 0);
     EXPECT_EQ(menum.frame, 2);
     EXPECT_EQ(picture(four), 2);
@@ -942,7 +946,7 @@ TEST_F(menus, title_exit_shuts_down) {
     start();
     tomainmenu();
     click(300, 200);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_TRUE(fs::exists(dir.path / "save.cfg"));
     EXPECT_TRUE(fs::exists(dir.path / "tilemap.bmp"));
 }

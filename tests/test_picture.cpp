@@ -30,8 +30,9 @@ namespace {
 // are the game's own: this change left them as they were.)
 void plainorder(Shader reference) {
     const float W = (float)world.skytexture.width, H = (float)world.skytexture.height;
-    DrawTexturePro(world.skytexture, skysource(skyoffsets(world.playerrotx, world.playerroty, W, H), W, H, renderw),
-                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
+    DrawTexturePro(world.skytexture, skysource(skyoffsets(world.playerrotx, world.playerroty, W, H), W, H, app.renderw),
+                   skydest(cfg.internalres, app.renderw, app.renderh, app.relresx, app.relresy, GetScreenWidth(),
+                           GetScreenHeight()),
                    {0, 0}, 0, WHITE);
     const Shader shipped = world.tilemat.shader, water = world.watershader;
     world.tilemat.shader = reference;
@@ -66,11 +67,11 @@ protected:
     // One frame's off-screen picture as the shell draws it: the target the
     // shell would make for the current setting, cleared to its colour.
     std::unique_ptr<pixels> frame(bool plain) {
-        const int w = cfg.internalres ? renderw : GetScreenWidth();
-        const int h = cfg.internalres ? renderh : GetScreenHeight();
+        const int w = cfg.internalres ? app.renderw : GetScreenWidth();
+        const int h = cfg.internalres ? app.renderh : GetScreenHeight();
         RenderTexture2D rt = LoadRenderTexture(w, h);
         BeginTextureMode(rt);
-        ClearBackground(clra);
+        ClearBackground(app.clra);
         if (plain) plainorder(reference);
         else world.render();
         EndTextureMode();

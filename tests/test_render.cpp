@@ -332,7 +332,7 @@ void expectground(const pixels &px, Color clear) {
 }
 
 TEST_F(drawing, first_frame_shows_sky_and_textured_ground) {
-    pixels px(rndr.texture, true);
+    pixels px(app.rndr.texture, true);
     // Top-left: the sky texel at the offsets.
     Image sky = LoadImageFromTexture(world.skytexture);
     ASSERT_GT(sky.width, 0);
@@ -342,7 +342,7 @@ TEST_F(drawing, first_frame_shows_sky_and_textured_ground) {
         ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
     EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
     UnloadImage(sky);
-    expectground(px, clra);
+    expectground(px, app.clra);
 }
 
 // F11 reloads the tile shader and rebuilds the map (a new tile-map texture,
@@ -366,8 +366,8 @@ TEST_F(drawing, shader_reload_frame_shows_the_same_ground) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(oldmap) + "] Unloaded texture data"), std::string::npos);
-    pixels px(rndr.texture, true);
-    expectground(px, clra);
+    pixels px(app.rndr.texture, true);
+    expectground(px, app.clra);
 }
 
 TEST_F(drawing, third_person_uses_third_but_campos_stays_first_person) {
@@ -499,7 +499,7 @@ TEST_F(drawing, toolbar_covers_its_rectangle) {
         auto without = shot(w, h);
         int first, last, maxx;
         const int rows = differingrows(*with, *without, w, h, first, last, maxx);
-        const Rectangle r = toolbarrect(internal, th, GetScreenWidth(), GetScreenHeight(), renderh);
+        const Rectangle r = toolbarrect(internal, th, GetScreenWidth(), GetScreenHeight(), app.renderh);
         EXPECT_GT(rows, 0);
         EXPECT_GE(first, (int)r.y);
         EXPECT_EQ(last, std::min(h, (int)(r.y + r.height)) - 1);
@@ -514,7 +514,7 @@ TEST_F(drawing, debug_text_only_with_toolbar) {
     int first, last, maxx;
     EXPECT_GT(differingrows(*text, *plain, 360, 240, first, last, maxx), 0);
     EXPECT_LT(first, 8) << "the text starts in the top-left corner";
-    EXPECT_LT(last, 4 * (int)(17 * relresx + 2) + 2);
+    EXPECT_LT(last, 4 * (int)(17 * app.relresx + 2) + 2);
 
     world.f1 = false;
     auto hidden = shot();

@@ -848,17 +848,17 @@ rowstep largestjump(const Image &img) {
 // height from row 0, which shows only the pairs of rows that lie inside a
 // band, over the same columns.
 Image drawnsky(bool wholeheight) {
-    RenderTexture2D frame = LoadRenderTexture(renderw, renderh);
+    RenderTexture2D frame = LoadRenderTexture(app.renderw, app.renderh);
     const float w = (float)world.skytexture.width, h = (float)world.skytexture.height;
-    Rectangle source = skysource(skyoffsets(world.playerrotx, world.playerroty, w, h), w, h, renderw);
+    Rectangle source = skysource(skyoffsets(world.playerrotx, world.playerroty, w, h), w, h, app.renderw);
     if (wholeheight) {
         source.y = 0;
         source.height = h;
     }
     BeginTextureMode(frame);
     ClearBackground(BLACK_);
-    DrawTexturePro(world.skytexture, source, skydest(true, renderw, renderh, 1, 1, renderw, renderh), {0, 0}, 0,
-                   {255, 255, 255, 255});
+    DrawTexturePro(world.skytexture, source, skydest(true, app.renderw, app.renderh, 1, 1, app.renderw, app.renderh),
+                   {0, 0}, 0, {255, 255, 255, 255});
     EndTextureMode();
     Image img = LoadImageFromTexture(frame.texture);
     UnloadRenderTexture(frame);

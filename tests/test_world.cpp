@@ -576,20 +576,20 @@ TEST(in_game_menu, pages_and_buttons) {
 TEST(in_game_menu, button_actions) {
     auto button = [](int i) { return dynamic_cast<menubutton *>(gui.menu[0]->items[i]); };
     gui.page = 0;
-    changescene = false;
-    nextscene = 1;
+    app.changescene = false;
+    app.nextscene = 1;
     button(1)->process();  // save
     button(2)->process();  // load
     EXPECT_EQ(gui.page, 0);
-    EXPECT_FALSE(changescene);
-    EXPECT_EQ(nextscene, 1);
+    EXPECT_FALSE(app.changescene);
+    EXPECT_EQ(app.nextscene, 1);
     button(3)->process();  // options
     EXPECT_EQ(gui.page, 1);
     button(0)->process();  // return
     EXPECT_EQ(gui.page, -1);
     button(4)->process();  // exit
-    EXPECT_TRUE(changescene);
-    EXPECT_EQ(nextscene, 0);
+    EXPECT_TRUE(app.changescene);
+    EXPECT_EQ(app.nextscene, 0);
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ int replay(const options &o) {
     bool pastend = false;
     std::vector<FrameEvent> events;
     long long clock = 0;
-    while (!closed && !WindowShouldClose() && !pastend && (o.until < 0 || (long long)frame < o.until)) {
+    while (!app.closed && !WindowShouldClose() && !pastend && (o.until < 0 || (long long)frame < o.until)) {
         if (file.next(events, clock)) {
             TestQueueFrame(events.data(), (int)events.size(), clock);
             // The window takes the recorded size, so the picture matches too.
@@ -245,7 +245,8 @@ int replay(const options &o) {
         if (!pastend) frame++;
     }
     const bool reached = o.until >= 0 ? (long long)frame >= o.until : frame >= file.frames();
-    if (!o.screenshot.empty() && !closed && !savepicture(o.screenshot)) error("replay: %s: the frame could not be saved", o.screenshot.c_str());
+    if (!o.screenshot.empty() && !app.closed && !savepicture(o.screenshot))
+        error("replay: %s: the frame could not be saved", o.screenshot.c_str());
     close();
     const uint64_t digest = statedigest();
     printf("replay: %llu frames; %s; digest %s\n", frame, statesummary().c_str(), hex(digest).c_str());

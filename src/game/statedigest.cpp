@@ -33,8 +33,8 @@ struct fnv {
 
 uint64_t statedigest() {
     fnv f;
-    f << winwidth << winheight << scale << renderw << renderh << changescene << nextscene << clra << col << closed
-      << (current == &world) << gui.page << gui.pagem;
+    f << app.winwidth << app.winheight << app.scale << app.renderw << app.renderh << app.changescene << app.nextscene
+      << app.clra << app.col << app.closed << (app.current == &world) << gui.page << gui.pagem;
     f << cfg.healthsleep << cfg.healthbreak << cfg.internalres << cfg.scale << cfg.crtmode << cfg.viewdistance
       << cfg.fov << cfg.resolution;
     const entity &pl = world.player;

@@ -43,6 +43,6 @@ faultyworld faulty;
 }  // namespace
 
 int main(int argc, char **argv) {
-    current = &faulty;
+    app.current = &faulty;
     return program(argc, argv);
 }

@@ -54,7 +54,7 @@ void click(float x, float y) {
 
 // The last frame the game drew, top row first, as RGB triples.
 std::vector<uint8_t> lastframe(int &w, int &h) {
-    Image img = LoadImageFromTexture(rndr.texture);
+    Image img = LoadImageFromTexture(app.rndr.texture);
     w = img.width, h = img.height;
     std::vector<uint8_t> rgb;
     rgb.reserve((size_t)w * h * 3);

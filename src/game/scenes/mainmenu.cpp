@@ -10,8 +10,8 @@ namespace {
 const char *const skygif = "res/images/sky.gif";
 
 void classic() {
-    changescene = true;
-    nextscene = 1;
+    app.changescene = true;
+    app.nextscene = 1;
 }
 
 void showoptions() { *gui.p = 1; }
@@ -42,8 +42,8 @@ constexpr Color white = {255, 255, 255, 255};
 // Design space to target pixels.
 void drawfactors(float &sx, float &sy) {
     if (cfg.internalres) {
-        sx = relresx;
-        sy = relresy;
+        sx = app.relresx;
+        sy = app.relresy;
     } else {
         sx = (float)GetScreenWidth() / 360;
         sy = (float)GetScreenHeight() / 240;
@@ -56,7 +56,7 @@ void drawlabel(const menutext &t, int X, int Y, int W, int H, const menustyle &s
     const float ty = (float)Y + (float)(H / 2) - st.halfheight;
     echo("textPos %f %f", (double)tx, (double)ty);
     echo("x %i y %i w %i h %i", X, Y, W, H);
-    DrawTextEx(menufont, t.text.c_str(), {tx, ty}, st.fs, st.spacing, colour);
+    DrawTextEx(app.menufont, t.text.c_str(), {tx, ty}, st.fs, st.spacing, colour);
 }
 
 void drawitems(const menupage &pg, float sx, float sy, const menustyle &st) {
@@ -132,7 +132,7 @@ void rendermenum() {
     float sx, sy;
     drawfactors(sx, sy);
     DrawTexturePro(menum.skytx, {0, 0, (float)menum.skybg.width, (float)menum.skybg.height},
-                   {0, 0, renderw * sx, renderh * sy}, {0, 0}, 0, white);
+                   {0, 0, app.renderw * sx, app.renderh * sy}, {0, 0}, 0, white);
     if (gui.pagem < 0 || (size_t)gui.pagem >= gui.memum.size()) return;
     const menupage &pg = *gui.memum[gui.pagem];
     if (pg.items.empty()) return;
@@ -158,7 +158,8 @@ void rendermenu() {
     float sx, sy;
     drawfactors(sx, sy);
     const Color overlay = {0, 60, 180, 100};
-    if (cfg.internalres) DrawRectangle(0, 0, (int)(renderw * relresx), (int)(renderh * relresy), overlay);
+    if (cfg.internalres)
+        DrawRectangle(0, 0, (int)(app.renderw * app.relresx), (int)(app.renderh * app.relresy), overlay);
     else DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), overlay);
     const menupage &pg = *gui.menu[gui.page];
     if (pg.items.empty()) return;

@@ -121,8 +121,8 @@ void menumouse(std::vector<menupage *> &pages, short &pagevar) {
     const float my = (float)GetMouseY();
     float scalex, scaley;
     if (cfg.internalres) {
-        scalex = (float)GetScreenWidth() / renderw;
-        scaley = (float)GetScreenHeight() / renderh;
+        scalex = (float)GetScreenWidth() / app.renderw;
+        scaley = (float)GetScreenHeight() / app.renderh;
     } else {
         scalex = (float)GetScreenWidth() / 360;
         scaley = (float)GetScreenHeight() / 240;
@@ -135,10 +135,10 @@ void menumouse(std::vector<menupage *> &pages, short &pagevar) {
         menubutton *b = dynamic_cast<menubutton *>(items[i]);
         if (!b) continue;
         // The hit rectangle always uses the start-up factors, in either mode.
-        const int X = (int)(b->x * relresx);
-        const int Y = (int)(b->y * relresy);
-        const int W = (int)(b->w * relresx);
-        const int H = (int)(b->h * relresy);
+        const int X = (int)(b->x * app.relresx);
+        const int Y = (int)(b->y * app.relresy);
+        const int W = (int)(b->w * app.relresx);
+        const int H = (int)(b->h * app.relresy);
         if (X < px && px < X + W && Y < py && py < Y + H) {
             if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) b->process();
             const bool held = IsMouseButtonDown(MOUSE_BUTTON_LEFT);

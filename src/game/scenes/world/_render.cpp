@@ -132,8 +132,9 @@ void drawsky(const map &m) {
     if (opaque) rlDisableColorBlend();
     rlEnableScissorTest();
     rlScissor(r.x, r.y, r.w, r.h);
-    DrawTexturePro(m.skytexture, skysource(off, W, H, renderw),
-                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
+    DrawTexturePro(m.skytexture, skysource(off, W, H, app.renderw),
+                   skydest(cfg.internalres, app.renderw, app.renderh, app.relresx, app.relresy, GetScreenWidth(),
+                           GetScreenHeight()),
                    {0, 0}, 0, white);
     rlDrawRenderBatchActive();
     rlDisableScissorTest();
@@ -261,10 +262,10 @@ void drawhud(const map &m) {
     if (m.f1) {
         BeginShaderMode(m.toolbarshader);
         DrawTexturePro(m.toolbar, {0, 0, (float)m.toolbar.width, (float)m.toolbar.height},
-                       toolbarrect(cfg.internalres, m.toolbar.height, GetScreenWidth(), GetScreenHeight(), renderh),
+                       toolbarrect(cfg.internalres, m.toolbar.height, GetScreenWidth(), GetScreenHeight(), app.renderh),
                        {0, 0}, 0, white);
         EndShaderMode();
-        if (m.f3) DrawTextEx(menufont, pos.c_str(), {0, 0}, 17 * relresx, 2 * relresy, white);
+        if (m.f3) DrawTextEx(app.menufont, pos.c_str(), {0, 0}, 17 * app.relresx, 2 * app.relresy, white);
     }
     rendermenu();
 }

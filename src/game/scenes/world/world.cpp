@@ -15,16 +15,14 @@
 #include "rlgl.h"
 #include "term.h"
 
-Font menufont;
-
 namespace {
 
 void closemenu() { gui.page = -1; }
 void nothing() {}
 void openoptions() { gui.page = 1; }
 void tomainmenu() {
-    changescene = true;
-    nextscene = 0;
+    app.changescene = true;
+    app.nextscene = 0;
 }
 
 // The buttons live as long as the program (objects of their own, so nothing
@@ -279,8 +277,9 @@ void releaseworldgpu() {
     unloadtileshader();
     if (world.toolbarshader.id > 0) UnloadShader(world.toolbarshader);
     world.toolbarshader = Shader{};
-    if (menufont.texture.id > 0 || menufont.recs != nullptr || menufont.glyphs != nullptr) UnloadFont(menufont);
-    menufont = Font{};
+    if (app.menufont.texture.id > 0 || app.menufont.recs != nullptr || app.menufont.glyphs != nullptr)
+        UnloadFont(app.menufont);
+    app.menufont = Font{};
 }
 
 map::~map() {
