@@ -1,10 +1,13 @@
-// Linked into every test_* program: the game's shared state (the shell's
-// globals, the world scene's module state, the menus, the settings, the log
-// level) is noted when a case starts and put back when it ends, and a window
-// a case left open is closed (windowed again first). So each case starts as the first one in a
-// process does, and a program passes run whole as well as case by case.
-// Resources (images, textures, models) are not put back: the next start-up
-// loads its own, and a handle put back could name memory already freed.
+// Linked into every test_* program: the game's state (the shell's, the
+// menus', each scene's and module's struct, the settings, the log level) is
+// copied when a case starts and put back whole when it ends, and a window a
+// case left open is closed (windowed again first). So each case starts as
+// the first one in a process does, and a program passes run whole as well as
+// case by case. What the shell and the scenes loaded (images, textures,
+// models, shaders: the *resources structs) is not put back: the next start-up
+// loads its own, and a handle put back could name memory already freed. The
+// player sprite is put back: its start value asks the next start-up to load
+// it again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "rtest.h"
 #include "game/scenes/scenes.h"
 #include "term.h"
+#include "game/scenes/world/_render.h"
 #include "game/scenes/world/world.h"
 
 namespace {
@@ -32,8 +36,10 @@ class gamestate : public ::testing::EmptyTestEventListener {
         undo.push_back([&v, saved = v] { v = saved; });
     }
 
-    // The tile map as the case found it: the cells and a copy of the image
-    // (the one left behind stays allocated; the case may have freed the old).
+    // The world's tile map as the case found it: its cells (the map scene's
+    // own, beside worldscene) and a copy of tilemaptx, the one resource whose
+    // contents are put back (the image left behind stays allocated; the case
+    // may have freed the old one).
     void keepmap() {
         const size_t cells = (size_t)world.size * world.size;
         std::vector<unsigned char> tiles(world.tiles, world.tiles + cells);
@@ -50,16 +56,15 @@ class gamestate : public ::testing::EmptyTestEventListener {
 
     void OnTestStart(const ::testing::TestInfo &) override {
         undo.clear();
-        // The shell
         keep(static_cast<shellstate &>(app));
-        // Menus and settings
-        keep(gui), keep(cfg), keep(config::replaying), keep(level.value);
-        // The world scene: what its frames change, and its tile map
-        keep(static_cast<worldscene &>(world));
-        keep(singletex);
-        keepmap();
-        // The main menu
+        keep(gui);
         keep(static_cast<menuanimation &>(menum));
+        keep(static_cast<worldscene &>(world));
+        keepmap();
+        keep(rendering);
+        keep(sprites);
+        // Not game state: the settings and the log levels
+        keep(cfg), keep(config::replaying), keep(level.value);
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override {

@@ -37,10 +37,10 @@ void plainorder(Shader reference) {
     const Shader shipped = world.tilemat.shader, water = world.watershader;
     world.tilemat.shader = reference;
     world.watershader = Shader{};
-    clipsea = false;
+    rendering.clipsea = false;
     findtileuniforms();
     drawscene(world);
-    clipsea = true;
+    rendering.clipsea = true;
     world.tilemat.shader = shipped;
     world.watershader = water;
     findtileuniforms();

@@ -87,25 +87,25 @@ TEST(player_definition, shipped_player_has_a_name) {
     // The global world read the game's own file before main.
     EXPECT_FALSE(world.player.name.empty());
     EXPECT_TRUE(world.player.singlesprite);
-    EXPECT_EQ(singletex.width, -1);
-    EXPECT_EQ(singletex.id, 0u);
+    EXPECT_EQ(sprites.singletex.width, -1);
+    EXPECT_EQ(sprites.singletex.id, 0u);
 }
 
 TEST(player_sprite, loaded_once_and_shared_by_every_entity) {
     scratchdir dir(true);
     startgame();
     ASSERT_EQ(world.player.fs.size(), 1u);
-    EXPECT_EQ(world.player.fs[0], &singletex);
-    EXPECT_GT(singletex.id, 0u);
-    EXPECT_GT(singletex.width, 0);
-    Texture2D loaded = singletex;
+    EXPECT_EQ(world.player.fs[0], &sprites.singletex);
+    EXPECT_GT(sprites.singletex.id, 0u);
+    EXPECT_GT(sprites.singletex.width, 0);
+    Texture2D loaded = sprites.singletex;
     entity other;
     other.init();
     other.init();
     ASSERT_EQ(other.fs.size(), 2u);
-    EXPECT_EQ(other.fs[0], &singletex);
-    EXPECT_EQ(other.fs[1], &singletex);
-    EXPECT_EQ(singletex.id, loaded.id);  // not loaded again
+    EXPECT_EQ(other.fs[0], &sprites.singletex);
+    EXPECT_EQ(other.fs[1], &sprites.singletex);
+    EXPECT_EQ(sprites.singletex.id, loaded.id);  // not loaded again
 }
 
 // ---------------------------------------------------------------- biomes

@@ -53,7 +53,7 @@ namespace {
 constexpr Color white = {255, 255, 255, 255};
 constexpr Matrix identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Says once per run what is missing, instead of every frame.
+// Says once what is missing, instead of every frame.
 void warnonce(bool &said, const char *text) {
     if (said) return;
     said = true;
@@ -114,7 +114,7 @@ bool skyshows(const map &m, targetrect &r) {
 // Whether the ground will cover the plane y = 0 opaquely wherever it is in
 // view: all three meshes through the tile shader.
 bool groundcovers() {
-    return clipsky && world.worldmodel.meshes != nullptr && world.worldmodel.meshCount >= 3 &&
+    return rendering.clipsky && world.worldmodel.meshes != nullptr && world.worldmodel.meshCount >= 3 &&
            world.tilemat.shader.id > 0 && world.tilemat.shader.id != rlGetShaderIdDefault();
 }
 
@@ -168,8 +168,7 @@ void uploadgrounduniforms(const float campos[3], const int &cols) {
 
 }  // namespace
 
-bool clipsea = true;
-bool clipsky = true;
+worlddrawing rendering;
 
 namespace {
 
@@ -177,7 +176,7 @@ namespace {
 // of the target where it can show beyond the map's edge, and not at all where
 // it cannot: over the map the shader drops it anyway.
 void drawsea(const Mesh &sea, const map &m) {
-    if (!clipsea) {
+    if (!rendering.clipsea) {
         DrawMesh(sea, m.tilemat, identity);
         return;
     }
@@ -193,11 +192,10 @@ void drawsea(const Mesh &sea, const map &m) {
 // Upper layer, lower layer, sea: the lower layer through its own build of the
 // shader, so what the upper layer covers is rejected before it is shaded.
 void drawground(const map &m) {
-    static bool said = false;
     // The ground is three meshes; a short model draws what it has.
     int count = m.worldmodel.meshCount < 3 ? m.worldmodel.meshCount : 3;
     if (count < 3 || m.worldmodel.meshes == nullptr) {
-        warnonce(said, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
+        warnonce(rendering.saidshortmodel, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
         if (m.worldmodel.meshes == nullptr) count = 0;
     }
     Material water = m.tilemat;
@@ -207,11 +205,11 @@ void drawground(const map &m) {
 }
 
 void drawplayer(const map &m) {
-    static bool said = false;
     const entity &pl = m.player;
     const int f = pl.frame;
     if (f < 0 || (size_t)f >= pl.fs.size() || pl.fs[f] == nullptr) {
-        warnonce(said, "res/defaultplayer/player.json: the player's frame has no sprite; the player is not drawn");
+        warnonce(rendering.saidnosprite,
+                 "res/defaultplayer/player.json: the player's frame has no sprite; the player is not drawn");
         return;
     }
     DrawBillboardRec(m.camera, *pl.fs[f], {0, 0, 1, 2}, {pl.x, pl.y + 1, pl.z}, {1, 2}, white);

@@ -312,7 +312,7 @@ void updatetextures() {
     refreshsky();
 
     int end = cyclestamp();
-    static char buf[32];
+    char buf[32];
     format_number(cyclespan(start, end), buf);
     success("cycles: %s", buf);
 

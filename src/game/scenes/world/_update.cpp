@@ -14,11 +14,6 @@
 
 namespace {
 
-// The chunk being generated: gentile asks its biome for each cell.
-biomefunc chunkbiome = genbiome[0];
-
-unsigned char gentile(int x, int z, unsigned char population) { return chunkbiome(x, z, population); }
-
 // Truncation toward zero of a value that may lie far outside int's range.
 long truncated(double v) {
     if (!(v > -1e9)) return -1000000000L;
@@ -109,11 +104,11 @@ void map::updatechunks() {
                 float heat = heatnoise.GetNoise((float)cx, (float)cz);
                 float humidity = humiditynoise.GetNoise((float)cx, (float)cz);
                 float population = populationnoise.GetNoise((float)cx, (float)cz);
-                chunkbiome = genbiome[biomemask(heat, humidity)];
+                const biomefunc biome = genbiome[biomemask(heat, humidity)];
                 unsigned char people = populationbyte(population);
                 for (int z = cz * 64; z < cz * 64 + 64; z++) {
                     for (int x = cx * 64; x < cx * 64 + 64; x++) {
-                        unsigned char tile = gentile(x, z, people);
+                        unsigned char tile = biome(x, z, people);
                         pixels[z * size + x] = tile;
                         tiles[z * size + x] = tile;
                     }
