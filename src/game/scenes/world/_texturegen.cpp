@@ -7,6 +7,7 @@
 #include <vector>
 #include "game/scenes/world/world.h"
 #include "game/cyclestamp.h"
+#include "game/game.h"
 #include "game/io.h"
 #include "term.h"
 

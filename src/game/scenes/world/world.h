@@ -127,7 +127,6 @@ public:
     void close() override;
     void updatechunks();
 };
-extern map world;  // main.cpp
 
 // Looks up the nine tile-shader locations in tilemat.shader and in
 // watershader (start-up and F11) and points each build's map samplers at the
