@@ -40,8 +40,8 @@ int main(int argc, char **argv) {
         close();
         return 0;
     }
-    changescene = true;
-    nextscene = 1;
+    app.changescene = true;
+    app.nextscene = 1;
     for (int i = 0; i < 5; i++) render();
 
     // CPU per frame as the mean over all frames: Wine's process times tick in

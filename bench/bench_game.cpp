@@ -150,7 +150,7 @@ Frames timeframes(int n, const char *series = nullptr) {
     std::vector<bool> ticked;
     timeeach(n, [&] {
         render();
-        ticked.push_back(texturesupdt == 0);
+        ticked.push_back(world.texturesupdt == 0);
     }, wall, cpu);
     for (int i = 0; i < n; i++)
         if (ticked[i]) tick.push_back(cpu[i]);
@@ -181,15 +181,15 @@ void frameRows(const char *what, int n) {
 
 // updatetextures with one sky band on an atlas of the given width.
 double texturesAt(int atlasWidth) {
-    Image keepSheet = sheet;
-    Texture2D keepTex = tilesheet;
-    sheet = GenImageColor(atlasWidth, atlasWidth, Color{0, 255, 0, 255});
-    tilesheet = LoadTextureFromImage(sheet);
+    Image keepSheet = world.sheet;
+    Texture2D keepTex = world.tilesheet;
+    world.sheet = GenImageColor(atlasWidth, atlasWidth, Color{0, 255, 0, 255});
+    world.tilesheet = LoadTextureFromImage(world.sheet);
     double ms = medianMs(15, [] { updatetextures(); });
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    sheet = keepSheet;
-    tilesheet = keepTex;
+    UnloadTexture(world.tilesheet);
+    UnloadImage(world.sheet);
+    world.sheet = keepSheet;
+    world.tilesheet = keepTex;
     return ms;
 }
 
@@ -334,8 +334,8 @@ int main(int argc, char **argv) {
     if (argc > 3 && strcmp(argv[1], "--profile") == 0) {
         TestSetScripted(true);
         init();
-        changescene = true;
-        nextscene = 1;
+        app.changescene = true;
+        app.nextscene = 1;
         if (strcmp(argv[2], "large") == 0) {
             cfg.internalres = false;
             SetWindowSize(1920, 1080);
@@ -350,8 +350,8 @@ int main(int argc, char **argv) {
     if (argc > 1 && strcmp(argv[1], "--browser-sizes") == 0) {
         TestSetScripted(true);
         init();
-        changescene = true;
-        nextscene = 1;
+        app.changescene = true;
+        app.nextscene = 1;
         browserSizeRows();
         for (const std::string &line : table) printf("%s\n", line.c_str());
         close();
@@ -368,8 +368,8 @@ int main(int argc, char **argv) {
             if (write(atoi(argv[2]), at, sizeof at) != (ssize_t)sizeof at) perror("--startup");
         }
         if (!startupOnly) {
-            changescene = true;
-            nextscene = 1;
+            app.changescene = true;
+            app.nextscene = 1;
             for (int i = 0; i < 5; i++) render();
             pacingRows();
             for (const std::string &line : table) printf("%s\n", line.c_str());
@@ -392,9 +392,9 @@ int main(int argc, char **argv) {
     startupRows();
 
     tableRow("updatechunks, drawn world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
-    drawnworld = false;
+    world.drawnworld = false;
     tableRow("updatechunks, generated world, ms", fmt("%.2f", medianMs(5, [] { world.updatechunks(); })));
-    drawnworld = true;
+    world.drawnworld = true;
     world.updatechunks();
 
     for (int w : {256, 512, 1024}) {
@@ -404,13 +404,13 @@ int main(int argc, char **argv) {
     }
     // The first run paints the whole sky three times over.
     tableRow("start-up updatetextures (triple sky paint), ms", fmt("%.2f", medianMs(3, [] {
-                                                                       first = true;
+                                                                       world.first = true;
                                                                        updatetextures();
                                                                    })));
 
     // Into the world, then whole frames.
-    changescene = true;
-    nextscene = 1;
+    app.changescene = true;
+    app.nextscene = 1;
     for (int i = 0; i < 5; i++) render();
     frameRows("frame 360x240", frameCount);
     walkingRows();

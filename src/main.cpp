@@ -18,7 +18,7 @@ mainmenu menum;
 config cfg;
 const std::string NAME = "quarnvale";
 const std::string VERSION = QUARNVALE_VERSION;
-scene *current = &world;
+scene *startscene() { return &world; }
 
 // Test programs link these globals and drive the frames themselves.
 #ifndef QUARNVALE_EMBEDDED

@@ -19,7 +19,7 @@ protected:
         render();  // the first update builds the map
     }
     void TearDown() override {
-        if (!closed) close();
-        closed = false;
+        if (!app.closed) close();
+        app.closed = false;
     }
 };

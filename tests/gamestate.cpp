@@ -1,10 +1,13 @@
-// Linked into every test_* program: the game's shared state (the shell's
-// globals, the world scene's module state, the menus, the settings, the log
-// level) is noted when a case starts and put back when it ends, and a window
-// a case left open is closed (windowed again first). So each case starts as the first one in a
-// process does, and a program passes run whole as well as case by case.
-// Resources (images, textures, models) are not put back: the next start-up
-// loads its own, and a handle put back could name memory already freed.
+// Linked into every test_* program: the game's state (the shell's, the
+// menus', each scene's and module's struct, the settings, the log level) is
+// copied when a case starts and put back whole when it ends, and a window a
+// case left open is closed (windowed again first). So each case starts as
+// the first one in a process does, and a program passes run whole as well as
+// case by case. What the shell and the scenes loaded (images, textures,
+// models, shaders: the *resources structs) is not put back: the next start-up
+// loads its own, and a handle put back could name memory already freed. The
+// player sprite is put back: its start value asks the next start-up to load
+// it again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,11 +23,8 @@
 #include "rtest.h"
 #include "game/scenes/scenes.h"
 #include "term.h"
+#include "game/scenes/world/_render.h"
 #include "game/scenes/world/world.h"
-
-// The main menu's background animation (module state of mainmenu.cpp).
-extern int frames, frame, counter;
-extern unsigned int nextFrameDataOffset;
 
 namespace {
 
@@ -36,42 +36,35 @@ class gamestate : public ::testing::EmptyTestEventListener {
         undo.push_back([&v, saved = v] { v = saved; });
     }
 
-    // The tile map as the case found it: the cells and a copy of the image
-    // (the one left behind stays allocated; the case may have freed the old).
+    // The world's tile map as the case found it: its cells (the map scene's
+    // own, beside worldscene) and a copy of tilemaptx, the one resource whose
+    // contents are put back (the image left behind stays allocated; the case
+    // may have freed the old one).
     void keepmap() {
         const size_t cells = (size_t)world.size * world.size;
         std::vector<unsigned char> tiles(world.tiles, world.tiles + cells);
-        Image img = tilemaptx;
+        Image img = world.tilemaptx;
         const int bytes = img.data ? GetPixelDataSize(img.width, img.height, img.format) : 0;
         std::vector<unsigned char> pixels((unsigned char *)img.data, (unsigned char *)img.data + bytes);
         undo.push_back([tiles, img, pixels]() mutable {
             std::copy(tiles.begin(), tiles.end(), world.tiles);
             img.data = pixels.empty() ? nullptr : malloc(pixels.size());
             if (img.data) memcpy(img.data, pixels.data(), pixels.size());
-            tilemaptx = img;
+            world.tilemaptx = img;
         });
     }
 
     void OnTestStart(const ::testing::TestInfo &) override {
         undo.clear();
-        // The shell
-        keep(winwidth), keep(winheight), keep(prevresx), keep(prevresy), keep(scale), keep(renderw), keep(renderh),
-            keep(relresx), keep(relresy), keep(changescene), keep(nextscene), keep(clra), keep(col), keep(closed),
-            keep(current);
-        // Menus and settings
-        keep(p), keep(page), keep(pagem), keep(vsync), keep(cfg), keep(config::replaying), keep(level.value);
-        // The world scene
-        keep(world.mustupdate), keep(world.camera), keep(world.third), keep(world.player), keep(world.stats),
-            keep(world.world), keep(world.paused);
-        for (float &c : daycol) keep(c);
-        keep(daytime), keep(hourcycle), keep(texturesupdt), keep(y), keep(drawnworld), keep(drawnworldfile), keep(yaccel), keep(ptx),
-            keep(ptz), keep(currenttile), keep(flip), keep(playerrotx), keep(playerroty), keep(f1), keep(f3),
-            keep(sped), keep(thirdperson);
-        keep(texturenoise), keep(heatnoise), keep(humiditynoise), keep(populationnoise), keep(dragx), keep(dragz),
-            keep(row), keep(first), keep(sheetfile), keep(skyfile), keep(singletex);
+        keep(static_cast<shellstate &>(app));
+        keep(gui);
+        keep(static_cast<menuanimation &>(menum));
+        keep(static_cast<worldscene &>(world));
         keepmap();
-        // The main menu
-        keep(frames), keep(frame), keep(counter), keep(nextFrameDataOffset);
+        keep(rendering);
+        keep(sprites);
+        // Not game state: the settings and the log levels
+        keep(cfg), keep(config::replaying), keep(level.value);
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override {

@@ -50,7 +50,7 @@ TEST_P(damaged_atlas, climbing_into_its_band_warns_by_name_and_carries_on) {
     close();
     std::string log = out.text();
     EXPECT_NE(log.find(file), std::string::npos) << "no line names " << file << "\n" << log.substr(0, 2000);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_EQ(std::filesystem::file_size("tilemap.bmp"), 54u + 1024u * 1024u * 3u);
 }
 

@@ -102,7 +102,7 @@ protected:
         hold({KEY_UP}, 10);                   // look up
         shot();
         hold({KEY_F5}, 1);                    // third person
-        EXPECT_TRUE(thirdperson);
+        EXPECT_TRUE(world.thirdperson);
         hold({KEY_W}, 20);
         shot();
         hold({KEY_F11}, 1);                   // the tile shader reloaded
@@ -176,7 +176,7 @@ class othermap : public session {
 protected:
     void TearDown() override {
         choosemap(launchoptions());
-        drawnworldfile = defaultdrawnworld;
+        world.drawnworldfile = defaultdrawnworld;
     }
     // Plays a short run on o's map and saves it as run.qvr.
     void record(const launchoptions &o) {

@@ -42,7 +42,7 @@ protected:
         init();
     }
     void TearDown() override {
-        if (!closed) close();
+        if (!app.closed) close();
     }
     void frame() {
         render();
@@ -99,11 +99,11 @@ protected:
         frames(60);
         if (round % 10 == 3) tap(KEY_F11);  // shader reload and a new map
         if (round % 5 == 1) {               // to the main menu and back
-            changescene = true;
-            nextscene = 0;
+            app.changescene = true;
+            app.nextscene = 0;
             frames(100);
-            changescene = true;
-            nextscene = 1;
+            app.changescene = true;
+            app.nextscene = 1;
         }
         if (round % 25 == 7) {
             resize(1, 1);
@@ -127,7 +127,7 @@ TEST_F(longrun, play_keeps_memory_flat_and_gl_clean) {
         // again: rounds with that resize and the next one are not counted.
         bool resized = r % 25 == 7 || r % 25 == 8;
         if (r >= rounds / 10 && !resized && kib > peak) peak = kib;
-        ASSERT_FALSE(closed);
+        ASSERT_FALSE(app.closed);
     }
     long end = residentkib();
     std::string log = out.text();
@@ -168,7 +168,7 @@ TEST_F(longrun, minimise_restore_and_extreme_sizes) {
         while (glGetError() != GL_NO_ERROR) {}  // an empty framebuffer is incomplete: GL says so, nothing more
         frames(10);
     }
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(app.closed);
     EXPECT_EQ(glerrors, 0);
 }
 
@@ -189,19 +189,19 @@ struct crossing {
 // them (the update reads them at indices made from the player's position).
 std::string mapbytes() {
     size_t cells = (size_t)world.size * world.size;
-    return std::string((const char *)world.tiles, cells) + std::string((const char *)tilemaptx.data, cells);
+    return std::string((const char *)world.tiles, cells) + std::string((const char *)world.tilemaptx.data, cells);
 }
 
 class mapedge : public longrun {
 protected:
     void SetUp() override {
         longrun::SetUp();
-        f3 = true;  // the debug line shows the cell beyond the edge
+        world.f3 = true;  // the debug line shows the cell beyond the edge
         frame();    // the first update loads the map
     }
     // How far beyond the edge the player is (negative: still on the map).
     static float beyond(const crossing &c) { return (world.player.x - c.x) * c.dx + (world.player.z - c.z) * c.dz; }
-    static bool offmap() { return ptx < 0 || ptx > 1023 || ptz < 0 || ptz > 1023; }
+    static bool offmap() { return world.ptx < 0 || world.ptx > 1023 || world.ptz < 0 || world.ptz > 1023; }
     static void release() {
         for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyUp(k);
     }
@@ -216,7 +216,7 @@ protected:
             float at = beyond(c);
             if (outward ? at >= until : at <= until) return reloaded;
             if (!reloaded && std::fabs(at) < 0.5f) {
-                texturesupdt = 60;
+                world.texturesupdt = 60;
                 tap(KEY_F11);
                 reloaded = true;
             } else {
@@ -254,8 +254,8 @@ TEST_F(mapedge, walk_sprint_jump_and_swim_across_every_side_and_corner) {
         frames(10);
         TestKeyDown(KEY_SPACE);
         EXPECT_TRUE(moveuntil(c, 6, 1500)) << "stopped " << beyond(c) << " beyond the edge";
-        EXPECT_TRUE(offmap()) << ptx << "," << ptz;
-        EXPECT_EQ(currenttile, 255);
+        EXPECT_TRUE(offmap()) << world.ptx << "," << world.ptz;
+        EXPECT_EQ(world.currenttile, 255);
         const std::string reloaded = mapbytes();
         frames(61);  // treading water out there, a texture tick
         release();
@@ -266,10 +266,10 @@ TEST_F(mapedge, walk_sprint_jump_and_swim_across_every_side_and_corner) {
         for (int k : {KEY_W, KEY_LEFT_SHIFT, KEY_SPACE}) TestKeyDown(k);
         EXPECT_TRUE(moveuntil(c, -3, 3000)) << "stopped " << beyond(c) << " beyond the edge";
         release();
-        EXPECT_FALSE(offmap()) << ptx << "," << ptz;
+        EXPECT_FALSE(offmap()) << world.ptx << "," << world.ptz;
         EXPECT_EQ(mapbytes(), reloaded);
         EXPECT_EQ(glerrors, 0);
-        ASSERT_FALSE(closed);
+        ASSERT_FALSE(app.closed);
     }
 }
 
@@ -286,10 +286,10 @@ TEST_F(mapedge, swim_from_the_spawn_across_the_far_corner) {
     long n = 0;
     for (; n < 50000 && beyond(corner) < stretch; n++) frame();
     release();
-    printf("swim: %ld frames, at x %.1f z %.1f, cell %d,%d\n", n, world.player.x, world.player.z, ptx, ptz);
+    printf("swim: %ld frames, at x %.1f z %.1f, cell %d,%d\n", n, world.player.x, world.player.z, world.ptx, world.ptz);
     EXPECT_GE(beyond(corner), stretch);
-    EXPECT_TRUE(offmap()) << ptx << "," << ptz;
-    EXPECT_EQ(currenttile, 255);
+    EXPECT_TRUE(offmap()) << world.ptx << "," << world.ptz;
+    EXPECT_EQ(world.currenttile, 255);
     EXPECT_EQ(mapbytes(), before);
     EXPECT_EQ(glerrors, 0);
 }

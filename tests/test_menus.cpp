@@ -28,7 +28,7 @@ protected:
         init();
     }
     void TearDown() override {
-        if (!closed) close();
+        if (!app.closed) close();
     }
     // One whole frame of the shell: the scene's update and its drawing.
     static void runframe() { render(); }
@@ -64,20 +64,20 @@ protected:
         escape();
         click(midx, 150);
         click(midx, 50);
-        ASSERT_EQ(page, 2);
+        ASSERT_EQ(gui.page, 2);
     }
     // The shell's scene change, as the in-game "exit" requests it.
     static void tomainmenu() {
-        changescene = true;
-        nextscene = 0;
+        app.changescene = true;
+        app.nextscene = 0;
         runframe();
-        ASSERT_EQ(current, (scene *)&menum);
+        ASSERT_EQ(app.current, (scene *)&menum);
     }
     static menubutton *btn(menupage &pg, size_t i) { return dynamic_cast<menubutton *>(pg.items.at(i)); }
 };
 
 // The three swatches of the graphics page.
-menucolor *swatch(int row) { return dynamic_cast<menucolor *>(graphics.items.at(row * 2)); }
+menucolor *swatch(int row) { return dynamic_cast<menucolor *>(gui.graphics.items.at(row * 2)); }
 
 // ---------------------------------------------------------------- page model
 
@@ -96,13 +96,13 @@ struct pagerow {
 // Every page both menus show, item by item in drawing order.
 std::vector<pagerow> shownpages() {
     return {
-        {&options,
+        {&gui.options,
          1,
          {{'b', 0, 40, 360, 20, 1, "graphics"},
           {'b', 0, 70, 360, 20, 2, "sound"},
           {'b', 0, 100, 360, 20, 1, "controls"},
           {'b', 0, 180, 360, 20, 2, "back"}}},
-        {&graphics,
+        {&gui.graphics,
          2,
          {{'c', 0, 0, 360, 20, 0, ""},
           {'b', 0, 0, 360, 20, 1, "internal res"},
@@ -115,16 +115,16 @@ std::vector<pagerow> shownpages() {
           {'t', 120, 70, 180, 20, 4, "360x240"},
           {'b', 310, 70, 16, 20, 4, ">"},
           {'b', 0, 100, 360, 20, 1, "back"}}},
-        {&sound,
+        {&gui.sound,
          3,
          {{'b', 0, 40, 360, 20, 1, "music"}, {'b', 0, 70, 360, 20, 2, "sfx"}, {'b', 0, 100, 360, 20, 1, "back"}}},
-        {&controls, 4, {{'b', 0, 40, 360, 20, 1, "back"}}},
-        {memum.at(0),
+        {&gui.controls, 4, {{'b', 0, 40, 360, 20, 1, "back"}}},
+        {gui.memum.at(0),
          0,
          {{'b', 120, 100, 110, 40, 0, "classic"},
           {'b', 20, 180, 190, 40, 1, "options"},
           {'b', 230, 180, 110, 40, 2, "exit"}}},
-        {memum.at(5), 0, {}},
+        {gui.memum.at(5), 0, {}},
     };
 }
 
@@ -165,24 +165,24 @@ TEST(pages, page_actions_write_through_the_page_pointer) {
         size_t item;
         short to;
     } rows[] = {
-        {&options, 0, 2},   {&options, 1, 3}, {&options, 2, 4},  {&options, 3, 0},
-        {&graphics, 10, 1}, {&sound, 2, 1},   {&controls, 0, 1}, {memum[0], 1, 1},
+        {&gui.options, 0, 2},   {&gui.options, 1, 3}, {&gui.options, 2, 4},  {&gui.options, 3, 0},
+        {&gui.graphics, 10, 1}, {&gui.sound, 2, 1},   {&gui.controls, 0, 1}, {gui.memum[0], 1, 1},
     };
-    short *saved = p;
+    short *saved = gui.p;
     for (const row &r : rows) {
         short target = 77;
-        p = &target;
+        gui.p = &target;
         dynamic_cast<menubutton *>(r.pg->items[r.item])->process();
         EXPECT_EQ(target, r.to) << "page " << (int)r.pg->ID << " item " << r.item;
     }
-    p = saved;
+    gui.p = saved;
 
-    changescene = false;
-    nextscene = 0;
-    dynamic_cast<menubutton *>(memum[0]->items[0])->process();  // "classic"
-    EXPECT_TRUE(changescene);
-    EXPECT_EQ(nextscene, 1);
-    changescene = false;
+    app.changescene = false;
+    app.nextscene = 0;
+    dynamic_cast<menubutton *>(gui.memum[0]->items[0])->process();  // "classic"
+    EXPECT_TRUE(app.changescene);
+    EXPECT_EQ(app.nextscene, 1);
+    app.changescene = false;
 }
 
 // Every button of every page, in both menus, lights up when the mouse rests
@@ -191,15 +191,15 @@ TEST(pages, page_actions_write_through_the_page_pointer) {
 TEST_F(menus, every_button_lights_up_under_the_mouse_in_both_menus) {
     workdir dir;
     start();
-    ASSERT_EQ(memum.size(), 6u);
-    ASSERT_EQ(menu.size(), 5u);
-    menupage *shared[] = {&options, &graphics, &sound, &controls};
+    ASSERT_EQ(gui.memum.size(), 6u);
+    ASSERT_EQ(gui.menu.size(), 5u);
+    menupage *shared[] = {&gui.options, &gui.graphics, &gui.sound, &gui.controls};
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(memum[i + 1], shared[i]);
-        EXPECT_EQ(menu[i + 1], shared[i]);
+        EXPECT_EQ(gui.memum[i + 1], shared[i]);
+        EXPECT_EQ(gui.menu[i + 1], shared[i]);
     }
     // Window pixels per menu pixel (the hit rectangles scale by the same).
-    const float scalex = (float)GetScreenWidth() / renderw, scaley = (float)GetScreenHeight() / renderh;
+    const float scalex = (float)GetScreenWidth() / app.renderw, scaley = (float)GetScreenHeight() / app.renderh;
     // Shows each page the menu holds (through its page number) and moves the
     // mouse over it.
     auto hover = [&](std::vector<menupage *> &pages, short &shown) {
@@ -219,8 +219,8 @@ TEST_F(menus, every_button_lights_up_under_the_mouse_in_both_menus) {
                 const itemrow &r = pr.items[i];
                 if (r.kind != 'b') continue;
                 SCOPED_TRACE(r.text);
-                const int left = (int)(r.x * relresx), width = (int)(r.w * relresx);
-                const int top = (int)(r.y * relresy), height = (int)(r.h * relresy);
+                const int left = (int)(r.x * app.relresx), width = (int)(r.w * app.relresx);
+                const int top = (int)(r.y * app.relresy), height = (int)(r.h * app.relresy);
                 pointer((left + width / 2 + 0.5f) * scalex, (top + height / 2 + 0.5f) * scaley);
                 for (size_t j = 0; j < pr.pg->items.size(); j++) {
                     if (auto *b = dynamic_cast<menubutton *>(pr.pg->items[j])) {
@@ -239,17 +239,17 @@ TEST_F(menus, every_button_lights_up_under_the_mouse_in_both_menus) {
         EXPECT_EQ(resolutions[i].w, sizes[i][0]);
         EXPECT_EQ(resolutions[i].h, sizes[i][1]);
     }
-    EXPECT_EQ(dynamic_cast<menutext *>(graphics.items.at(8))->text, resolutions[0].n);
+    EXPECT_EQ(dynamic_cast<menutext *>(gui.graphics.items.at(8))->text, resolutions[0].n);
     // In the world, where the game starts, then in the main menu.
     {
         SCOPED_TRACE("in-game menu");
-        hover(menu, page);
+        hover(gui.menu, gui.page);
     }
-    page = -1;
+    gui.page = -1;
     runframe();
     tomainmenu();
     SCOPED_TRACE("main menu");
-    hover(memum, pagem);
+    hover(gui.memum, gui.pagem);
 }
 
 // ------------------------------------------------------------------ toggles
@@ -258,26 +258,26 @@ TEST_F(menus, internal_res_twice_restores_setting_swatch_and_texture) {
     workdir dir;
     start();
     runframe();
-    ASSERT_EQ(rndr.texture.width, 360);
+    ASSERT_EQ(app.rndr.texture.width, 360);
     toingamegraphics();
     // A swatch shows green when its setting is on, red when off.
-    EXPECT_EQ(str(TRUE), "(0,255,0,100)");
-    EXPECT_EQ(str(FALSE), "(255,0,0,100)");
-    EXPECT_EQ(swatch(0)->value, &TRUE);
+    EXPECT_EQ(str(gui.swatchon), "(0,255,0,100)");
+    EXPECT_EQ(str(gui.swatchoff), "(255,0,0,100)");
+    EXPECT_EQ(swatch(0)->value, &gui.swatchon);
 
     click(midx, 10);  // "internal res"
     EXPECT_FALSE(cfg.internalres);
-    EXPECT_EQ(swatch(0)->value, &FALSE);
+    EXPECT_EQ(swatch(0)->value, &gui.swatchoff);
     // The shell re-created the texture at the window size in the same frame.
-    EXPECT_EQ(rndr.texture.width, 380);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 380);
+    EXPECT_EQ(app.rndr.texture.height, 240);
 
     click(midx, 10);
     EXPECT_TRUE(cfg.internalres);
-    EXPECT_EQ(swatch(0)->value, &TRUE);
-    EXPECT_EQ(rndr.texture.width, 360);
-    EXPECT_EQ(rndr.texture.height, 240);
-    EXPECT_EQ(page, 2);
+    EXPECT_EQ(swatch(0)->value, &gui.swatchon);
+    EXPECT_EQ(app.rndr.texture.width, 360);
+    EXPECT_EQ(app.rndr.texture.height, 240);
+    EXPECT_EQ(gui.page, 2);
 }
 
 // A monitor that reports no rate (0) gets the fallback of 60, said once per run.
@@ -292,21 +292,21 @@ TEST_P(vsync_rates, vsync_toggles_between_unlimited_and_refresh_rate) {
     ASSERT_EQ(TestGetTargetFPS(), refresh);
     tomainmenu();
     click(100, 200);  // "options" on the title page
-    ASSERT_EQ(pagem, 1);
+    ASSERT_EQ(gui.pagem, 1);
     click(midx, 50);  // "graphics"
-    ASSERT_EQ(pagem, 2);
-    EXPECT_TRUE(vsync);
-    EXPECT_EQ(swatch(1)->value, &TRUE);
+    ASSERT_EQ(gui.pagem, 2);
+    EXPECT_TRUE(gui.vsync);
+    EXPECT_EQ(swatch(1)->value, &gui.swatchon);
 
     click(midx, 30);  // "vsync"
-    EXPECT_FALSE(vsync);
+    EXPECT_FALSE(gui.vsync);
     EXPECT_EQ(TestGetTargetFPS(), 100000);
-    EXPECT_EQ(swatch(1)->value, &FALSE);
+    EXPECT_EQ(swatch(1)->value, &gui.swatchoff);
 
     click(midx, 30);
-    EXPECT_TRUE(vsync);
+    EXPECT_TRUE(gui.vsync);
     EXPECT_EQ(TestGetTargetFPS(), refresh);
-    EXPECT_EQ(swatch(1)->value, &TRUE);
+    EXPECT_EQ(swatch(1)->value, &gui.swatchon);
     const std::string log = out.text();
     EXPECT_EQ(countof(log, "the monitor reports no refresh rate"), GetParam() ? 0 : 1) << log;
 }
@@ -318,10 +318,10 @@ TEST_F(menus, fullscreen_swatch_follows_the_window) {
     start();
     toingamegraphics();
     ASSERT_FALSE(IsWindowFullscreen());
-    EXPECT_EQ(swatch(2)->value, &FALSE);
+    EXPECT_EQ(swatch(2)->value, &gui.swatchoff);
     click(midx, 50);  // "fullscreen"
     EXPECT_TRUE(IsWindowFullscreen());
-    EXPECT_EQ(swatch(2)->value, &TRUE);
+    EXPECT_EQ(swatch(2)->value, &gui.swatchon);
     // The window takes the monitor's size (the test screen has no mode of its
     // own size) a few events later, and the menu is drawn over all of it.
     for (int i = 0; i < 100 && GetScreenWidth() == 380; i++) runframe();
@@ -329,7 +329,7 @@ TEST_F(menus, fullscreen_swatch_follows_the_window) {
     // Back to a window: the mode would outlive this window in the process.
     click(midx * GetScreenWidth() / 380, 50.0f * GetScreenHeight() / 240);
     EXPECT_FALSE(IsWindowFullscreen());
-    EXPECT_EQ(swatch(2)->value, &FALSE);
+    EXPECT_EQ(swatch(2)->value, &gui.swatchoff);
 }
 
 TEST_F(menus, internal_res_from_file_still_shows_true_until_toggled) {
@@ -338,17 +338,17 @@ TEST_F(menus, internal_res_from_file_still_shows_true_until_toggled) {
     start();
     runframe();
     EXPECT_FALSE(cfg.internalres);
-    EXPECT_EQ(rndr.texture.width, 380);
-    EXPECT_EQ(swatch(0)->value, &TRUE);
+    EXPECT_EQ(app.rndr.texture.width, 380);
+    EXPECT_EQ(swatch(0)->value, &gui.swatchon);
 
     toingamegraphics();
     click(midx, 10);
     EXPECT_TRUE(cfg.internalres);
-    EXPECT_EQ(swatch(0)->value, &TRUE);
-    EXPECT_EQ(rndr.texture.width, 360);
+    EXPECT_EQ(swatch(0)->value, &gui.swatchon);
+    EXPECT_EQ(app.rndr.texture.width, 360);
     click(midx, 10);
     EXPECT_FALSE(cfg.internalres);
-    EXPECT_EQ(swatch(0)->value, &FALSE);
+    EXPECT_EQ(swatch(0)->value, &gui.swatchoff);
 }
 
 // Everything a click could change.
@@ -365,15 +365,15 @@ struct snapshot {
 };
 
 snapshot take() {
-    return {page,
+    return {gui.page,
             cfg.internalres,
-            vsync,
+            gui.vsync,
             IsWindowFullscreen(),
-            changescene,
+            app.changescene,
             {swatch(0)->value, swatch(1)->value, swatch(2)->value},
             TestGetTargetFPS(),
-            rndr.texture.width,
-            rndr.texture.height};
+            app.rndr.texture.width,
+            app.rndr.texture.height};
 }
 
 TEST_F(menus, empty_buttons_change_nothing) {
@@ -387,17 +387,17 @@ TEST_F(menus, empty_buttons_change_nothing) {
         size_t item;
         float x, y;
     } rows[] = {
-        {"<", &graphics, 7, 117, 80},  // design x 110
-        {">", &graphics, 9, 354, 80},  // design x 335
-        {"music", &sound, 0, midx, 50},
-        {"sfx", &sound, 1, midx, 80},
+        {"<", &gui.graphics, 7, 117, 80},  // design x 110
+        {">", &gui.graphics, 9, 354, 80},  // design x 335
+        {"music", &gui.sound, 0, midx, 50},
+        {"sfx", &gui.sound, 1, midx, 80},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
-        if (r.pg == &sound && page != 3) {
+        if (r.pg == &gui.sound && gui.page != 3) {
             click(midx, 110);  // graphics "back"
             click(midx, 80);   // options "sound"
-            ASSERT_EQ(page, 3);
+            ASSERT_EQ(gui.page, 3);
         }
         menubutton *b = btn(*r.pg, r.item);
         const snapshot before = take();
@@ -420,7 +420,7 @@ TEST_F(menus, exit_button_reacts_inside_its_edges_only) {
     workdir dir;
     start();
     tomainmenu();
-    menubutton *exitb = btn(*memum[0], 2);
+    menubutton *exitb = btn(*gui.memum[0], 2);
     // Hit rectangle X 242 W 116, Y 180 H 40: inside are columns 243..357 and
     // rows 181..219 of the 360-wide texture; the window is 380/360 wider.
     struct row {
@@ -448,8 +448,8 @@ TEST_F(menus, exit_button_draws_over_columns_242_to_357) {
     pointer(300, 200);
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     runframes(2);
-    ASSERT_TRUE(btn(*memum[0], 2)->down);
-    pixels px(rndr.texture, true);
+    ASSERT_TRUE(btn(*gui.memum[0], 2)->down);
+    pixels px(app.rndr.texture, true);
     const Color black = {0, 0, 0, 255};
     const Color box = blend({180, 150, 150, 100}, black);
     // Row 182 lies inside the box and above the label.
@@ -468,8 +468,8 @@ TEST_F(menus, with_internal_res_off_the_hit_rectangle_starts_at_105) {
     tomainmenu();
     click(100, 200);
     click(midx, 50);
-    ASSERT_EQ(pagem, 2);
-    menubutton *left = btn(graphics, 7);  // "<" at design x 100
+    ASSERT_EQ(gui.pagem, 2);
+    menubutton *left = btn(gui.graphics, 7);  // "<" at design x 100
     pointer(111, 80);                     // design 105
     EXPECT_FALSE(left->hover);
     pointer(112, 80);  // design 106
@@ -479,8 +479,8 @@ TEST_F(menus, with_internal_res_off_the_hit_rectangle_starts_at_105) {
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     runframes(2);
     ASSERT_TRUE(left->down);
-    ASSERT_EQ(rndr.texture.width, 380);
-    pixels px(rndr.texture, true);
+    ASSERT_EQ(app.rndr.texture.width, 380);
+    pixels px(app.rndr.texture, true);
     const Color box = blend({180, 150, 150, 100}, {0, 0, 0, 255});
     EXPECT_TRUE(near(px.at(104, 71), {0, 0, 0, 255})) << str(px.at(104, 71));
     EXPECT_TRUE(near(px.at(105, 71), box)) << str(px.at(105, 71));
@@ -493,8 +493,8 @@ TEST_F(menus, press_move_off_release_fires_nothing) {
     start();
     escape();
     click(midx, 150);
-    ASSERT_EQ(page, 1);
-    menubutton *g = btn(options, 0);
+    ASSERT_EQ(gui.page, 1);
+    menubutton *g = btn(gui.options, 0);
     pointer(midx, 50);
     button(true);
     EXPECT_TRUE(g->down);
@@ -502,7 +502,7 @@ TEST_F(menus, press_move_off_release_fires_nothing) {
     pointer(midx, 150);  // between "controls" and "back"
     button(false);
     runframe();
-    EXPECT_EQ(page, 1);
+    EXPECT_EQ(gui.page, 1);
     EXPECT_FALSE(g->down);
     EXPECT_FALSE(g->hover);
 }
@@ -512,14 +512,14 @@ TEST_F(menus, press_outside_release_over_back_fires) {
     start();
     escape();
     click(midx, 150);
-    ASSERT_EQ(page, 1);
+    ASSERT_EQ(gui.page, 1);
     pointer(midx, 150);
     button(true);
     pointer(midx, 190);  // "back"
-    EXPECT_TRUE(btn(options, 3)->down);
-    EXPECT_EQ(page, 1);
+    EXPECT_TRUE(btn(gui.options, 3)->down);
+    EXPECT_EQ(gui.page, 1);
     button(false);
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
 }
 
 TEST_F(menus, release_that_switches_page_is_not_passed_on) {
@@ -527,23 +527,23 @@ TEST_F(menus, release_that_switches_page_is_not_passed_on) {
     start();
     escape();
     click(midx, 150);
-    ASSERT_EQ(page, 1);
-    menubutton *full = btn(graphics, 5);  // "fullscreen" lies under "graphics"
+    ASSERT_EQ(gui.page, 1);
+    menubutton *full = btn(gui.graphics, 5);  // "fullscreen" lies under "graphics"
     TestMouseMove(midx, 50);
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     runframe();
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
     runframe();
-    ASSERT_TRUE(btn(options, 0)->down);
+    ASSERT_TRUE(btn(gui.options, 0)->down);
     runframe();  // the release
-    EXPECT_EQ(page, 2);
+    EXPECT_EQ(gui.page, 2);
     EXPECT_FALSE(full->hover);
     EXPECT_FALSE(full->down);
     EXPECT_FALSE(IsWindowFullscreen());
     runframe();
     EXPECT_TRUE(full->hover);
     EXPECT_FALSE(IsWindowFullscreen());
-    EXPECT_EQ(swatch(2)->value, &FALSE);
+    EXPECT_EQ(swatch(2)->value, &gui.swatchoff);
 }
 
 TEST_F(menus, switching_page_leaves_the_rest_of_the_old_page_untested) {
@@ -551,8 +551,8 @@ TEST_F(menus, switching_page_leaves_the_rest_of_the_old_page_untested) {
     start();
     escape();
     click(midx, 150);
-    ASSERT_EQ(page, 1);
-    menubutton *back = btn(options, 3);
+    ASSERT_EQ(gui.page, 1);
+    menubutton *back = btn(gui.options, 3);
     pointer(midx, 150);
     button(true);
     pointer(midx, 190);
@@ -562,7 +562,7 @@ TEST_F(menus, switching_page_leaves_the_rest_of_the_old_page_untested) {
     TestMouseMove(midx, 50);
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
     runframes(2);
-    EXPECT_EQ(page, 2);
+    EXPECT_EQ(gui.page, 2);
     EXPECT_TRUE(back->down);
 }
 
@@ -570,26 +570,26 @@ TEST_F(menus, escape_opens_and_closes_the_menu_in_world) {
     workdir dir;
     start();
     runframe();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     escape();
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     click(midx, 150);
-    EXPECT_EQ(page, 1);
+    EXPECT_EQ(gui.page, 1);
     escape();  // closes from an option page too
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     escape();
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
 
     // A closed menu tests no button: flags keep their last values.
-    menubutton *opt = btn(*menu[0], 3);
+    menubutton *opt = btn(*gui.menu[0], 3);
     pointer(midx, 150);
     ASSERT_TRUE(opt->hover);
     escape();
-    ASSERT_EQ(page, -1);
+    ASSERT_EQ(gui.page, -1);
     pointer(5, 230);
     EXPECT_TRUE(opt->hover);
     escape();
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     EXPECT_FALSE(opt->hover);
 }
 
@@ -597,11 +597,11 @@ TEST_F(menus, options_back_leads_to_the_title_page) {
     workdir dir;
     start();
     tomainmenu();
-    EXPECT_EQ(p, &pagem);
+    EXPECT_EQ(gui.p, &gui.pagem);
     click(100, 200);
-    EXPECT_EQ(pagem, 1);
+    EXPECT_EQ(gui.pagem, 1);
     click(midx, 190);
-    EXPECT_EQ(pagem, 0);
+    EXPECT_EQ(gui.pagem, 0);
 }
 
 // ------------------------------------------------------------------ drawing
@@ -658,7 +658,7 @@ std::string referencelabel(const char *text, Vector2 at, float size, float spaci
     RenderTexture2D rt = LoadRenderTexture(w, 240);
     BeginTextureMode(rt);
     ClearBackground({0, 0, 0, 255});
-    DrawTextEx(menufont, text, at, size, spacing, c);
+    DrawTextEx(app.menufont, text, at, size, spacing, c);
     EndTextureMode();
     std::string m;
     {
@@ -688,21 +688,21 @@ TEST_F(menus, title_labels_use_24_and_option_labels_17) {
     Rectangle exitbox = {242, 180, 116, 40};
     std::string game;
     {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         game = mask(px, exitbox, idle);
     }
     EXPECT_NE(game.find('#'), std::string::npos);
     EXPECT_EQ(game, referencelabel("exit", {t[2].tx, t[2].ty}, 24 * sx, 3 * sx, idle, exitbox, 360));
 
     click(100, 200);
-    ASSERT_EQ(pagem, 1);
+    ASSERT_EQ(gui.pagem, 1);
     pointer(5, 230);
     t = traceframe(runframe);
     ASSERT_EQ(t.size(), 4u);
     expecttrace(t[0], 190 - 8 * 8.5f * sx, 40 + 10 - 7.5f, 0, 40, 380, 20);  // graphics
     Rectangle gbox = {0, 40, 360, 20};
     {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         game = mask(px, gbox, idle);
     }
     EXPECT_NE(game.find('#'), std::string::npos);
@@ -713,15 +713,15 @@ TEST_F(menus, main_menu_colours_per_state) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     start();
     tomainmenu();
-    menubutton *classic = btn(*memum[0], 0);
+    menubutton *classic = btn(*gui.memum[0], 0);
     const Rectangle box = {126, 100, 116, 40};
     auto count = [&](Color c) {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         std::string m = mask(px, box, c);
         return std::count(m.begin(), m.end(), '#');
     };
     auto corner = [&] {
-        pixels px(rndr.texture, true);
+        pixels px(app.rndr.texture, true);
         return px.at(127, 101);
     };
     const Color idle = {255, 150, 0, 255}, hover = {255, 150, 100, 255}, white = {255, 255, 255, 255};
@@ -759,7 +759,7 @@ struct menushot {
 TEST_F(menus, in_game_overlay_and_boxes) {
     workdir dir;
     start();
-    page = -1;
+    gui.page = -1;
     {
         menushot shot;
         pixels px(shot.rt.texture, true);
@@ -767,8 +767,8 @@ TEST_F(menus, in_game_overlay_and_boxes) {
             for (int x = 0; x < 360; x += 3) ASSERT_TRUE(near(px.at(x, y), {0, 0, 0, 255}, 0)) << x << "," << y;
     }
 
-    page = 0;
-    menubutton *ret = btn(*menu[0], 0), *save = btn(*menu[0], 1), *load = btn(*menu[0], 2);
+    gui.page = 0;
+    menubutton *ret = btn(*gui.menu[0], 0), *save = btn(*gui.menu[0], 1), *load = btn(*gui.menu[0], 2);
     ret->hover = ret->down = false;
     save->hover = true, save->down = false;
     load->hover = false, load->down = true;
@@ -798,7 +798,7 @@ TEST_F(menus, in_game_labels_use_17_on_all_pages) {
     workdir dir;
     start();
     for (short pg : {0, 1}) {
-        page = pg;
+        gui.page = pg;
         std::vector<trace> t;
         std::string game;
         const Rectangle box = {0, 40, 360, 20};
@@ -825,7 +825,7 @@ TEST_F(menus, in_game_labels_use_17_on_all_pages) {
 TEST_F(menus, arrow_labels_stay_inside_their_boxes) {
     workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
     start();
-    page = 2;
+    gui.page = 2;
     menushot shot;
     pixels px(shot.rt.texture, true);
     // "<" box: X 105 W 16; ">" box: X 327 W 16; rows 70..89.
@@ -842,7 +842,7 @@ TEST_F(menus, arrow_labels_stay_inside_their_boxes) {
 const std::vector<Color> four = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 0, 255}};
 
 int picture(const std::vector<Color> &pics) {
-    pixels px(rndr.texture, true);
+    pixels px(app.rndr.texture, true);
     Color c = px.at(10, 10);  // no item covers this corner
     for (size_t i = 0; i < pics.size(); i++)
         if (near(c, pics[i])) return (int)i;
@@ -859,9 +859,9 @@ int framelines(const std::string &out, int n) {
 TEST_F(menus, four_pictures_run_one_two_three_zero) {
     workdir dir(workdir::own, solidgif(8, 4, four));
     start();
-    ASSERT_EQ(::frames, 4);
-    ASSERT_EQ(skybg.width, 8);
-    ASSERT_EQ(skybg.height, 4);
+    ASSERT_EQ(menum.frames, 4);
+    ASSERT_EQ(menum.skybg.width, 8);
+    ASSERT_EQ(menum.skybg.height, 4);
     tomainmenu();  // drawn once, not yet updated
     EXPECT_EQ(picture(four), 0);
 
@@ -869,7 +869,7 @@ TEST_F(menus, four_pictures_run_one_two_three_zero) {
     std::vector<int> shown, drawn;
     for (int u = 1; u <= 25; u++) {
         runframe();
-        shown.push_back(::frame);
+        shown.push_back(menum.frame);
         drawn.push_back(picture(four));
     }
     const std::string out = testing::internal::GetCapturedStdout();
@@ -877,19 +877,19 @@ TEST_F(menus, four_pictures_run_one_two_three_zero) {
     for (int u = 1; u <= 25; u++) expected.push_back(u < 6 ? 0 : (u / 6) % 4);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(drawn, expected);
-    EXPECT_EQ(::nextFrameDataOffset, 0u);
+    EXPECT_EQ(menum.nextFrameDataOffset, 0u);
     for (int n = 0; n < 4; n++) EXPECT_EQ(framelines(out, n), 1) << "frame " << n;
 }
 
 TEST_F(menus, one_picture_still_logged_every_six_updates) {
     workdir dir(workdir::own, solidgif(8, 4, {four[1]}));
     start();
-    ASSERT_EQ(::frames, 1);
+    ASSERT_EQ(menum.frames, 1);
     tomainmenu();
     testing::internal::CaptureStdout();
     for (int u = 1; u <= 12; u++) {
         runframe();
-        ASSERT_EQ(::frame, 0);
+        ASSERT_EQ(menum.frame, 0);
         ASSERT_EQ(picture({four[1]}), 0);
     }
     const std::string out = testing::internal::GetCapturedStdout();
@@ -902,17 +902,17 @@ TEST_F(menus, missing_background_is_not_read) {
     start();
     const std::string startlog = testing::internal::GetCapturedStdout();
     EXPECT_NE(startlog.find("res/images/sky.gif holds no pictures"), std::string::npos);
-    EXPECT_EQ(::frames, 0);
-    EXPECT_EQ(skybg.data, nullptr);
+    EXPECT_EQ(menum.frames, 0);
+    EXPECT_EQ(menum.skybg.data, nullptr);
     tomainmenu();
     testing::internal::CaptureStdout();
     runframes(12);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(::frame, 0);
+    EXPECT_EQ(menum.frame, 0);
     EXPECT_EQ(framelines(out, 0), 2);
     // Nothing behind the buttons: the clear colour shows.
-    pixels px(rndr.texture, true);
-    EXPECT_TRUE(near(px.at(10, 10), clra, 0)) << str(px.at(10, 10)) << " " << str(clra);
+    pixels px(app.rndr.texture, true);
+    EXPECT_TRUE(near(px.at(10, 10), app.clra, 0)) << str(px.at(10, 10)) << " " << str(app.clra);
 }
 
 TEST_F(menus, leaving_and_coming_back_keeps_the_picture) {
@@ -920,24 +920,24 @@ TEST_F(menus, leaving_and_coming_back_keeps_the_picture) {
     start();
     tomainmenu();
     runframes(13);
-    ASSERT_EQ(::frame, 2);
-    ASSERT_EQ(::counter, 1);
+    ASSERT_EQ(menum.frame, 2);
+    ASSERT_EQ(menum.counter, 1);
     click(midx, 120);  // "classic": three more updates, the last one leaves
-    ASSERT_EQ(current, (scene *)&world);
-    EXPECT_EQ(page, -1);
-    EXPECT_EQ(::counter, 4);
+    ASSERT_EQ(app.current, (scene *)&world);
+    EXPECT_EQ(gui.page, -1);
+    EXPECT_EQ(menum.counter, 4);
     runframes(10);
-    EXPECT_EQ(::frame, 2);
+    EXPECT_EQ(menum.frame, 2);
     escape();
     click(midx, 190);  // in-game "exit"
-    ASSERT_EQ(current, (scene *)&menum);
-    EXPECT_EQ(pagem, 0);
-    EXPECT_EQ(::frame, 2);
+    ASSERT_EQ(app.current, (scene *)&menum);
+    EXPECT_EQ(gui.pagem, 0);
+    EXPECT_EQ(menum.frame, 2);
     EXPECT_EQ(picture(four), 2);
     runframe();
-    EXPECT_EQ(::frame, 2);
+    EXPECT_EQ(menum.frame, 2);
     runframe();
-    EXPECT_EQ(::frame, 3);
+    EXPECT_EQ(menum.frame, 3);
     EXPECT_EQ(picture(four), 3);
 }
 
@@ -946,7 +946,7 @@ TEST_F(menus, title_exit_shuts_down) {
     start();
     tomainmenu();
     click(300, 200);
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_TRUE(fs::exists(dir.path / "save.cfg"));
     EXPECT_TRUE(fs::exists(dir.path / "tilemap.bmp"));
 }

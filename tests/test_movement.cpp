@@ -45,15 +45,15 @@ TEST(standing, startup_lift_to_standing_height_and_stillness) {
     float x = world.player.x, z = world.player.z;
     for (int i = 0; i < 200; i++) {
         step();
-        ASSERT_EQ(yaccel, 0.0f) << "update " << i;
+        ASSERT_EQ(world.yaccel, 0.0f) << "update " << i;
         ASSERT_NEAR(world.player.y, 1.01, 1e-5);
-        ASSERT_EQ(sped, 0.0f);
+        ASSERT_EQ(world.sped, 0.0f);
     }
     EXPECT_EQ(world.player.x, x);
     EXPECT_EQ(world.player.z, z);
-    EXPECT_EQ(ptx, 512);
-    EXPECT_EQ(ptz, 512);
-    EXPECT_EQ(currenttile, world.tiles[512 * 1024 + 512]);
+    EXPECT_EQ(world.ptx, 512);
+    EXPECT_EQ(world.ptz, 512);
+    EXPECT_EQ(world.currenttile, world.tiles[512 * 1024 + 512]);
 }
 
 // ---------------------------------------------------------------- walking
@@ -86,8 +86,8 @@ TEST(walking, step_lengths_and_shown_speed) {
             step();
             ASSERT_NEAR(world.player.x - x, c.dx, 2e-6) << "update " << i;
             ASSERT_NEAR(world.player.z - z, c.dz, 2e-6) << "update " << i;
-            ASSERT_NEAR(sped, c.shown, 1e-7);
-            ASSERT_EQ(yaccel, 0.0f);
+            ASSERT_NEAR(world.sped, c.shown, 1e-7);
+            ASSERT_EQ(world.yaccel, 0.0f);
         }
         for (int k : c.keys) TestKeyUp(k);
         step();
@@ -111,9 +111,9 @@ TEST(walking, airborne_steps_are_three_times_longer) {
         for (int i = 0; i < 10; i++) {
             x = world.player.x;
             step();
-            ASSERT_NE(yaccel, 0.0f);
+            ASSERT_NE(world.yaccel, 0.0f);
             ASSERT_NEAR(world.player.x - x, 3 * base, 5e-6) << "update " << i;
-            ASSERT_NEAR(sped, 3 * base * (sprint ? 0.5f : 1.0f), 1e-6);
+            ASSERT_NEAR(world.sped, 3 * base * (sprint ? 0.5f : 1.0f), 1e-6);
         }
         release({KEY_W, KEY_LEFT_SHIFT});
         steps(60);
@@ -151,7 +151,7 @@ TEST(jumping, peaks_on_the_18th_update_and_lands_on_the_39th) {
     EXPECT_EQ(landing, 39);
     EXPECT_GT(heights[37], ground + 0.01f);
     for (int i = landing; i < (int)heights.size(); i++) EXPECT_NEAR(heights[i], ground, 1e-5);
-    EXPECT_EQ(yaccel, 0.0f);
+    EXPECT_EQ(world.yaccel, 0.0f);
 }
 
 TEST(jumping, repeats_while_space_is_held) {
@@ -178,23 +178,23 @@ TEST(falling, speed_approaches_but_never_exceeds_0_9) {
     float last = 0;
     for (int i = 0; i < 2000; i++) {
         step();
-        ASSERT_LE(yaccel, last) << "update " << i;
-        ASSERT_GT(yaccel, -0.9f);
-        last = yaccel;
+        ASSERT_LE(world.yaccel, last) << "update " << i;
+        ASSERT_GT(world.yaccel, -0.9f);
+        last = world.yaccel;
     }
-    EXPECT_LT(yaccel, -0.8f);
+    EXPECT_LT(world.yaccel, -0.8f);
     // Right at the limit it creeps on without passing it.
-    yaccel = -0.8999f;
+    world.yaccel = -0.8999f;
     for (int i = 0; i < 100; i++) {
         step();
-        ASSERT_GT(yaccel, -0.9f);
+        ASSERT_GT(world.yaccel, -0.9f);
     }
     // A fall onto ground ends exactly at standing height.
     placeplayer(cx, 30, cz);
-    yaccel = -0.85f;
+    world.yaccel = -0.85f;
     steps(60);
     EXPECT_NEAR(world.player.y, standing, 1e-5);
-    EXPECT_EQ(yaccel, 0.0f);
+    EXPECT_EQ(world.yaccel, 0.0f);
 }
 
 // ---------------------------------------------------------------- liquid and bridges
@@ -207,9 +207,9 @@ TEST(liquid, sinks_to_floating_height_with_a_residual_speed) {
     EXPECT_NEAR(world.player.y, -0.8, 1e-5);
     // The float height never lands exactly: the vertical speed stays a hair
     // above zero, which counts as airborne.
-    EXPECT_NE(yaccel, 0.0f);
-    EXPECT_NEAR(yaccel, 1.2e-8, 0.2e-8);
-    EXPECT_EQ(currenttile, 255);
+    EXPECT_NE(world.yaccel, 0.0f);
+    EXPECT_NEAR(world.yaccel, 1.2e-8, 0.2e-8);
+    EXPECT_EQ(world.currenttile, 255);
 }
 
 TEST(liquid, swimming_moves_at_three_sevenths) {
@@ -239,7 +239,7 @@ TEST(bridge, solid_from_one_up_liquid_below) {
         placeplayer(cx, standing, cz);
         steps(50);
         EXPECT_NEAR(world.player.y, 1.01, 1e-5);
-        EXPECT_EQ(yaccel, 0.0f);
+        EXPECT_EQ(world.yaccel, 0.0f);
         TestKeyDown(KEY_W);
         float x = world.player.x;
         step();
@@ -271,7 +271,7 @@ TEST(bridge, below_one_bridges_246_to_249_hold_the_player) {
         placeplayer(cx, 0.9f, cz);
         steps(20);
         EXPECT_NEAR(world.player.y, 0.9, 1e-5);
-        EXPECT_EQ(yaccel, 0.0f);
+        EXPECT_EQ(world.yaccel, 0.0f);
         TestKeyDown(KEY_W);
         steps(10);
         TestKeyUp(KEY_W);
@@ -300,7 +300,7 @@ TEST(bridge, ground_ahead_from_under_a_bridge_stops_without_rising) {
         ASSERT_EQ(world.player.x, 3.5f) << "update " << i;
         ASSERT_NEAR(world.player.y, -0.8, 1e-5);
     }
-    EXPECT_EQ(currenttile, 250);
+    EXPECT_EQ(world.currenttile, 250);
 }
 
 TEST(liquid, climbing_out_on_the_ground) {
@@ -318,7 +318,7 @@ TEST(liquid, climbing_out_on_the_ground) {
         rising++;
         ASSERT_EQ(world.player.x, 3.5f);  // held back while climbing
         ASSERT_NEAR(world.player.y - y0, 0.05, 1e-5);
-        ASSERT_EQ(yaccel, 0.05f);
+        ASSERT_EQ(world.yaccel, 0.05f);
     }
     EXPECT_GE(rising, 36);
     EXPECT_LE(rising, 37);
@@ -327,11 +327,11 @@ TEST(liquid, climbing_out_on_the_ground) {
     TestKeyUp(KEY_W);
     for (int i = 0; i < 60; i++) step();
     EXPECT_GT(world.player.x, 4.0f);
-    EXPECT_EQ(currenttile, 1);
+    EXPECT_EQ(world.currenttile, 1);
     // Stepping up onto the bank ends within the standing band, held there.
     EXPECT_GE(world.player.y, 1.0f);
     EXPECT_LE(world.player.y, 1.02f);
-    EXPECT_EQ(yaccel, 0.0f);
+    EXPECT_EQ(world.yaccel, 0.0f);
 }
 
 // ---------------------------------------------------------------- the map's edge
@@ -353,28 +353,30 @@ TEST(map_edge, walking_off_each_edge_and_back) {
         SCOPED_TRACE(e.what);
         placeplayer(e.x, standing, e.z, e.dx, e.dz);
         steps(2);
-        EXPECT_EQ(currenttile, 1);
+        EXPECT_EQ(world.currenttile, 1);
         hold({KEY_W, KEY_LEFT_SHIFT});
         steps(40);
         release({KEY_W, KEY_LEFT_SHIFT});
         steps(150);
         // Beyond the edge lies deep water.
-        EXPECT_EQ(currenttile, 255);
-        EXPECT_TRUE(ptx < 0 || ptx > 1023 || ptz < 0 || ptz > 1023) << ptx << "," << ptz;
+        EXPECT_EQ(world.currenttile, 255);
+        EXPECT_TRUE(world.ptx < 0 || world.ptx > 1023 || world.ptz < 0 || world.ptz > 1023)
+            << world.ptx << "," << world.ptz;
         EXPECT_NEAR(world.player.y, -0.8, 1e-5);
         // Half a unit beyond the edge, facing the map, the swimmer climbs out.
         placeplayer(e.x + 2.5f * e.dx, floating, e.z + 2.5f * e.dz, -e.dx, -e.dz);
         steps(5);
-        EXPECT_EQ(currenttile, 255);
+        EXPECT_EQ(world.currenttile, 255);
         TestKeyDown(KEY_W);
         steps(100);
         TestKeyUp(KEY_W);
         steps(60);
-        EXPECT_EQ(currenttile, 1);
-        EXPECT_TRUE(ptx >= 0 && ptx <= 1023 && ptz >= 0 && ptz <= 1023) << ptx << "," << ptz;
+        EXPECT_EQ(world.currenttile, 1);
+        EXPECT_TRUE(world.ptx >= 0 && world.ptx <= 1023 && world.ptz >= 0 && world.ptz <= 1023)
+            << world.ptx << "," << world.ptz;
         EXPECT_GE(world.player.y, 1.0f);
         EXPECT_LE(world.player.y, 1.02f);
-        EXPECT_EQ(yaccel, 0.0f);
+        EXPECT_EQ(world.yaccel, 0.0f);
     }
 }
 
@@ -388,19 +390,19 @@ TEST(map_edge, far_away_positions_are_water) {
         TestKeyDown(KEY_W);
         steps(3);
         TestKeyUp(KEY_W);
-        EXPECT_EQ(currenttile, 255);
+        EXPECT_EQ(world.currenttile, 255);
     }
     // The last cell of each row and column is still on the map.
     placeplayer(2047.9f, standing, -2047.9f);
     steps(2);
-    EXPECT_EQ(ptx, 1023);
-    EXPECT_EQ(ptz, 1023);
-    EXPECT_EQ(currenttile, 1);
+    EXPECT_EQ(world.ptx, 1023);
+    EXPECT_EQ(world.ptz, 1023);
+    EXPECT_EQ(world.currenttile, 1);
     placeplayer(-2047.9f, standing, 2047.9f);
     steps(2);
-    EXPECT_EQ(ptx, 0);
-    EXPECT_EQ(ptz, 0);
-    EXPECT_EQ(currenttile, 1);
+    EXPECT_EQ(world.ptx, 0);
+    EXPECT_EQ(world.ptz, 0);
+    EXPECT_EQ(world.currenttile, 1);
 }
 
 TEST(map_edge, cell_mapping) {
@@ -449,50 +451,50 @@ TEST(keys, f1_and_f3_log_and_toggle) {
     scratchdir dir(true);
     startover(1);
     const std::string red = "\x1b[1m\x1b[37m\x1b[41m", reset = "\x1b[0m\n";
-    ASSERT_TRUE(f1);
-    ASSERT_FALSE(f3);
+    ASSERT_TRUE(world.f1);
+    ASSERT_FALSE(world.f3);
     stdcapture out(1);
     TestKeyDown(KEY_F1);
     step();
-    EXPECT_TRUE(f1);  // on release, not on press
+    EXPECT_TRUE(world.f1);  // on release, not on press
     TestKeyUp(KEY_F1);
     step();
-    EXPECT_FALSE(f1);
+    EXPECT_FALSE(world.f1);
     TestKeyDown(KEY_F3);
     step();
     TestKeyUp(KEY_F3);
     step();
-    EXPECT_TRUE(f3);
+    EXPECT_TRUE(world.f3);
     TestKeyDown(KEY_F1);
     step();
     TestKeyUp(KEY_F1);
     step();
     step();
-    EXPECT_TRUE(f1);
+    EXPECT_TRUE(world.f1);
     EXPECT_EQ(out.text(), red + "f1 1" + reset + red + "f3 0" + reset + red + "f1 0" + reset);
 }
 
 TEST(keys, escape_opens_and_closes_the_menu) {
     scratchdir dir(true);
     startover(1);
-    ASSERT_EQ(page, -1);
+    ASSERT_EQ(gui.page, -1);
     TestKeyDown(KEY_ESCAPE);
     step();
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     step();  // held: no second toggle
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
     TestKeyUp(KEY_ESCAPE);
     step();
     TestKeyDown(KEY_ESCAPE);
     step();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     TestKeyUp(KEY_ESCAPE);
     step();
     // From an option page too.
-    page = 2;
+    gui.page = 2;
     TestKeyDown(KEY_ESCAPE);
     step();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     TestKeyUp(KEY_ESCAPE);
     step();
     EXPECT_FALSE(WindowShouldClose());
@@ -509,18 +511,18 @@ void startwithmenu() {
 TEST(keys, the_world_runs_on_while_the_menu_is_open) {
     scratchdir dir(true);
     startwithmenu();
-    ASSERT_EQ(page, 0);
+    ASSERT_EQ(gui.page, 0);
     TestKeyDown(KEY_W);
     float x = world.player.x;
     steps(10);
     EXPECT_NEAR(world.player.x - x, 0.1, 1e-5);
-    EXPECT_EQ(page, 0);
+    EXPECT_EQ(gui.page, 0);
 }
 
 TEST(keys, clicking_return_closes_the_menu) {
     scratchdir dir(true);
     startwithmenu();
-    ASSERT_EQ(page, 0);
+    ASSERT_EQ(gui.page, 0);
     // "return" spans the page's width at design rows 20 to 40.
     TestMouseMove(100, 30);
     step();
@@ -528,41 +530,41 @@ TEST(keys, clicking_return_closes_the_menu) {
     step();
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
     step();
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
 }
 
 TEST(turning, arrows_turn_and_pitch_within_limits) {
     scratchdir dir(true);
     startover(1);
-    ASSERT_EQ(playerroty, 150.0f);
+    ASSERT_EQ(world.playerroty, 150.0f);
     TestKeyDown(KEY_RIGHT);
     steps(10);
     TestKeyUp(KEY_RIGHT);
-    EXPECT_NEAR(playerrotx, 19.0, 1e-4);
+    EXPECT_NEAR(world.playerrotx, 19.0, 1e-4);
     step();
     // Right turns the view from +x towards +z.
     EXPECT_NEAR(world.player.yaw, 19.0 * M_PI / 180, 1e-4);
     TestKeyDown(KEY_LEFT);
     steps(20);
     TestKeyUp(KEY_LEFT);
-    EXPECT_NEAR(playerrotx, -19.0, 1e-4);
+    EXPECT_NEAR(world.playerrotx, -19.0, 1e-4);
 
     TestKeyDown(KEY_DOWN);
-    float previous = playerroty;
+    float previous = world.playerroty;
     for (int i = 0; i < 31; i++) {
         step();
-        ASSERT_NEAR(playerroty - previous, 0.95, 1e-4) << i;
-        previous = playerroty;
+        ASSERT_NEAR(world.playerroty - previous, 0.95, 1e-4) << i;
+        previous = world.playerroty;
     }
     steps(30);
     TestKeyUp(KEY_DOWN);
-    EXPECT_NEAR(playerroty, 179.45, 1e-3);
+    EXPECT_NEAR(world.playerroty, 179.45, 1e-3);
     // Looking down: the view points below the horizon.
     EXPECT_LT(world.camera.target.y, world.camera.position.y);
     TestKeyDown(KEY_UP);
     steps(200);
     TestKeyUp(KEY_UP);
-    EXPECT_NEAR(playerroty, 100.6, 1e-3);
+    EXPECT_NEAR(world.playerroty, 100.6, 1e-3);
     EXPECT_GT(world.camera.target.y, world.camera.position.y);
 }
 
@@ -587,17 +589,17 @@ TEST(cameras, third_person_behind_and_above) {
         EXPECT_EQ(world.third.target.z, t.z);
         EXPECT_EQ(world.third.fovy, 53.333332f);
     }
-    EXPECT_FALSE(thirdperson);
+    EXPECT_FALSE(world.thirdperson);
     TestKeyDown(KEY_F5);
     step();
-    EXPECT_TRUE(thirdperson);
+    EXPECT_TRUE(world.thirdperson);
     step();
-    EXPECT_TRUE(thirdperson);
+    EXPECT_TRUE(world.thirdperson);
     TestKeyUp(KEY_F5);
     step();
     TestKeyDown(KEY_F5);
     step();
-    EXPECT_FALSE(thirdperson);
+    EXPECT_FALSE(world.thirdperson);
 }
 
 // ---------------------------------------------------------------- clocks
@@ -605,23 +607,23 @@ TEST(cameras, third_person_behind_and_above) {
 TEST(clocks, texture_tick_then_in_every_61_updates) {
     scratchdir dir(true);
     startgame();
-    ASSERT_EQ(texturesupdt, 120);
-    ASSERT_EQ(y, -0.1f);
+    ASSERT_EQ(world.texturesupdt, 120);
+    ASSERT_EQ(world.y, -0.1f);
     std::vector<int> ticks;
-    float lasty = y;
+    float lasty = world.y;
     for (int i = 1; i <= 200; i++) {
         step();
-        if (y != lasty) {
+        if (world.y != lasty) {
             ticks.push_back(i);
-            EXPECT_NEAR(y - lasty, 0.1, 1e-6);
-            EXPECT_EQ(texturesupdt, 0);
+            EXPECT_NEAR(world.y - lasty, 0.1, 1e-6);
+            EXPECT_EQ(world.texturesupdt, 0);
         } else {
-            EXPECT_EQ(texturesupdt, i - ticks.back());
+            EXPECT_EQ(world.texturesupdt, i - ticks.back());
         }
-        lasty = y;
+        lasty = world.y;
     }
     EXPECT_EQ(ticks, (std::vector<int>{1, 62, 123, 184}));
-    EXPECT_NEAR(hourcycle, 0.004, 1e-6);
+    EXPECT_NEAR(world.hourcycle, 0.004, 1e-6);
 }
 
 TEST(clocks, a_day_phase_lasts_1001_ticks) {
@@ -629,23 +631,23 @@ TEST(clocks, a_day_phase_lasts_1001_ticks) {
     startgame();
     step();
     world.mustupdate = false;
-    ASSERT_EQ(daytime, 2);
-    hourcycle = 0;
+    ASSERT_EQ(world.daytime, 2);
+    world.hourcycle = 0;
     for (int tick = 1; tick <= 1001; tick++) {
-        texturesupdt = 60;
+        world.texturesupdt = 60;
         world.update();
         if (tick < 1001) {
-            ASSERT_EQ(daytime, 2) << tick;
+            ASSERT_EQ(world.daytime, 2) << tick;
         }
     }
-    EXPECT_EQ(daytime, 3);
-    EXPECT_EQ(hourcycle, 0.0f);
+    EXPECT_EQ(world.daytime, 3);
+    EXPECT_EQ(world.hourcycle, 0.0f);
     // After phase 5 comes phase 0.
-    daytime = 5;
-    hourcycle = 0.9999f;
-    texturesupdt = 60;
+    world.daytime = 5;
+    world.hourcycle = 0.9999f;
+    world.texturesupdt = 60;
     world.update();
-    EXPECT_EQ(daytime, 0);
+    EXPECT_EQ(world.daytime, 0);
 }
 
 // ---------------------------------------------------------------- atlas by altitude
@@ -667,7 +669,7 @@ TEST(atlas, swapped_by_altitude_first_match_only) {
     writeatlases();
     startover(1);
     const int base = 256, l1 = 128, l2 = 64, l3 = 32, l4 = 16;
-    ASSERT_EQ(tilesheet.width, base);
+    ASSERT_EQ(world.tilesheet.width, base);
     struct {
         float from, to;
         int width;  // 0: unchanged
@@ -682,16 +684,16 @@ TEST(atlas, swapped_by_altitude_first_match_only) {
         placeplayer(cx, c.from, cz);
         world.camera.position.y = c.to + 1.6f + 0.005f;  // this update's gravity takes 0.005
         world.camera.target.y = world.camera.position.y;
-        Texture2D before = tilesheet;
+        Texture2D before = world.tilesheet;
         step();
         ASSERT_NEAR(world.player.y, c.to, 1e-3);
-        EXPECT_EQ(tilesheet.width, c.width ? c.width : before.width);
+        EXPECT_EQ(world.tilesheet.width, c.width ? c.width : before.width);
         if (c.width) {
-            EXPECT_TRUE(released(before.id, tilesheet.id));
+            EXPECT_TRUE(released(before.id, world.tilesheet.id));
         }
         // The CPU copy is read back from the new texture.
-        EXPECT_EQ(sheet.width, tilesheet.width);
-        EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+        EXPECT_EQ(world.sheet.width, world.tilesheet.width);
+        EXPECT_EQ(world.sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     }
 }
 
@@ -705,15 +707,15 @@ TEST(reload, f11_reloads_the_shader_and_regenerates_the_map) {
     filltiles(9);
     step();
     EXPECT_EQ(world.tiles[0], 9);
-    Shader shader = tilemat.shader;
+    Shader shader = world.tilemat.shader;
     TestKeyDown(KEY_F11);
     step();
     EXPECT_FALSE(world.mustupdate);
     EXPECT_EQ(0, memcmp(world.tiles, drawn.data(), drawn.size()));
-    EXPECT_GT(tilemat.shader.id, 0u);
-    EXPECT_TRUE(shader.id == tilemat.shader.id || glIsProgram(shader.id) == GL_FALSE);
-    EXPECT_GE(tilemaploc, 0);
-    EXPECT_GE(sheetloc, 0);
+    EXPECT_GT(world.tilemat.shader.id, 0u);
+    EXPECT_TRUE(shader.id == world.tilemat.shader.id || glIsProgram(shader.id) == GL_FALSE);
+    EXPECT_GE(world.tilemaploc, 0);
+    EXPECT_GE(world.sheetloc, 0);
     // Held down it does not fire again.
     filltiles(9);
     step();
@@ -741,7 +743,7 @@ TEST(reload, f11_without_the_shader_files_names_them) {
     step();
     for (const char *file : {"res/shaders/tile.vs", "res/shaders/tile.fs"})
         EXPECT_EQ(countof(log, std::string(file) + ": No such file or directory"), 1) << log;
-    EXPECT_GT(tilemat.shader.id, 0u);
+    EXPECT_GT(world.tilemat.shader.id, 0u);
 }
 
 }  // namespace

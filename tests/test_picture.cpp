@@ -29,19 +29,20 @@ namespace {
 // shader (no water build, the whole sea), then the HUD. (The rest of the 3D pass and the HUD
 // are the game's own: this change left them as they were.)
 void plainorder(Shader reference) {
-    const float W = (float)skytexture.width, H = (float)skytexture.height;
-    DrawTexturePro(skytexture, skysource(skyoffsets(playerrotx, playerroty, W, H), W, H, renderw),
-                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
+    const float W = (float)world.skytexture.width, H = (float)world.skytexture.height;
+    DrawTexturePro(world.skytexture, skysource(skyoffsets(world.playerrotx, world.playerroty, W, H), W, H, app.renderw),
+                   skydest(cfg.internalres, app.renderw, app.renderh, app.relresx, app.relresy, GetScreenWidth(),
+                           GetScreenHeight()),
                    {0, 0}, 0, WHITE);
-    const Shader shipped = tilemat.shader, water = watershader;
-    tilemat.shader = reference;
-    watershader = Shader{};
-    clipsea = false;
+    const Shader shipped = world.tilemat.shader, water = world.watershader;
+    world.tilemat.shader = reference;
+    world.watershader = Shader{};
+    rendering.clipsea = false;
     findtileuniforms();
     drawscene(world);
-    clipsea = true;
-    tilemat.shader = shipped;
-    watershader = water;
+    rendering.clipsea = true;
+    world.tilemat.shader = shipped;
+    world.watershader = water;
     findtileuniforms();
     drawhud(world);
 }
@@ -53,7 +54,7 @@ protected:
 
     void SetUp() override {
         freshgame::SetUp();
-        f3 = true;  // the debug text too
+        world.f3 = true;  // the debug text too
         const std::string before = std::string(QUARNVALE_SOURCE_DIR) + "/tests/fixtures/tile_before.fs";
         reference = LoadShader("res/shaders/tile.vs", before.c_str());
         ASSERT_NE(reference.id, rlGetShaderIdDefault());
@@ -66,11 +67,11 @@ protected:
     // One frame's off-screen picture as the shell draws it: the target the
     // shell would make for the current setting, cleared to its colour.
     std::unique_ptr<pixels> frame(bool plain) {
-        const int w = cfg.internalres ? renderw : GetScreenWidth();
-        const int h = cfg.internalres ? renderh : GetScreenHeight();
+        const int w = cfg.internalres ? app.renderw : GetScreenWidth();
+        const int h = cfg.internalres ? app.renderh : GetScreenHeight();
         RenderTexture2D rt = LoadRenderTexture(w, h);
         BeginTextureMode(rt);
-        ClearBackground(clra);
+        ClearBackground(app.clra);
         if (plain) plainorder(reference);
         else world.render();
         EndTextureMode();
@@ -120,7 +121,7 @@ protected:
         int ticks = 0;
         for (int i = 1; i <= updates; i++) {
             world.update();
-            const bool tick = texturesupdt == 0;
+            const bool tick = world.texturesupdt == 0;
             ticks += tick;
             if (tick || i % 13 == 0) same(what + ", update " + std::to_string(i) + (tick ? " (texture tick)" : ""));
         }
@@ -159,7 +160,7 @@ protected:
 
         // Third person, low behind the player: the sprite against the sky and
         // the ground, the cube beyond.
-        thirdperson = true;
+        world.thirdperson = true;
         world.player.x = 3, world.player.y = 1.01f, world.player.z = 3;
         world.camera.position = {3, 2.61f, 3};
         world.camera.target = {3, 2.61f, -7};
@@ -169,7 +170,7 @@ protected:
         world.third.position = {0.5f, 0.3f, 4};  // between the layers, facing the cube
         world.third.target = {0, 0.3f, 0};
         same(what + ", third person between the layers");
-        thirdperson = false;
+        world.thirdperson = false;
         EXPECT_FALSE(equal(*third, *frame(false))) << "third person showed what first person shows";
 
         world.camera = keep, world.third = keepthird, world.player = keepplayer;
@@ -178,37 +179,37 @@ protected:
     // Day (phase 2) or night (phase 5): the sky repainted whole, the
     // daylight tint with it.
     static void timeofday(char phase) {
-        daytime = phase;
-        hourcycle = 0;
-        first = true;
+        world.daytime = phase;
+        world.hourcycle = 0;
+        world.first = true;
         updatetextures();
     }
 };
 
 TEST_F(picture, walks_ticks_day_and_night_and_views_at_internal_resolution) {
     ASSERT_TRUE(cfg.internalres);
-    ASSERT_NE(watershader.id, rlGetShaderIdDefault()) << "the water build of the tile shader did not load";
+    ASSERT_NE(world.watershader.id, rlGetShaderIdDefault()) << "the water build of the tile shader did not load";
     auto start = same("first frame");
     EXPECT_GE(walk(130, "walking by day"), 2);
     EXPECT_FALSE(equal(*start, *frame(false))) << "the walk changed nothing on screen";
     views("day");
 
     timeofday(2);
-    const float day = daycol[0] + daycol[1] + daycol[2];
+    const float day = world.daycol[0] + world.daycol[1] + world.daycol[2];
     auto noon = same("day");
     timeofday(5);
-    EXPECT_LT(daycol[0] + daycol[1] + daycol[2], day * 0.5f);
+    EXPECT_LT(world.daycol[0] + world.daycol[1] + world.daycol[2], day * 0.5f);
     EXPECT_FALSE(equal(*noon, *same("night")));
     walk(40, "walking by night");
     views("night");
 
     // The menu over the world, and the toolbar hidden.
-    page = 0;
+    gui.page = 0;
     same("in-game menu");
-    page = -1;
-    f1 = false;
+    gui.page = -1;
+    world.f1 = false;
     same("toolbar hidden");
-    f1 = true;
+    world.f1 = true;
     EXPECT_GT(compared, 20);
 }
 
@@ -222,14 +223,15 @@ TEST_F(picture, window_sized_target_and_shader_reload) {
     views("window size");
 
     // F11 reloads both builds of the tile shader and rebuilds the map.
-    const unsigned before = tilemat.shader.id, waterbefore = watershader.id;
+    const unsigned before = world.tilemat.shader.id, waterbefore = world.watershader.id;
     TestKeyDown(KEY_F11);
     poll();
     TestKeyUp(KEY_F11);
     world.update();
-    EXPECT_TRUE(tilemat.shader.id != before || glIsProgram(before) == GL_FALSE) << "F11 reloaded nothing";
-    EXPECT_TRUE(watershader.id != waterbefore || glIsProgram(waterbefore) == GL_FALSE) << "the water build stayed";
-    EXPECT_NE(watershader.id, rlGetShaderIdDefault());
+    EXPECT_TRUE(world.tilemat.shader.id != before || glIsProgram(before) == GL_FALSE) << "F11 reloaded nothing";
+    EXPECT_TRUE(world.watershader.id != waterbefore || glIsProgram(waterbefore) == GL_FALSE)
+        << "the water build stayed";
+    EXPECT_NE(world.watershader.id, rlGetShaderIdDefault());
     same("window size, after F11");
     cfg.internalres = true;
     same("internal resolution, after F11");

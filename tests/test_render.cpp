@@ -281,7 +281,7 @@ int differingrows(const pixels &a, const pixels &b, int w, int h, int &first, in
 // cell of the tile under each pixel, lit by the daylight (the shader lights
 // with clamp(1.5 x daylight, 0.1, 1)).
 void expectground(const pixels &px, Color clear) {
-    Image atlas = LoadImageFromTexture(tilesheet);
+    Image atlas = LoadImageFromTexture(world.tilesheet);
     ASSERT_EQ(atlas.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
     const int cell = atlas.width / 16;
     const Camera3D &c = world.camera;
@@ -290,10 +290,10 @@ void expectground(const pixels &px, Color clear) {
     const Vector3 u = Vector3CrossProduct(r, f);
     const float th = tanf(c.fovy * 0.5f * DEG2RAD);
     float light[3];
-    for (int i = 0; i < 3; i++) light[i] = std::clamp(daycol[i] * 1.5f, 0.1f, 1.0f);
+    for (int i = 0; i < 3; i++) light[i] = std::clamp(world.daycol[i] * 1.5f, 0.1f, 1.0f);
     int matched = 0, checked = 0;
     std::vector<int> ids;
-    const int y = 240 - toolbar.height - 4;
+    const int y = 240 - world.toolbar.height - 4;
     for (int x = 20; x < 360; x += 40) {
         // The ground point seen through the middle of pixel (x, y).
         const float nx = (x + 0.5f) / 360 * 2 - 1, ny = 1 - (y + 0.5f) / 240 * 2;
@@ -332,24 +332,24 @@ void expectground(const pixels &px, Color clear) {
 }
 
 TEST_F(drawing, first_frame_shows_sky_and_textured_ground) {
-    pixels px(rndr.texture, true);
+    pixels px(app.rndr.texture, true);
     // Top-left: the sky texel at the offsets.
-    Image sky = LoadImageFromTexture(skytexture);
+    Image sky = LoadImageFromTexture(world.skytexture);
     ASSERT_GT(sky.width, 0);
-    const skyoffset o = skyoffsets(playerrotx, playerroty, (float)sky.width, (float)sky.height);
+    const skyoffset o = skyoffsets(world.playerrotx, world.playerroty, (float)sky.width, (float)sky.height);
     const unsigned char *t =
         (const unsigned char *)sky.data +
         ((size_t)(int)o.y * sky.width + (int)o.x) * (sky.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4);
     EXPECT_TRUE(near(px.at(0, 0), {t[0], t[1], t[2], 255}, 1)) << str(px.at(0, 0));
     UnloadImage(sky);
-    expectground(px, clra);
+    expectground(px, app.clra);
 }
 
 // F11 reloads the tile shader and rebuilds the map (a new tile-map texture,
 // the old one deleted) inside the update of the frame that draws.
 TEST_F(drawing, shader_reload_frame_shows_the_same_ground) {
-    const unsigned oldshader = tilemat.shader.id;
-    const unsigned oldmap = tilemapp.id;
+    const unsigned oldshader = world.tilemat.shader.id;
+    const unsigned oldmap = world.tilemapp.id;
     TestKeyDown(KEY_F11);
     render();  // the press arrives at the end of this frame
     TestKeyUp(KEY_F11);
@@ -366,8 +366,8 @@ TEST_F(drawing, shader_reload_frame_shows_the_same_ground) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("TEXTURE: [ID " + std::to_string(oldmap) + "] Unloaded texture data"), std::string::npos);
-    pixels px(rndr.texture, true);
-    expectground(px, clra);
+    pixels px(app.rndr.texture, true);
+    expectground(px, app.clra);
 }
 
 TEST_F(drawing, third_person_uses_third_but_campos_stays_first_person) {
@@ -382,13 +382,13 @@ TEST_F(drawing, third_person_uses_third_but_campos_stays_first_person) {
     world.player.x = 60;
     world.player.z = 60;
 
-    thirdperson = true;
+    world.thirdperson = true;
     auto third = shot();
     EXPECT_TRUE(near(third->at(180, 120), {255, 255, 255, 255}, 0)) << str(third->at(180, 120));
-    const auto campos = uniform(tilemat.shader.id, camloc, 3);
+    const auto campos = uniform(world.tilemat.shader.id, world.camloc, 3);
     EXPECT_EQ(campos, (std::vector<float>{100, 50, 100}));
 
-    thirdperson = false;
+    world.thirdperson = false;
     auto first = shot();
     EXPECT_FALSE(near(first->at(180, 120), {255, 255, 255, 255}, 8)) << str(first->at(180, 120));
     EXPECT_FALSE(near(first->at(180, 120), third->at(180, 120), 8));
@@ -396,7 +396,7 @@ TEST_F(drawing, third_person_uses_third_but_campos_stays_first_person) {
 
 TEST_F(drawing, sprite_faces_the_first_person_camera) {
     // Seen through `third` from +z; only the first-person camera turns.
-    thirdperson = true;
+    world.thirdperson = true;
     world.player.x = 20, world.player.y = 1.01f, world.player.z = 20;
     world.third.position = {20, 2, 25};
     world.third.target = {20, 2, 20};
@@ -416,18 +416,18 @@ TEST_F(drawing, sprite_faces_the_first_person_camera) {
 }
 
 TEST_F(drawing, tile_uniforms_every_frame) {
-    flip = 7;
-    daycol[0] = 0.25f, daycol[1] = 0.5f, daycol[2] = 0.75f, daycol[3] = 0.8f;
+    world.flip = 7;
+    world.daycol[0] = 0.25f, world.daycol[1] = 0.5f, world.daycol[2] = 0.75f, world.daycol[3] = 0.8f;
     shot();
-    const unsigned prog = tilemat.shader.id;
+    const unsigned prog = world.tilemat.shader.id;
     // The shipped tile shader takes all nine uniforms: none may go missing
     // unnoticed (an upload to a missing one is silently dropped).
     const struct {
         const char *name;
         int loc;
-    } nine[] = {{"flip", fliploc},      {"tilemap", tilemaploc},     {"tilesheet", sheetloc},
-                {"cols", colsloc},      {"size", sizeloc},           {"campos", camloc},
-                {"modelmat", modelloc}, {"fragColor", fragcolorloc}, {"mvp", MVPloc}};
+    } nine[] = {{"flip", world.fliploc},      {"tilemap", world.tilemaploc},     {"tilesheet", world.sheetloc},
+                {"cols", world.colsloc},      {"size", world.sizeloc},           {"campos", world.camloc},
+                {"modelmat", world.modelloc}, {"fragColor", world.fragcolorloc}, {"mvp", world.MVPloc}};
     for (const auto &u : nine) {
         EXPECT_NE(u.loc, -1) << u.name;
         EXPECT_EQ(u.loc, glGetUniformLocation(prog, u.name)) << u.name;
@@ -435,32 +435,32 @@ TEST_F(drawing, tile_uniforms_every_frame) {
     for (const auto &u : nine)
         if (u.loc == -1) return;
     GLint iv[4] = {-1, -1, -1, -1};
-    glGetUniformiv(prog, fliploc, iv);
+    glGetUniformiv(prog, world.fliploc, iv);
     EXPECT_EQ(iv[0], 0);
-    EXPECT_EQ(flip, 0);
-    glGetUniformiv(prog, colsloc, iv);
+    EXPECT_EQ(world.flip, 0);
+    glGetUniformiv(prog, world.colsloc, iv);
     EXPECT_EQ(iv[0], 16);
-    EXPECT_EQ(uniform(prog, sizeloc, 2), (std::vector<float>{1024, 1024}));
-    EXPECT_EQ(uniform(prog, fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
-    EXPECT_EQ(uniform(prog, modelloc, 16), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(uniform(prog, world.sizeloc, 2), (std::vector<float>{1024, 1024}));
+    EXPECT_EQ(uniform(prog, world.fragcolorloc, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
+    EXPECT_EQ(uniform(prog, world.modelloc, 16), (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
 // The bars start full (the world's stats and a fresh record hold 1 in every
 // field) and the shader is handed the stats as they stand, toolbar shown or not.
 TEST_F(drawing, toolbar_uniforms_even_while_hidden) {
     const playerstats saved = world.stats;
-    const bool shown = f1;
-    f1 = false;
+    const bool shown = world.f1;
+    world.f1 = false;
     TestSetTime(42.75);
     struct row {
         const char *name;
         int loc;
         float start, changed;
     } rows[] = {
-        {"time", timeloc, 42.75f, 42.75f}, {"health", healthloc, 1, 0.25f},
-        {"stamina", staminaloc, 1, 1},     {"mana", manaloc, 1, 1},
-        {"energy", energyloc, 1, 1},       {"fatigue", fatigueloc, 1, 1},
-        {"radioactivity", radioloc, 1, 1}, {"xp", xploc, 1, 3},
+        {"time", world.timeloc, 42.75f, 42.75f}, {"health", world.healthloc, 1, 0.25f},
+        {"stamina", world.staminaloc, 1, 1},     {"mana", world.manaloc, 1, 1},
+        {"energy", world.energyloc, 1, 1},       {"fatigue", world.fatigueloc, 1, 1},
+        {"radioactivity", world.radioloc, 1, 1}, {"xp", world.xploc, 1, 3},
     };
     for (bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "a fresh record, health and xp changed" : "as the world starts");
@@ -472,7 +472,7 @@ TEST_F(drawing, toolbar_uniforms_even_while_hidden) {
             world.stats.xp = 3;
         }
         shot();
-        const unsigned prog = toolbarshader.id;
+        const unsigned prog = world.toolbarshader.id;
         int declared = 0;
         for (const row &r : rows) {
             if (r.loc == -1) continue;
@@ -482,24 +482,24 @@ TEST_F(drawing, toolbar_uniforms_even_while_hidden) {
         EXPECT_GT(declared, 0) << "the toolbar shader declares none of its uniforms";
     }
     world.stats = saved;
-    f1 = shown;
-    ASSERT_NE(timeloc, -1);
+    world.f1 = shown;
+    ASSERT_NE(world.timeloc, -1);
 }
 
 TEST_F(drawing, toolbar_covers_its_rectangle) {
-    ASSERT_GT(toolbar.height, 0);
-    const int th = toolbar.height;
+    ASSERT_GT(world.toolbar.height, 0);
+    const int th = world.toolbar.height;
     for (bool internal : {true, false}) {
         SCOPED_TRACE(internal ? "internal res on" : "internal res off");
         cfg.internalres = internal;
         const int w = internal ? 360 : GetScreenWidth(), h = internal ? 240 : GetScreenHeight();
-        f1 = true, f3 = false;
+        world.f1 = true, world.f3 = false;
         auto with = shot(w, h);
-        f1 = false;
+        world.f1 = false;
         auto without = shot(w, h);
         int first, last, maxx;
         const int rows = differingrows(*with, *without, w, h, first, last, maxx);
-        const Rectangle r = toolbarrect(internal, th, GetScreenWidth(), GetScreenHeight(), renderh);
+        const Rectangle r = toolbarrect(internal, th, GetScreenWidth(), GetScreenHeight(), app.renderh);
         EXPECT_GT(rows, 0);
         EXPECT_GE(first, (int)r.y);
         EXPECT_EQ(last, std::min(h, (int)(r.y + r.height)) - 1);
@@ -507,18 +507,18 @@ TEST_F(drawing, toolbar_covers_its_rectangle) {
 }
 
 TEST_F(drawing, debug_text_only_with_toolbar) {
-    f1 = true, f3 = false;
+    world.f1 = true, world.f3 = false;
     auto plain = shot();
-    f3 = true;
+    world.f3 = true;
     auto text = shot();
     int first, last, maxx;
     EXPECT_GT(differingrows(*text, *plain, 360, 240, first, last, maxx), 0);
     EXPECT_LT(first, 8) << "the text starts in the top-left corner";
-    EXPECT_LT(last, 4 * (int)(17 * relresx + 2) + 2);
+    EXPECT_LT(last, 4 * (int)(17 * app.relresx + 2) + 2);
 
-    f1 = false;
+    world.f1 = false;
     auto hidden = shot();
-    f3 = false;
+    world.f3 = false;
     auto none = shot();
     EXPECT_EQ(differingrows(*hidden, *none, 360, 240, first, last, maxx), 0);
 }
@@ -530,11 +530,11 @@ TEST_F(drawing, debug_text_only_with_toolbar) {
 TEST_F(drawing, the_sea_reaches_the_horizon_wherever_the_player_swims) {
     // A sky of one colour the sea never has.
     const Color magenta = {255, 0, 255, 255};
-    Image saved = LoadImageFromTexture(skytexture);
-    const int bytes = skytexture.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4;
-    std::vector<unsigned char> flat((size_t)skytexture.width * skytexture.height * bytes, 255);
+    Image saved = LoadImageFromTexture(world.skytexture);
+    const int bytes = world.skytexture.format == PIXELFORMAT_UNCOMPRESSED_R8G8B8 ? 3 : 4;
+    std::vector<unsigned char> flat((size_t)world.skytexture.width * world.skytexture.height * bytes, 255);
     for (size_t i = 1; i < flat.size(); i += bytes) flat[i] = 0;
-    UpdateTexture(skytexture, flat.data());
+    UpdateTexture(world.skytexture, flat.data());
     struct spot {
         float x, z;
     } spots[] = {{3000, -100}, {6000, 200}, {0, 70000}, {-250000, 90000}, {2097152, -2097152}, {-4194304, 4194304}};
@@ -546,7 +546,7 @@ TEST_F(drawing, the_sea_reaches_the_horizon_wherever_the_player_swims) {
             world.camera.position = {at.x, 0.8f, at.z};  // a swimmer's eyes
             world.camera.target = {at.x + 8 * look.x, 0.8f, at.z + 8 * look.y};
             world.camera.up = {0, 1, 0};
-            thirdperson = false;
+            world.thirdperson = false;
             auto px = shot();
             int sky = 0;
             // Below the horizon (row 120), above the toolbar's rows.
@@ -556,7 +556,7 @@ TEST_F(drawing, the_sea_reaches_the_horizon_wherever_the_player_swims) {
             // And above it the sky still shows.
             EXPECT_TRUE(near(px->at(180, 40), magenta, 2)) << str(px->at(180, 40));
         }
-    UpdateTexture(skytexture, saved.data);
+    UpdateTexture(world.skytexture, saved.data);
     UnloadImage(saved);
 }
 
@@ -595,32 +595,32 @@ TEST_F(drawing, the_ground_stays_at_every_heading) {
         poll();
         world.update();
     };
-    const float start = playerrotx, pitch = playerroty;
+    const float start = world.playerrotx, pitch = world.playerroty;
     check("the start heading", 0);
     for (int n = 1; n <= 24; n++) {
         turn(KEY_LEFT);
         check("step " + std::to_string(n) + " of the turn", n % 6 == 0 && n < 24 ? n : -1);
     }
-    EXPECT_NEAR(playerrotx, start - 24 * 8 * 1.9f, 0.01f);
+    EXPECT_NEAR(world.playerrotx, start - 24 * 8 * 1.9f, 0.01f);
     turn(KEY_UP);
     check("looking up", -1);
     turn(KEY_DOWN);
     turn(KEY_DOWN);
     check("looking down", -1);
-    playerrotx = start;
-    playerroty = pitch;
+    world.playerrotx = start;
+    world.playerroty = pitch;
 }
 
 TEST_F(drawing, short_model_and_missing_sprite_are_safe) {
-    const int meshes = worldmodel.meshCount;
+    const int meshes = world.worldmodel.meshCount;
     ASSERT_GE(meshes, 3);
-    worldmodel.meshCount = 1;
+    world.worldmodel.meshCount = 1;
     world.player.frame = 9;
     testing::internal::CaptureStdout();
     shot();
     shot();
     const std::string out = testing::internal::GetCapturedStdout();
-    worldmodel.meshCount = meshes;
+    world.worldmodel.meshCount = meshes;
     world.player.frame = 0;
     auto count = [&](const char *needle) {
         int n = 0;

@@ -66,13 +66,13 @@ protected:
         init();
     }
     void TearDown() override {
-        if (!closed) close();
+        if (!app.closed) close();
         // The next case starts the program afresh, in the world.
-        closed = false;
-        changescene = false;
-        current = &world;
-        clra = {255, 0, 0, 255};
-        col = 1;
+        app.closed = false;
+        app.changescene = false;
+        app.current = &world;
+        app.clra = {255, 0, 0, 255};
+        app.col = 1;
         SetTraceLogLevel(LOG_INFO);
     }
     static void frames(int n) {
@@ -127,53 +127,53 @@ TEST_F(shell, starts_in_the_world_at_380_by_240_rendering_360_by_240) {
     EXPECT_TRUE(cfg.firstlaunch);
     EXPECT_EQ(GetScreenWidth(), 380);
     EXPECT_EQ(GetScreenHeight(), 240);
-    EXPECT_EQ(current, static_cast<scene *>(&world));
-    EXPECT_EQ(p, &page);
-    EXPECT_EQ(page, -1);
-    EXPECT_EQ(pagem, 0);
-    EXPECT_EQ(scale, 1);
-    EXPECT_EQ(renderw, 360);
-    EXPECT_EQ(renderh, 240);
-    EXPECT_FLOAT_EQ(relresx, 380.0f / 360.0f);
-    EXPECT_FLOAT_EQ(relresy, 1.0f);
+    EXPECT_EQ(app.current, static_cast<scene *>(&world));
+    EXPECT_EQ(gui.p, &gui.page);
+    EXPECT_EQ(gui.page, -1);
+    EXPECT_EQ(gui.pagem, 0);
+    EXPECT_EQ(app.scale, 1);
+    EXPECT_EQ(app.renderw, 360);
+    EXPECT_EQ(app.renderh, 240);
+    EXPECT_FLOAT_EQ(app.relresx, 380.0f / 360.0f);
+    EXPECT_FLOAT_EQ(app.relresy, 1.0f);
     EXPECT_EQ(TestGetTargetFPS(), 75);
     frames(3);
-    EXPECT_GT(rndr.id, 0u);
-    EXPECT_EQ(rndr.texture.width, 360);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_GT(app.rndr.id, 0u);
+    EXPECT_EQ(app.rndr.texture.width, 360);
+    EXPECT_EQ(app.rndr.texture.height, 240);
 }
 
 TEST_F(shell, internal_resolution_off_renders_at_window_size) {
     start("gr.internalres=false\n");
     EXPECT_FALSE(cfg.internalres);
-    EXPECT_EQ(rndr.texture.width, 380);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 380);
+    EXPECT_EQ(app.rndr.texture.height, 240);
     resize(500, 300);
-    EXPECT_EQ(rndr.texture.width, 500);
-    EXPECT_EQ(rndr.texture.height, 300);
+    EXPECT_EQ(app.rndr.texture.width, 500);
+    EXPECT_EQ(app.rndr.texture.height, 300);
     // A change of height alone is followed too.
     resize(500, 330);
-    EXPECT_EQ(rndr.texture.height, 330);
-    EXPECT_EQ(prevresy, 330);
+    EXPECT_EQ(app.rndr.texture.height, 330);
+    EXPECT_EQ(app.prevresy, 330);
 }
 
 TEST_F(shell, internal_resolution_on_keeps_360_by_240_across_resizes) {
     start();
     frames(2);
     resize(600, 400);
-    EXPECT_EQ(rndr.texture.width, 360);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 360);
+    EXPECT_EQ(app.rndr.texture.height, 240);
     // A new width re-creates the texture (recording the size); a new height alone does not.
-    EXPECT_EQ(prevresx, 600);
-    EXPECT_EQ(prevresy, 400);
+    EXPECT_EQ(app.prevresx, 600);
+    EXPECT_EQ(app.prevresy, 400);
     resize(600, 450);
-    EXPECT_EQ(prevresy, 400);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.prevresy, 400);
+    EXPECT_EQ(app.rndr.texture.height, 240);
     // The scaling factors belong to the start-up window.
-    EXPECT_FLOAT_EQ(relresx, 380.0f / 360.0f);
-    EXPECT_FLOAT_EQ(relresy, 1.0f);
-    EXPECT_EQ(winwidth, 600);
-    EXPECT_EQ(winheight, 450);
+    EXPECT_FLOAT_EQ(app.relresx, 380.0f / 360.0f);
+    EXPECT_FLOAT_EQ(app.relresy, 1.0f);
+    EXPECT_EQ(app.winwidth, 600);
+    EXPECT_EQ(app.winheight, 450);
 }
 
 TEST_F(shell, toggling_internal_resolution_recreates_in_the_same_frame) {
@@ -182,12 +182,12 @@ TEST_F(shell, toggling_internal_resolution_recreates_in_the_same_frame) {
     resize(420, 270);
     cfg.internalres = false;
     render();
-    EXPECT_EQ(rndr.texture.width, 420);
-    EXPECT_EQ(rndr.texture.height, 270);
+    EXPECT_EQ(app.rndr.texture.width, 420);
+    EXPECT_EQ(app.rndr.texture.height, 270);
     cfg.internalres = true;
     render();
-    EXPECT_EQ(rndr.texture.width, 360);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 360);
+    EXPECT_EQ(app.rndr.texture.height, 240);
 }
 
 // The real path: Escape, "options", "graphics", "internal res". The texture
@@ -197,13 +197,13 @@ TEST_F(shell, internal_res_from_the_graphics_page) {
     frames(2);
     tap(KEY_ESCAPE);
     render();
-    ASSERT_EQ(page, 0);
+    ASSERT_EQ(gui.page, 0);
     click(190, 150);  // "options", design y 140..160
-    ASSERT_EQ(page, 1);
+    ASSERT_EQ(gui.page, 1);
     click(190, 50);  // "graphics", design y 40..60
-    ASSERT_EQ(page, 2);
+    ASSERT_EQ(gui.page, 2);
     ASSERT_TRUE(cfg.internalres);
-    ASSERT_EQ(rndr.texture.width, 360);
+    ASSERT_EQ(app.rndr.texture.width, 360);
     TestMouseMove(190, 10);  // "internal res", design y 0..20
     render();
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
@@ -213,46 +213,46 @@ TEST_F(shell, internal_res_from_the_graphics_page) {
     EXPECT_TRUE(cfg.internalres);
     render();  // its update flips the setting; the same frame re-creates rndr
     EXPECT_FALSE(cfg.internalres);
-    EXPECT_EQ(rndr.texture.width, 380);
-    EXPECT_EQ(rndr.texture.height, 240);
+    EXPECT_EQ(app.rndr.texture.width, 380);
+    EXPECT_EQ(app.rndr.texture.height, 240);
 }
 
 TEST_F(shell, scene_changes_and_an_unknown_target_stays_pending) {
     start();
     frames(1);
-    page = 2;
-    changescene = true;
-    nextscene = 2;
+    gui.page = 2;
+    app.changescene = true;
+    app.nextscene = 2;
     frames(3);
-    EXPECT_EQ(current, static_cast<scene *>(&world));
-    EXPECT_TRUE(changescene);
-    EXPECT_EQ(nextscene, 2);
-    EXPECT_EQ(page, 2);
-    EXPECT_EQ(p, &page);
+    EXPECT_EQ(app.current, static_cast<scene *>(&world));
+    EXPECT_TRUE(app.changescene);
+    EXPECT_EQ(app.nextscene, 2);
+    EXPECT_EQ(gui.page, 2);
+    EXPECT_EQ(gui.p, &gui.page);
 
-    nextscene = 0;
+    app.nextscene = 0;
     render();
-    EXPECT_EQ(current, static_cast<scene *>(&menum));
-    EXPECT_EQ(p, &pagem);
-    EXPECT_EQ(pagem, 0);
-    EXPECT_EQ(page, -1);
-    EXPECT_FALSE(changescene);
+    EXPECT_EQ(app.current, static_cast<scene *>(&menum));
+    EXPECT_EQ(gui.p, &gui.pagem);
+    EXPECT_EQ(gui.pagem, 0);
+    EXPECT_EQ(gui.page, -1);
+    EXPECT_FALSE(app.changescene);
 
-    pagem = 1;
-    changescene = true;
-    nextscene = 1;
+    gui.pagem = 1;
+    app.changescene = true;
+    app.nextscene = 1;
     render();
-    EXPECT_EQ(current, static_cast<scene *>(&world));
-    EXPECT_EQ(p, &page);
-    EXPECT_EQ(pagem, 0);
-    EXPECT_EQ(page, -1);
-    EXPECT_FALSE(changescene);
+    EXPECT_EQ(app.current, static_cast<scene *>(&world));
+    EXPECT_EQ(gui.p, &gui.page);
+    EXPECT_EQ(gui.pagem, 0);
+    EXPECT_EQ(gui.page, -1);
+    EXPECT_FALSE(app.changescene);
 }
 
 // One step per frame around the hue circle, back to the start after 768 frames.
 TEST_F(shell, clear_colour_cycle) {
     start();
-    EXPECT_EQ(col, 1);
+    EXPECT_EQ(app.col, 1);
     // Expected colour after k frames: three phases of 256 frames, each 255
     // steps of one component rising while the previous one falls, then a switch.
     auto expected = [](int k) {
@@ -270,8 +270,9 @@ TEST_F(shell, clear_colour_cycle) {
     for (int k = 1; k <= 800; k++) {
         render();
         Color e = expected(k);
-        ASSERT_TRUE(clra.r == e.r && clra.g == e.g && clra.b == e.b && clra.a == 255)
-            << "frame " << k << ": " << int(clra.r) << "," << int(clra.g) << "," << int(clra.b) << "," << int(clra.a);
+        ASSERT_TRUE(app.clra.r == e.r && app.clra.g == e.g && app.clra.b == e.b && app.clra.a == 255)
+            << "frame " << k << ": " << int(app.clra.r) << "," << int(app.clra.g) << "," << int(app.clra.b) << ","
+            << int(app.clra.a);
     }
     EXPECT_EQ(expected(1).r, 254);
     EXPECT_EQ(expected(1).g, 1);
@@ -286,8 +287,8 @@ TEST_F(shell, the_presented_frame_does_not_depend_on_the_back_buffer) {
     frames(2);
     tap(KEY_ESCAPE);
     const int w = GetScreenWidth(), h = GetScreenHeight();
-    ASSERT_EQ(rndr.texture.width, w);
-    Image offscreen = LoadImageFromTexture(rndr.texture);
+    ASSERT_EQ(app.rndr.texture.width, w);
+    Image offscreen = LoadImageFromTexture(app.rndr.texture);
     const auto *f = (const unsigned char *)offscreen.data;
     long translucent = 0;
     for (int i = 0; i < w * h; i++) translucent += f[4 * i + 3] < 255;
@@ -327,7 +328,7 @@ TEST_F(shell, escape_never_ends_the_program) {
         render();
         EXPECT_FALSE(WindowShouldClose());
     }
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(app.closed);
     EXPECT_TRUE(IsWindowReady());
 }
 
@@ -338,13 +339,13 @@ TEST_F(shell, right_alt_f4_is_ignored_left_alt_f4_shuts_down) {
     TestKeyDown(KEY_RIGHT_ALT);
     TestKeyDown(KEY_F4);
     frames(3);
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(app.closed);
     EXPECT_TRUE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 0);
 
     TestKeyDown(KEY_LEFT_ALT);
     loop();  // the frame after the poll that saw Left Alt sees both keys held
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_FALSE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 1);
     std::string saved = scratchdir::read("save.cfg");
@@ -361,7 +362,7 @@ TEST_F(shell, shutdown_runs_once_for_two_triggers_in_one_frame) {
     TestKeyDown(KEY_F4);
     TestRequestClose();
     loop();
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_FALSE(IsWindowReady());
     // Further calls, as from another trigger, change nothing.
     fs::remove("save.cfg");
@@ -381,16 +382,16 @@ TEST_F(shell, close_button_shuts_down_and_no_frame_follows) {
     frames(2);
     TestRequestClose();
     loop();
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_FALSE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 1);
     // Every world update moves its texture tick; every frame steps the clear colour.
-    int tick = texturesupdt;
-    Color before = clra;
-    short phase = col;
+    int tick = world.texturesupdt;
+    Color before = app.clra;
+    short phase = app.col;
     render();
-    EXPECT_EQ(texturesupdt, tick) << "the world was updated after shutdown";
-    EXPECT_TRUE(clra.r == before.r && clra.g == before.g && clra.b == before.b && col == phase)
+    EXPECT_EQ(world.texturesupdt, tick) << "the world was updated after shutdown";
+    EXPECT_TRUE(app.clra.r == before.r && app.clra.g == before.g && app.clra.b == before.b && app.col == phase)
         << "a frame ran after shutdown";
 }
 
@@ -400,19 +401,19 @@ TEST_F(shell, main_menu_exit_shuts_down_once) {
     start();
     writewatch watch(scratch.path);
     frames(1);
-    changescene = true;
-    nextscene = 0;
+    app.changescene = true;
+    app.nextscene = 0;
     render();
-    ASSERT_EQ(current, static_cast<scene *>(&menum));
+    ASSERT_EQ(app.current, static_cast<scene *>(&menum));
     // "exit" on the title page: design x 230..340, y 180..220 at 380/360 x 1.
     TestMouseMove(315, 200);
     render();
     TestMouseButton(MOUSE_BUTTON_LEFT, true);
     render();
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(app.closed);
     TestMouseButton(MOUSE_BUTTON_LEFT, false);
     loop();
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     EXPECT_FALSE(IsWindowReady());
     EXPECT_EQ(watch.drain()["save.cfg"], 1);
 }
@@ -429,7 +430,7 @@ namespace {
     TestSetScripted(true);
     init();
     auto frames = [](int n) {
-        for (int i = 0; i < n && !closed; i++) render();
+        for (int i = 0; i < n && !app.closed; i++) render();
     };
     auto click = [&](float px, float py) {
         TestMouseMove(px, py);
@@ -446,12 +447,12 @@ namespace {
     frames(2);
     // Its "exit": design 0..360 x 180..200, at 380/360 x 1.
     click(190, 190);
-    const bool inmenu = current == static_cast<scene *>(&menum);
+    const bool inmenu = app.current == static_cast<scene *>(&menum);
     frames(3);
     // The main menu's "exit": design 230..340 x 180..220.
     click(315, 200);
     const bool files = fs::exists("save.cfg") && fs::exists("tilemap.bmp");
-    printf("\nmain menu reached: %d, shut down: %d, files written: %d\n", inmenu, closed, files);
+    printf("\nmain menu reached: %d, shut down: %d, files written: %d\n", inmenu, app.closed, files);
     fflush(stdout);
     std::exit(0);  // the global destructors run here
 }
@@ -513,8 +514,8 @@ TEST_F(shell, missing_screen_shader_and_font_fall_back) {
     EXPECT_NE(text.find("WARNING: FILEIO: [res/shaders/screen.vs] Failed to open text file"), std::string::npos);
     EXPECT_NE(text.find("WARNING: FILEIO: [res/shaders/screen.fs] Failed to open text file"), std::string::npos);
     EXPECT_NE(text.find("WARNING: FONT: [res/fonts/dos.fnt]"), std::string::npos);
-    EXPECT_FALSE(closed);
-    EXPECT_GT(shd.id, 0u);
+    EXPECT_FALSE(app.closed);
+    EXPECT_GT(app.shd.id, 0u);
 }
 
 // Turns dir read-only for this process alone (a private mount namespace), so
@@ -537,7 +538,7 @@ TEST_F(shell, read_only_working_directory) {
     TestKeyDown(KEY_LEFT_ALT);
     TestKeyDown(KEY_F4);
     loop();
-    EXPECT_TRUE(closed);
+    EXPECT_TRUE(app.closed);
     std::vector<std::string> names;
     for (auto &e : fs::directory_iterator(scratch.path)) names.push_back(e.path().filename());
     umount(scratch.path.c_str());

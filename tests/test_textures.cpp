@@ -92,13 +92,13 @@ FastNoiseLite skynoise() { return pingpongnoise(FastNoiseLite::NoiseType_Perlin,
 
 // Leaves texturenoise in a state no pass uses.
 void scramblenoise() {
-    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Cellular);
-    texturenoise.SetFrequency(7.3f);
-    texturenoise.SetFractalType(FastNoiseLite::FractalType_FBm);
-    texturenoise.SetFractalOctaves(6);
-    texturenoise.SetFractalGain(0.9f);
-    texturenoise.SetFractalLacunarity(3.1f);
-    texturenoise.SetFractalPingPongStrength(4.0f);
+    world.texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Cellular);
+    world.texturenoise.SetFrequency(7.3f);
+    world.texturenoise.SetFractalType(FastNoiseLite::FractalType_FBm);
+    world.texturenoise.SetFractalOctaves(6);
+    world.texturenoise.SetFractalGain(0.9f);
+    world.texturenoise.SetFractalLacunarity(3.1f);
+    world.texturenoise.SetFractalPingPongStrength(4.0f);
 }
 
 // The day/night stops 0.0 and 0.4 of each phase.
@@ -121,23 +121,23 @@ protected:
 
     // The images stay installed at exit: the world scene releases them.
     void installsheet(Image img) {
-        if (sheet.data) UnloadImage(sheet);
-        if (tilesheet.id) UnloadTexture(tilesheet);
-        sheet = img;
-        tilesheet = LoadTextureFromImage(img);
+        if (world.sheet.data) UnloadImage(world.sheet);
+        if (world.tilesheet.id) UnloadTexture(world.tilesheet);
+        world.sheet = img;
+        world.tilesheet = LoadTextureFromImage(img);
     }
     void installsky(Image img) {
-        if (skybox.data) UnloadImage(skybox);
-        if (skytexture.id) UnloadTexture(skytexture);
-        skybox = img;
-        skytexture = LoadTextureFromImage(img);
+        if (world.skybox.data) UnloadImage(world.skybox);
+        if (world.skytexture.id) UnloadTexture(world.skytexture);
+        world.skybox = img;
+        world.skytexture = LoadTextureFromImage(img);
     }
     // A texture tick that repaints only the sheet's cells and one sky band.
     void standardscene(int size = 16) {
         installsheet(artsheet(size));
         installsky(artsky(48, 90));
-        first = false;
-        row = 0;
+        world.first = false;
+        world.row = 0;
     }
 };
 
@@ -218,30 +218,30 @@ bool paintedcell(int cx, int cz) {
 
 TEST_F(textures, same_clock_and_drift_paint_same_cells) {
     standardscene();
-    Image original = copyimage(sheet);
-    y = 2.3f;
-    dragx = 10.0f;
-    dragz = 30.0f;
+    Image original = copyimage(world.sheet);
+    world.y = 2.3f;
+    world.dragx = 10.0f;
+    world.dragz = 30.0f;
     updatetextures();
-    EXPECT_EQ(dragx, 10.5f);
-    EXPECT_EQ(dragz, 31.5f);
-    Image firstrun = copyimage(sheet);
+    EXPECT_EQ(world.dragx, 10.5f);
+    EXPECT_EQ(world.dragz, 31.5f);
+    Image firstrun = copyimage(world.sheet);
 
     // Same inputs, a scrambled noise object and the sheet as it was: same cells.
-    memcpy(sheet.data, original.data, (size_t)sheet.width * sheet.height * 4);
+    memcpy(world.sheet.data, original.data, (size_t)world.sheet.width * world.sheet.height * 4);
     scramblenoise();
-    dragx = 10.0f;
-    dragz = 30.0f;
+    world.dragx = 10.0f;
+    world.dragz = 30.0f;
     updatetextures();
-    EXPECT_TRUE(sameimage(sheet, firstrun));
+    EXPECT_TRUE(sameimage(world.sheet, firstrun));
 
     // Another clock paints something else, so the comparison above means something.
-    memcpy(sheet.data, original.data, (size_t)sheet.width * sheet.height * 4);
-    y = 2.4f;
-    dragx = 10.0f;
-    dragz = 30.0f;
+    memcpy(world.sheet.data, original.data, (size_t)world.sheet.width * world.sheet.height * 4);
+    world.y = 2.4f;
+    world.dragx = 10.0f;
+    world.dragz = 30.0f;
     updatetextures();
-    EXPECT_FALSE(sameimage(sheet, firstrun));
+    EXPECT_FALSE(sameimage(world.sheet, firstrun));
     UnloadImage(original);
     UnloadImage(firstrun);
 }
@@ -270,20 +270,20 @@ TEST_F(textures, road_markers) {
     for (int i = 0; i < 6; i++)
         for (int k = 0; k < n; k++) {
             int x = (3 * k + i) % size, z = (5 * k + 2 * i) % size;
-            unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
+            unsigned char *p = at(world.sheet, roadsx[i] * size + x, roadsz[i] * size + z);
             p[0] = table[k].pixel.r, p[1] = table[k].pixel.g, p[2] = table[k].pixel.b, p[3] = table[k].pixel.a;
         }
-    Image original = copyimage(sheet);
-    y = 0.7f;
+    Image original = copyimage(world.sheet);
+    world.y = 0.7f;
 
     for (int run = 0; run < 2; run++) {
         updatetextures();
         for (int i = 0; i < 6; i++)
             for (int k = 0; k < n; k++) {
                 int x = (3 * k + i) % size, z = (5 * k + 2 * i) % size;
-                unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
+                unsigned char *p = at(world.sheet, roadsx[i] * size + x, roadsz[i] * size + z);
                 unsigned char *o = at(original, roadsx[i] * size + x, roadsz[i] * size + z);
-                Color grasshere = rgbat(sheet, size + x, z);
+                Color grasshere = rgbat(world.sheet, size + x, z);
                 if (table[k].marker) {
                     EXPECT_TRUE(samecolor(Color{p[0], p[1], p[2], 255}, grasshere))
                         << "run " << run << " cell " << i << ": " << table[k].what;
@@ -292,21 +292,21 @@ TEST_F(textures, road_markers) {
                     EXPECT_EQ(memcmp(p, o, 4), 0) << "run " << run << " cell " << i << ": " << table[k].what;
                 }
             }
-        y += 1.0f;  // the next run sees other grass: markers must follow it
+        world.y += 1.0f;  // the next run sees other grass: markers must follow it
     }
 
     // The whole sheet: markers become grass at 254, other road pixels and
     // every cell outside the nine stay as they were.
-    for (int z = 0; z < sheet.height; z++)
-        for (int x = 0; x < sheet.width; x++) {
+    for (int z = 0; z < world.sheet.height; z++)
+        for (int x = 0; x < world.sheet.width; x++) {
             int cx = x / size, cz = z / size;
-            unsigned char *p = at(sheet, x, z), *o = at(original, x, z);
+            unsigned char *p = at(world.sheet, x, z), *o = at(original, x, z);
             bool road = paintedcell(cx, cz) && cz >= 1 && cz <= 2;
             bool wasmarker = (o[0] == 0 && o[1] == 255 && o[2] == 0) || o[3] == 254;
             if (!paintedcell(cx, cz) || (road && !wasmarker)) {
                 ASSERT_EQ(memcmp(p, o, 4), 0) << "pixel " << x << "," << z;
             } else if (road) {
-                ASSERT_TRUE(samecolor(rgbat(sheet, x, z), rgbat(sheet, size + x % size, z % size)));
+                ASSERT_TRUE(samecolor(rgbat(world.sheet, x, z), rgbat(world.sheet, size + x % size, z % size)));
                 ASSERT_EQ(p[3], 254) << "pixel " << x << "," << z;
             }
         }
@@ -318,17 +318,17 @@ TEST_F(textures, alpha_kept_on_grass_opaque_liquids) {
     standardscene(size);
     for (int z = 0; z < size; z++)
         for (int x = 0; x < size; x++) {
-            at(sheet, size + x, z)[3] = (unsigned char)(x * 16 + z);  // grass: every alpha 0..255
-            at(sheet, 15 * size + x, 15 * size + z)[3] = (unsigned char)(x + z);
-            at(sheet, 14 * size + x, 15 * size + z)[3] = 0;
+            at(world.sheet, size + x, z)[3] = (unsigned char)(x * 16 + z);  // grass: every alpha 0..255
+            at(world.sheet, 15 * size + x, 15 * size + z)[3] = (unsigned char)(x + z);
+            at(world.sheet, 14 * size + x, 15 * size + z)[3] = 0;
         }
-    y = 1.1f;
+    world.y = 1.1f;
     updatetextures();
     for (int z = 0; z < size; z++)
         for (int x = 0; x < size; x++) {
-            EXPECT_EQ(at(sheet, size + x, z)[3], (unsigned char)(x * 16 + z));
-            EXPECT_EQ(at(sheet, 15 * size + x, 15 * size + z)[3], 255);
-            EXPECT_EQ(at(sheet, 14 * size + x, 15 * size + z)[3], 255);
+            EXPECT_EQ(at(world.sheet, size + x, z)[3], (unsigned char)(x * 16 + z));
+            EXPECT_EQ(at(world.sheet, 15 * size + x, 15 * size + z)[3], 255);
+            EXPECT_EQ(at(world.sheet, 14 * size + x, 15 * size + z)[3], 255);
         }
 }
 
@@ -336,27 +336,28 @@ TEST_F(textures, alpha_kept_on_grass_opaque_liquids) {
 TEST_F(textures, grass_walk_matches_straightforward_walk) {
     for (int size : {17, 16}) {
         standardscene(size);
-        y = 5.6f;
-        dragz = 4.5f;  // 6.0 once the run has added its drift
+        world.y = 5.6f;
+        world.dragz = 4.5f;  // 6.0 once the run has added its drift
         scramblenoise();
         updatetextures();
 
         FastNoiseLite n = grassnoise();
-        float running = n.GetNoise(0.0f, y, 0.0f);
+        float running = n.GetNoise(0.0f, world.y, 0.0f);
         int walk = 0, columnstartskips = 0;
         for (int x = 0; x < size; x++)
             for (int z = 0; z < size; z++, walk++) {
                 if (walk % 2 == 0) {
-                    float sample = n.GetNoise((float)x, y, (float)z + 6.0f);
+                    float sample = n.GetNoise((float)x, world.y, (float)z + 6.0f);
                     running = running + 0.5f * (sample - running);
                 }
                 Color expect = rampcolor(grass, running);
-                ASSERT_TRUE(samecolor(rgbat(sheet, size + x, z), expect))
+                ASSERT_TRUE(samecolor(rgbat(world.sheet, size + x, z), expect))
                     << "size " << size << " pixel " << x << "," << z;
                 if (walk % 2 == 1) {
                     // no sample here: the walk's previous pixel repeats
-                    Color prev = z > 0 ? rgbat(sheet, size + x, z - 1) : rgbat(sheet, size + x - 1, size - 1);
-                    ASSERT_TRUE(samecolor(rgbat(sheet, size + x, z), prev)) << x << "," << z;
+                    Color prev =
+                        z > 0 ? rgbat(world.sheet, size + x, z - 1) : rgbat(world.sheet, size + x - 1, size - 1);
+                    ASSERT_TRUE(samecolor(rgbat(world.sheet, size + x, z), prev)) << x << "," << z;
                     if (z == 0) columnstartskips++;
                 }
             }
@@ -367,22 +368,22 @@ TEST_F(textures, grass_walk_matches_straightforward_walk) {
 TEST_F(textures, water_and_lava_cells) {
     const int size = 16;
     standardscene(size);
-    y = 0.9f;
-    dragx = 99.5f;
-    dragz = 298.5f;
+    world.y = 0.9f;
+    world.dragx = 99.5f;
+    world.dragz = 298.5f;
     scramblenoise();
     updatetextures();
     FastNoiseLite wn = waternoise(), ln = lavanoise();
     int differ = 0;
     for (int x = 0; x < size; x++)
         for (int z = 0; z < size; z++) {
-            float wv = wn.GetNoise((float)x + 100.0f, 4 * y, (float)z + 300.0f);
-            float lv = ln.GetNoise((float)x + 100.0f, 4 * y, (float)z + 300.0f);
-            Color w = rgbat(sheet, 15 * size + x, 15 * size + z);
-            Color l = rgbat(sheet, 14 * size + x, 15 * size + z);
+            float wv = wn.GetNoise((float)x + 100.0f, 4 * world.y, (float)z + 300.0f);
+            float lv = ln.GetNoise((float)x + 100.0f, 4 * world.y, (float)z + 300.0f);
+            Color w = rgbat(world.sheet, 15 * size + x, 15 * size + z);
+            Color l = rgbat(world.sheet, 14 * size + x, 15 * size + z);
             ASSERT_TRUE(samecolor(w, rampcolor(water, wv))) << "water " << x << "," << z;
             ASSERT_TRUE(samecolor(l, rampcolor(lava, lv))) << "lava " << x << "," << z;
-            if (!samecolor(w, rgbat(sheet, 15 * size, 15 * size))) differ++;
+            if (!samecolor(w, rgbat(world.sheet, 15 * size, 15 * size))) differ++;
         }
     EXPECT_GT(differ, 0);  // the cell is a pattern, not one flat colour
 }
@@ -395,11 +396,11 @@ TEST_F(textures, uploads_both_images_and_logs_cycles) {
     std::string out = capture.text();
     EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[32mcycles: -?[0-9']+\x1b\\[0m\n"))) << out;
 
-    Image gpu = LoadImageFromTexture(tilesheet);
-    EXPECT_TRUE(sameimage(gpu, sheet));
+    Image gpu = LoadImageFromTexture(world.tilesheet);
+    EXPECT_TRUE(sameimage(gpu, world.sheet));
     UnloadImage(gpu);
-    Image gpusky = LoadImageFromTexture(skytexture);
-    EXPECT_TRUE(sameimage(gpusky, skybox));
+    Image gpusky = LoadImageFromTexture(world.skytexture);
+    EXPECT_TRUE(sameimage(gpusky, world.skybox));
     UnloadImage(gpusky);
 }
 
@@ -431,17 +432,17 @@ TEST_F(textures, sky_shade_thresholds) {
 
 TEST_F(textures, start_tint_and_empty_rectangle) {
     installsky(artsky(40, 90));
-    Image before = copyimage(skybox);
-    ASSERT_EQ(daytime, 2);
-    ASSERT_EQ(hourcycle, 0.0f);
-    for (int i = 0; i < 4; i++) daycol[i] = 0.8f;
-    gensky(0, 30, skybox.width, 30);
-    EXPECT_EQ(daycol[0], 309.0f / 512.0f);
-    EXPECT_EQ(daycol[1], 387.0f / 512.0f);
-    EXPECT_EQ(daycol[2], 384.0f / 512.0f);
-    EXPECT_EQ(daycol[3], 0.8f);
-    gensky(0, 30, skybox.width, 12);
-    EXPECT_TRUE(sameimage(skybox, before));
+    Image before = copyimage(world.skybox);
+    ASSERT_EQ(world.daytime, 2);
+    ASSERT_EQ(world.hourcycle, 0.0f);
+    for (int i = 0; i < 4; i++) world.daycol[i] = 0.8f;
+    gensky(0, 30, world.skybox.width, 30);
+    EXPECT_EQ(world.daycol[0], 309.0f / 512.0f);
+    EXPECT_EQ(world.daycol[1], 387.0f / 512.0f);
+    EXPECT_EQ(world.daycol[2], 384.0f / 512.0f);
+    EXPECT_EQ(world.daycol[3], 0.8f);
+    gensky(0, 30, world.skybox.width, 12);
+    EXPECT_TRUE(sameimage(world.skybox, before));
     UnloadImage(before);
 }
 
@@ -451,9 +452,9 @@ TEST_F(textures, tint_follows_phases) {
     installsky(artsky(8, 90));
     for (float hc : {0.0f, 0.25f, 0.5f, 0.999f}) {
         for (int d = 0; d < 6; d++) {
-            daytime = (char)d;
-            hourcycle = hc;
-            daycol[3] = 0.8f;
+            world.daytime = (char)d;
+            world.hourcycle = hc;
+            world.daycol[3] = 0.8f;
             gensky(0, 0, 0, 0);
             int next = (d + 1) % 6;
             Color s1 = ColorLerp(stop(d, 0), stop(next, 0), hc);
@@ -462,10 +463,10 @@ TEST_F(textures, tint_follows_phases) {
                 s1 = stop(d, 0);
                 s3 = stop(d, 1);
             }
-            EXPECT_EQ(daycol[0], (s1.r + s3.r) / 512.0f) << "phase " << d << " hc " << hc;
-            EXPECT_EQ(daycol[1], (s1.g + s3.g) / 512.0f) << "phase " << d << " hc " << hc;
-            EXPECT_EQ(daycol[2], (s1.b + s3.b) / 512.0f) << "phase " << d << " hc " << hc;
-            EXPECT_EQ(daycol[3], 0.8f);
+            EXPECT_EQ(world.daycol[0], (s1.r + s3.r) / 512.0f) << "phase " << d << " hc " << hc;
+            EXPECT_EQ(world.daycol[1], (s1.g + s3.g) / 512.0f) << "phase " << d << " hc " << hc;
+            EXPECT_EQ(world.daycol[2], (s1.b + s3.b) / 512.0f) << "phase " << d << " hc " << hc;
+            EXPECT_EQ(world.daycol[3], 0.8f);
         }
     }
 }
@@ -488,7 +489,7 @@ void checkskycall(const Image &before, const Image &after, int endx, int startz,
                 float phi = z * 0.03173326f - 1.5707964f;
                 float cph = std::cos(phi) * 3.0f, vy = std::sin(phi) * 6.0f;
                 float theta = x * 6.2831855f / w;
-                float idx = n.GetNoise(std::cos(theta) * cph, vy, std::sin(theta) * cph, y * 0.02f);
+                float idx = n.GetNoise(std::cos(theta) * cph, vy, std::sin(theta) * cph, world.y * 0.02f);
                 expect = skyshade(idx, sky1, sky3);
             } else if (z % 2 == 0) {
                 // Columns wrap: the last column's right neighbour is column 0.
@@ -510,13 +511,13 @@ void checkskycall(const Image &before, const Image &after, int endx, int startz,
 TEST_F(textures, sky_whole_image_and_band) {
     for (int w : {40, 41}) {
         installsky(artsky(w, 90));
-        texturenoise = skynoise();
-        y = 12.3f;
-        daytime = 3;
-        hourcycle = 0.0f;
-        Image before = copyimage(skybox);
+        world.texturenoise = skynoise();
+        world.y = 12.3f;
+        world.daytime = 3;
+        world.hourcycle = 0.0f;
+        Image before = copyimage(world.skybox);
         gensky(0, 0, w, 90);
-        Image after = copyimage(skybox);
+        Image after = copyimage(world.skybox);
         checkskycall(before, after, w, 0, 90, stop(3, 0), stop(3, 1));
 
         // An even width: the last column lies between its left neighbour and
@@ -535,10 +536,10 @@ TEST_F(textures, sky_whole_image_and_band) {
             EXPECT_FALSE(samecolor(rgbat(after, x, 89), ColorLerp(rgbat(after, x, 88), BLACK_, 0.5f))) << x;
 
         // A band: rows 30..40 only; its last row is even, so nothing blends with black.
-        y = 20.0f;
-        hourcycle = 0.4f;
+        world.y = 20.0f;
+        world.hourcycle = 0.4f;
         gensky(0, 30, w, 41);
-        Image band = copyimage(skybox);
+        Image band = copyimage(world.skybox);
         checkskycall(after, band, w, 30, 41, ColorLerp(stop(3, 0), stop(4, 0), 0.4f),
                      ColorLerp(stop(3, 1), stop(4, 1), 0.4f));
         EXPECT_FALSE(sameimage(band, after));
@@ -546,9 +547,9 @@ TEST_F(textures, sky_whole_image_and_band) {
         // A rectangle ending inside the image on an odd row and an odd column:
         // its lower edge blends with black and its columns wrap among
         // themselves, never reaching the image's pixels beyond them.
-        hourcycle = 0.0f;
+        world.hourcycle = 0.0f;
         gensky(0, 0, 36, 30);
-        Image part = copyimage(skybox);
+        Image part = copyimage(world.skybox);
         checkskycall(band, part, 36, 0, 30, stop(3, 0), stop(3, 1));
         for (Image *i : {&before, &after, &band, &part}) UnloadImage(*i);
     }
@@ -557,24 +558,24 @@ TEST_F(textures, sky_whole_image_and_band) {
 TEST_F(textures, first_run_paints_sky_three_times) {
     installsheet(artsheet(16));
     installsky(artsky(36, 86));
-    Image asset = copyimage(skybox);
-    first = true;
-    row = 0;
-    y = 0.0f;
+    Image asset = copyimage(world.skybox);
+    world.first = true;
+    world.row = 0;
+    world.y = 0.0f;
     updatetextures();
-    EXPECT_FALSE(first);
-    EXPECT_EQ(row, 1);
-    Image painted = copyimage(skybox);
+    EXPECT_FALSE(world.first);
+    EXPECT_EQ(world.row, 1);
+    Image painted = copyimage(world.skybox);
 
     // The same three whole-image calls from the asset, with a noise object
     // set up afresh for the sky.
-    memcpy(skybox.data, asset.data, 36 * 86 * 3);
-    texturenoise = skynoise();
+    memcpy(world.skybox.data, asset.data, 36 * 86 * 3);
+    world.texturenoise = skynoise();
     gensky(0, 0, 36, 86);
     gensky(0, 0, 36, 86);
-    Image twice = copyimage(skybox);
+    Image twice = copyimage(world.skybox);
     gensky(0, 0, 36, 86);
-    EXPECT_TRUE(sameimage(skybox, painted));
+    EXPECT_TRUE(sameimage(world.skybox, painted));
     EXPECT_FALSE(sameimage(twice, painted));  // a third pass still changes pixels
     for (Image *i : {&asset, &painted, &twice}) UnloadImage(*i);
 }
@@ -582,19 +583,19 @@ TEST_F(textures, first_run_paints_sky_three_times) {
 TEST_F(textures, band_order_after_startup_paint) {
     installsheet(artsheet(16));
     installsky(artsky(20, 120));
-    first = true;
-    row = 0;
+    world.first = true;
+    world.row = 0;
     updatetextures();
     const unsigned char sentinel[3] = {1, 2, 3};
     std::vector<int> order;
     for (int run = 0; run < 14; run++) {
-        for (int i = 0; i < 20 * 120; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
+        for (int i = 0; i < 20 * 120; i++) memcpy((unsigned char *)world.skybox.data + 3 * i, sentinel, 3);
         updatetextures();
         int lo = -1, hi = -1;
         for (int z = 0; z < 120; z++) {
             bool touched = false, whole = true;
             for (int x = 0; x < 20; x++) {
-                bool changed = memcmp(at(skybox, x, z), sentinel, 3) != 0;
+                bool changed = memcmp(at(world.skybox, x, z), sentinel, 3) != 0;
                 touched |= changed;
                 whole &= changed;
             }
@@ -631,13 +632,13 @@ TEST_F(textures, unusable_sheets_warn_once_and_are_left_alone) {
         memset(img.data, 0x5a, (size_t)c.w * c.h * bpp(c.format));
         installsheet(img);
         Image before = copyimage(img);
-        sheetfile = c.what;  // the loader names the file it read
+        world.sheetfile = c.what;  // the loader names the file it read
         stdcapture capture;
         updatetextures();
         updatetextures();
         std::string out = capture.text();
         EXPECT_EQ(countof(out, c.what), 1) << out;
-        EXPECT_TRUE(sameimage(sheet, before)) << c.what;
+        EXPECT_TRUE(sameimage(world.sheet, before)) << c.what;
         UnloadImage(before);
     }
 }
@@ -652,15 +653,16 @@ TEST_F(textures, short_sheet_paints_the_cells_it_has) {
     installsheet(img);
     installsky(artsky(20, 90));
     Image before = copyimage(img);
-    sheetfile = "short.png";
+    world.sheetfile = "short.png";
     stdcapture capture;
     updatetextures();
     updatetextures();
     std::string out = capture.text();
     EXPECT_EQ(countof(out, "short.png"), 1) << out;
-    EXPECT_FALSE(samecolor(rgbat(sheet, size + 2, 2), rgbat(before, size + 2, 2)));            // grass
-    EXPECT_TRUE(samecolor(rgbat(sheet, 13 * size + 5, size + 3), rgbat(sheet, size + 5, 3)));  // road, row 1
-    EXPECT_EQ(memcmp(at(sheet, 12 * size + 1, 2 * size + 1), at(before, 12 * size + 1, 2 * size + 1), 4), 0);
+    EXPECT_FALSE(samecolor(rgbat(world.sheet, size + 2, 2), rgbat(before, size + 2, 2)));  // grass
+    EXPECT_TRUE(
+        samecolor(rgbat(world.sheet, 13 * size + 5, size + 3), rgbat(world.sheet, size + 5, 3)));  // road, row 1
+    EXPECT_EQ(memcmp(at(world.sheet, 12 * size + 1, 2 * size + 1), at(before, 12 * size + 1, 2 * size + 1), 4), 0);
     UnloadImage(full);
     UnloadImage(before);
 }
@@ -683,16 +685,16 @@ TEST_F(textures, unusable_skies_warn_once) {
         memset(img.data, 0x5a, (size_t)c.w * c.h * bpp(c.format));
         installsky(img);
         Image before = copyimage(img);
-        skyfile = c.what;
-        first = true;
-        row = 0;
+        world.skyfile = c.what;
+        world.first = true;
+        world.row = 0;
         stdcapture capture;
         for (int i = 0; i <= skybands; i++) updatetextures();  // every band once
         std::string out = capture.text();
         EXPECT_EQ(countof(out, c.what), 1) << out;
-        EXPECT_EQ(!sameimage(skybox, before), c.painted) << c.what;
-        Image gpu = LoadImageFromTexture(skytexture);
-        EXPECT_TRUE(sameimage(gpu, skybox)) << c.what;
+        EXPECT_EQ(!sameimage(world.skybox, before), c.painted) << c.what;
+        Image gpu = LoadImageFromTexture(world.skytexture);
+        EXPECT_TRUE(sameimage(gpu, world.skybox)) << c.what;
         UnloadImage(gpu);
         UnloadImage(before);
     }
@@ -702,12 +704,12 @@ TEST_F(textures, unusable_skies_warn_once) {
 TEST_F(textures, undersized_images_are_not_uploaded) {
     installsheet(artsheet(16));
     installsky(artsky(20, 90));
-    Image gpubefore = LoadImageFromTexture(tilesheet);
-    Image big = sheet, bigsky = skybox;
-    sheet = artsheet(1);  // 16 x 16
-    skybox = Image{nullptr, 0, 0, 0, 0};
+    Image gpubefore = LoadImageFromTexture(world.tilesheet);
+    Image big = world.sheet, bigsky = world.skybox;
+    world.sheet = artsheet(1);  // 16 x 16
+    world.skybox = Image{nullptr, 0, 0, 0, 0};
     updatetextures();
-    Image gpu = LoadImageFromTexture(tilesheet);
+    Image gpu = LoadImageFromTexture(world.tilesheet);
     EXPECT_TRUE(sameimage(gpu, gpubefore));
     UnloadImage(gpu);
     UnloadImage(gpubefore);
@@ -736,48 +738,48 @@ TEST(textures_in_game, startup_and_ticks) {
     }
     EXPECT_EQ(countof(out, "tile sheet"), 0) << out;
     EXPECT_EQ(countof(out, "sky image"), 0) << out;
-    EXPECT_FALSE(first);
-    EXPECT_EQ(row, 1);
-    EXPECT_EQ(daycol[0], 309.0f / 512.0f);
-    EXPECT_EQ(daycol[1], 387.0f / 512.0f);
-    EXPECT_EQ(daycol[2], 384.0f / 512.0f);
-    EXPECT_EQ(daycol[3], 0.8f);
+    EXPECT_FALSE(world.first);
+    EXPECT_EQ(world.row, 1);
+    EXPECT_EQ(world.daycol[0], 309.0f / 512.0f);
+    EXPECT_EQ(world.daycol[1], 387.0f / 512.0f);
+    EXPECT_EQ(world.daycol[2], 384.0f / 512.0f);
+    EXPECT_EQ(world.daycol[3], 0.8f);
 
-    ASSERT_EQ(sheet.format, RGBA);
-    const int size = sheet.width / 16;
+    ASSERT_EQ(world.sheet.format, RGBA);
+    const int size = world.sheet.width / 16;
     // The shipped road cells let grass through somewhere, and only there.
     const int roadsx[6] = {12, 13, 14, 15, 12, 13}, roadsz[6] = {1, 1, 1, 1, 2, 2};
     int markers = 0;
     for (int i = 0; i < 6; i++)
         for (int z = 0; z < size; z++)
             for (int x = 0; x < size; x++) {
-                unsigned char *p = at(sheet, roadsx[i] * size + x, roadsz[i] * size + z);
+                unsigned char *p = at(world.sheet, roadsx[i] * size + x, roadsz[i] * size + z);
                 if (p[3] != 254) continue;
                 markers++;
-                ASSERT_TRUE(
-                    samecolor(rgbat(sheet, roadsx[i] * size + x, roadsz[i] * size + z), rgbat(sheet, size + x, z)));
+                ASSERT_TRUE(samecolor(rgbat(world.sheet, roadsx[i] * size + x, roadsz[i] * size + z),
+                                      rgbat(world.sheet, size + x, z)));
             }
     EXPECT_GT(markers, 0);
 
-    Image gpu = LoadImageFromTexture(tilesheet), gpusky = LoadImageFromTexture(skytexture);
-    EXPECT_TRUE(sameimage(gpu, sheet));
-    EXPECT_TRUE(sameimage(gpusky, skybox));
+    Image gpu = LoadImageFromTexture(world.tilesheet), gpusky = LoadImageFromTexture(world.skytexture);
+    EXPECT_TRUE(sameimage(gpu, world.sheet));
+    EXPECT_TRUE(sameimage(gpusky, world.skybox));
     Image water0 = cellof(gpu, 15, 15, size), lava0 = cellof(gpu, 14, 15, size), grass0 = cellof(gpu, 1, 0, size);
 
     step();  // the first update ticks the textures
-    EXPECT_EQ(row, 2);
-    Image gpu1 = LoadImageFromTexture(tilesheet), gpusky1 = LoadImageFromTexture(skytexture);
+    EXPECT_EQ(world.row, 2);
+    Image gpu1 = LoadImageFromTexture(world.tilesheet), gpusky1 = LoadImageFromTexture(world.skytexture);
     Image water1 = cellof(gpu1, 15, 15, size), lava1 = cellof(gpu1, 14, 15, size), grass1 = cellof(gpu1, 1, 0, size);
     EXPECT_FALSE(sameimage(water0, water1));
     EXPECT_FALSE(sameimage(lava0, lava1));
     EXPECT_FALSE(sameimage(grass0, grass1));
     EXPECT_FALSE(sameimage(gpusky, gpusky1));
-    EXPECT_TRUE(sameimage(gpusky1, skybox));
+    EXPECT_TRUE(sameimage(gpusky1, world.skybox));
 
     steps(60);
-    EXPECT_EQ(row, 2);  // no tick within the next 60 updates
+    EXPECT_EQ(world.row, 2);  // no tick within the next 60 updates
     step();
-    EXPECT_EQ(row, 3);
+    EXPECT_EQ(world.row, 3);
     for (Image *i : {&gpu, &gpusky, &water0, &lava0, &grass0, &gpu1, &gpusky1, &water1, &lava1, &grass1})
         UnloadImage(*i);
 }
@@ -788,26 +790,26 @@ TEST(textures_in_game, startup_and_ticks) {
 TEST(textures_in_game, every_sky_row_follows_the_day_within_twelve_ticks) {
     scratchdir dir(true);
     startgame();
-    ASSERT_EQ(skybox.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
+    ASSERT_EQ(world.skybox.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8);
     const unsigned char sentinel[3] = {1, 2, 3};
-    const int pixels = skybox.width * skybox.height;
-    for (int i = 0; i < pixels; i++) memcpy((unsigned char *)skybox.data + 3 * i, sentinel, 3);
-    ASSERT_EQ(skybox.height, 120);
+    const int pixels = world.skybox.width * world.skybox.height;
+    for (int i = 0; i < pixels; i++) memcpy((unsigned char *)world.skybox.data + 3 * i, sentinel, 3);
+    ASSERT_EQ(world.skybox.height, 120);
     for (int tick = 0; tick < skybands; tick++) {
         step();
         steps(60);
     }
     std::vector<int> stale;
-    for (int z = 0; z < skybox.height; z++)
-        for (int x = 0; x < skybox.width; x++)
-            if (memcmp(at(skybox, x, z), sentinel, 3) == 0) {
+    for (int z = 0; z < world.skybox.height; z++)
+        for (int x = 0; x < world.skybox.width; x++)
+            if (memcmp(at(world.skybox, x, z), sentinel, 3) == 0) {
                 stale.push_back(z);
                 break;
             }
     EXPECT_TRUE(stale.empty()) << stale.size() << " rows never repainted, the first " << stale[0];
     // The panorama is drawn as it is repainted.
-    Image gpusky = LoadImageFromTexture(skytexture);
-    EXPECT_TRUE(sameimage(gpusky, skybox));
+    Image gpusky = LoadImageFromTexture(world.skytexture);
+    EXPECT_TRUE(sameimage(gpusky, world.skybox));
     UnloadImage(gpusky);
 }
 
@@ -846,17 +848,17 @@ rowstep largestjump(const Image &img) {
 // height from row 0, which shows only the pairs of rows that lie inside a
 // band, over the same columns.
 Image drawnsky(bool wholeheight) {
-    RenderTexture2D frame = LoadRenderTexture(renderw, renderh);
-    const float w = (float)skytexture.width, h = (float)skytexture.height;
-    Rectangle source = skysource(skyoffsets(playerrotx, playerroty, w, h), w, h, renderw);
+    RenderTexture2D frame = LoadRenderTexture(app.renderw, app.renderh);
+    const float w = (float)world.skytexture.width, h = (float)world.skytexture.height;
+    Rectangle source = skysource(skyoffsets(world.playerrotx, world.playerroty, w, h), w, h, app.renderw);
     if (wholeheight) {
         source.y = 0;
         source.height = h;
     }
     BeginTextureMode(frame);
     ClearBackground(BLACK_);
-    DrawTexturePro(skytexture, source, skydest(true, renderw, renderh, 1, 1, renderw, renderh), {0, 0}, 0,
-                   {255, 255, 255, 255});
+    DrawTexturePro(world.skytexture, source, skydest(true, app.renderw, app.renderh, 1, 1, app.renderw, app.renderh),
+                   {0, 0}, 0, {255, 255, 255, 255});
     EndTextureMode();
     Image img = LoadImageFromTexture(frame.texture);
     UnloadRenderTexture(frame);
@@ -871,7 +873,7 @@ Image drawnsky(bool wholeheight) {
 TEST(textures_in_game, sky_has_no_seam_at_any_pitch_by_day_or_night) {
     scratchdir dir(true);
     startgame();
-    ASSERT_EQ(skybox.height, 120);
+    ASSERT_EQ(world.skybox.height, 120);
     struct when {
         const char *name;
         char phase;
@@ -883,14 +885,14 @@ TEST(textures_in_game, sky_has_no_seam_at_any_pitch_by_day_or_night) {
     for (const when &t : times) {
         // As if the game had started at this time: the start-up paint, then
         // every band once.
-        daytime = t.phase;
-        hourcycle = 0;
-        first = true;
+        world.daytime = t.phase;
+        world.hourcycle = 0;
+        world.first = true;
         for (int tick = 0; tick <= skybands; tick++) {
             step();
             steps(60);
         }
-        playerroty = 150;
+        world.playerroty = 150;
         for (const pitch &p : pitches) {
             SCOPED_TRACE(std::string(t.name) + ", " + p.name);
             if (p.key != KEY_NULL) {
@@ -905,7 +907,7 @@ TEST(textures_in_game, sky_has_no_seam_at_any_pitch_by_day_or_night) {
             for (int z = 0; z + 1 < view.height; z++) {
                 const rowstep s = rowjump(view, z);
                 const std::string where = "screen row " + std::to_string(z) + ", view from panorama row " +
-                                          std::to_string(skyoffsets(0, playerroty, 1, 120).y);
+                                          std::to_string(skyoffsets(0, world.playerroty, 1, 120).y);
                 EXPECT_LE(s.most, inband.most) << where;
                 // Looking fully up shows the wrap from the last row to the
                 // first, which the mean may find a little steeper.
@@ -948,7 +950,7 @@ TEST_P(textures_bad_asset, warns_once_and_carries_on) {
         out = capture.text();
     }
     EXPECT_EQ(countof(out, c.warning), 1) << out;
-    EXPECT_EQ(row, 3);
+    EXPECT_EQ(world.row, 3);
 }
 
 const badasset badassets[] = {

@@ -88,25 +88,25 @@ TEST(player_definition, shipped_player_has_a_name) {
     // The global world read the game's own file before main.
     EXPECT_FALSE(world.player.name.empty());
     EXPECT_TRUE(world.player.singlesprite);
-    EXPECT_EQ(singletex.width, -1);
-    EXPECT_EQ(singletex.id, 0u);
+    EXPECT_EQ(sprites.singletex.width, -1);
+    EXPECT_EQ(sprites.singletex.id, 0u);
 }
 
 TEST(player_sprite, loaded_once_and_shared_by_every_entity) {
     scratchdir dir(true);
     startgame();
     ASSERT_EQ(world.player.fs.size(), 1u);
-    EXPECT_EQ(world.player.fs[0], &singletex);
-    EXPECT_GT(singletex.id, 0u);
-    EXPECT_GT(singletex.width, 0);
-    Texture2D loaded = singletex;
+    EXPECT_EQ(world.player.fs[0], &sprites.singletex);
+    EXPECT_GT(sprites.singletex.id, 0u);
+    EXPECT_GT(sprites.singletex.width, 0);
+    Texture2D loaded = sprites.singletex;
     entity other;
     other.init();
     other.init();
     ASSERT_EQ(other.fs.size(), 2u);
-    EXPECT_EQ(other.fs[0], &singletex);
-    EXPECT_EQ(other.fs[1], &singletex);
-    EXPECT_EQ(singletex.id, loaded.id);  // not loaded again
+    EXPECT_EQ(other.fs[0], &sprites.singletex);
+    EXPECT_EQ(other.fs[1], &sprites.singletex);
+    EXPECT_EQ(sprites.singletex.id, loaded.id);  // not loaded again
 }
 
 // ---------------------------------------------------------------- biomes
@@ -171,7 +171,7 @@ std::vector<unsigned char> texturebytes(Texture2D t) {
 TEST(generated_world, chunks_stripes_and_a_second_run) {
     scratchdir dir(true);
     startgame();
-    drawnworld = false;
+    world.drawnworld = false;
     level.value = 4;
 
     stdcapture first(1);
@@ -182,14 +182,14 @@ TEST(generated_world, chunks_stripes_and_a_second_run) {
     EXPECT_NE(firstlog.find("terrain gen cycles: "), std::string::npos);
     EXPECT_NE(firstlog.find("\nset cycles: "), std::string::npos);
 
-    ASSERT_EQ(tilemaptx.width, 1024);
-    ASSERT_EQ(tilemaptx.height, 1024);
-    ASSERT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+    ASSERT_EQ(world.tilemaptx.width, 1024);
+    ASSERT_EQ(world.tilemaptx.height, 1024);
+    ASSERT_EQ(world.tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
     std::vector<unsigned char> map1(world.tiles, world.tiles + 1024 * 1024);
-    EXPECT_EQ(0, memcmp(tilemaptx.data, map1.data(), map1.size()));
-    EXPECT_EQ(tilemapp.width, 1024);
-    EXPECT_EQ(tilemapp.height, 1024);
-    EXPECT_EQ(texturebytes(tilemapp), map1);
+    EXPECT_EQ(0, memcmp(world.tilemaptx.data, map1.data(), map1.size()));
+    EXPECT_EQ(world.tilemapp.width, 1024);
+    EXPECT_EQ(world.tilemapp.height, 1024);
+    EXPECT_EQ(texturebytes(world.tilemapp), map1);
 
     const biomefunc striped[] = {arctictundra, alpinetundra, taiga, borealforest, temperatecone, moltenruins};
     int stripedchunks = 0;
@@ -216,19 +216,19 @@ TEST(generated_world, chunks_stripes_and_a_second_run) {
     std::string secondlog = second.text();
     EXPECT_NE(secondlog.find("size: 1'024, format: 1\n"), std::string::npos) << secondlog;
     EXPECT_EQ(0, memcmp(world.tiles, map1.data(), map1.size()));
-    EXPECT_EQ(tilemaptx.width, 1024);
-    EXPECT_EQ(texturebytes(tilemapp), map1);
+    EXPECT_EQ(world.tilemaptx.width, 1024);
+    EXPECT_EQ(texturebytes(world.tilemapp), map1);
 }
 
 TEST(generated_world, chunk_biome_follows_its_noise) {
     scratchdir dir(true);
     startgame();
-    drawnworld = false;
+    world.drawnworld = false;
     world.updatechunks();
     for (int cz = 0; cz < 16; cz++)
         for (int cx = 0; cx < 16; cx++) {
-            float heat = heatnoise.GetNoise((float)cx, (float)cz);
-            float humidity = humiditynoise.GetNoise((float)cx, (float)cz);
+            float heat = world.heatnoise.GetNoise((float)cx, (float)cz);
+            float humidity = world.humiditynoise.GetNoise((float)cx, (float)cz);
             int b = biomemask(heat, humidity);
             for (int x : {cx * 64, cx * 64 + 1})
                 EXPECT_EQ(world.tiles[(cz * 64 + 5) * 1024 + x], genbiome[b](x, 0, 0)) << cx << "," << cz;
@@ -260,7 +260,7 @@ const unsigned char worldzeromasks[16][16] = {
 TEST(generated_world, world_zero_matches_the_noise_oracle) {
     scratchdir dir(true);
     startgame();
-    drawnworld = false;
+    world.drawnworld = false;
     world.updatechunks();
     int wrong = 0;
     for (int cz = 0; cz < 16; cz++)
@@ -273,7 +273,7 @@ TEST(generated_world, world_zero_matches_the_noise_oracle) {
             wrong += !same;
         }
     EXPECT_EQ(wrong, 0);
-    drawnworld = true;
+    world.drawnworld = true;
 }
 
 // What a player of world 0 walks on: how many cells of each tile it has.
@@ -282,7 +282,7 @@ TEST(generated_world, world_zero_matches_the_noise_oracle) {
 TEST(generated_world, world_zero_ground_by_tile) {
     scratchdir dir(true);
     startgame();
-    drawnworld = false;
+    world.drawnworld = false;
     world.updatechunks();
     std::map<int, int> cells;
     for (size_t i = 0; i < (size_t)1024 * 1024; i++) cells[world.tiles[i]]++;
@@ -291,7 +291,7 @@ TEST(generated_world, world_zero_ground_by_tile) {
         {16, 53248},  {18, 221184}, {19, 28672}, {51, 22528}, {254, 6144},
     };
     EXPECT_EQ(cells, expected);
-    drawnworld = true;
+    world.drawnworld = true;
 }
 
 // ---------------------------------------------------------------- drawn world
@@ -317,16 +317,16 @@ TEST(drawn_world, gray_and_rgba_files_with_the_same_bytes_give_the_same_map) {
         scratchdir assets;
         writefile("res/images/coolworld.png", pngof(bytes, f.width, 1024, f.format));
         memset(world.tiles, 0, 1024 * 1024);
-        Texture2D previous = tilemapp;
+        Texture2D previous = world.tilemapp;
         stdcapture out(1);
         world.updatechunks();
-        EXPECT_TRUE(released(previous.id, tilemapp.id));
+        EXPECT_TRUE(released(previous.id, world.tilemapp.id));
         std::string log = out.text();
         EXPECT_NE(log.find(f.log), std::string::npos) << log;
         EXPECT_EQ(0, memcmp(world.tiles, bytes.data(), bytes.size()));
-        EXPECT_EQ(tilemaptx.width, 1024);
-        EXPECT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
-        EXPECT_EQ(texturebytes(tilemapp), bytes);
+        EXPECT_EQ(world.tilemaptx.width, 1024);
+        EXPECT_EQ(world.tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+        EXPECT_EQ(texturebytes(world.tilemapp), bytes);
     }
 }
 
@@ -364,8 +364,8 @@ TEST(drawn_world, unusable_file_keeps_the_previous_map) {
         std::string log = out.text();
         EXPECT_NE(log.find("res/images/coolworld.png"), std::string::npos) << log;
         for (int i = 0; i < 1024 * 1024; i += 4099) ASSERT_EQ(world.tiles[i], 255) << i;
-        EXPECT_EQ(tilemaptx.width, 1024);
-        EXPECT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
+        EXPECT_EQ(world.tilemaptx.width, 1024);
+        EXPECT_EQ(world.tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE);
     }
     world.updatechunks();  // the shipped world
     std::vector<unsigned char> shipped(world.tiles, world.tiles + 1024 * 1024);
@@ -379,9 +379,9 @@ TEST(drawn_world, unusable_file_keeps_the_previous_map) {
         EXPECT_NE(log.find("\x1b[33m"), std::string::npos) << log;
         EXPECT_NE(log.find("res/images/coolworld.png"), std::string::npos) << log;
         EXPECT_EQ(0, memcmp(world.tiles, shipped.data(), shipped.size()));
-        EXPECT_EQ(tilemaptx.width, 1024);
-        EXPECT_EQ(tilemaptx.height, 1024);
-        EXPECT_EQ(texturebytes(tilemapp), shipped);
+        EXPECT_EQ(world.tilemaptx.width, 1024);
+        EXPECT_EQ(world.tilemaptx.height, 1024);
+        EXPECT_EQ(texturebytes(world.tilemapp), shipped);
     }
 }
 
@@ -459,11 +459,11 @@ TEST(tilemap_export, colour_of_each_tile_is_its_palette_entry) {
             writefile("res/images/tilesheetl4.png",
                       pngof(palettepixels(c.width * c.height, channels), c.width, c.height, c.format));
         }
-        Texture2D atlas = tilesheet;
+        Texture2D atlas = world.tilesheet;
         stdcapture out(1);
         world.close();
         std::string log = out.text();
-        EXPECT_TRUE(released(atlas.id, tilesheet.id));
+        EXPECT_TRUE(released(atlas.id, world.tilesheet.id));
         if (c.warns) {
             EXPECT_NE(log.find("\x1b[33m"), std::string::npos) << log;
             EXPECT_NE(log.find("res/images/tilesheetl4.png"), std::string::npos) << log;
@@ -507,10 +507,10 @@ TEST(tilemap_export, shipped_palette_after_the_first_update) {
 TEST(world_start, resources_and_cameras) {
     scratchdir dir(true);
     // Before start-up: the map image is 256 x 1024 RGBA of 255 bytes.
-    EXPECT_EQ(tilemaptx.width, 256);
-    EXPECT_EQ(tilemaptx.height, 1024);
-    EXPECT_EQ(tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    for (int i = 0; i < 1024 * 1024; i += 1001) ASSERT_EQ(((unsigned char *)tilemaptx.data)[i], 255);
+    EXPECT_EQ(world.tilemaptx.width, 256);
+    EXPECT_EQ(world.tilemaptx.height, 1024);
+    EXPECT_EQ(world.tilemaptx.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    for (int i = 0; i < 1024 * 1024; i += 1001) ASSERT_EQ(((unsigned char *)world.tilemaptx.data)[i], 255);
     EXPECT_EQ(world.size, 1024);
     EXPECT_TRUE(world.mustupdate);
     EXPECT_EQ(world.data[0] | world.data[1] | world.data[2], 0);
@@ -523,37 +523,37 @@ TEST(world_start, resources_and_cameras) {
     EXPECT_EQ(world.third.position.y, 2.0f);
     EXPECT_EQ(world.camera.target.x, 8.0f);
     EXPECT_EQ(world.camera.projection, CAMERA_PERSPECTIVE);
-    EXPECT_EQ(cameras[0], &world.camera);
-    EXPECT_EQ(cameras[1], &world.third);
-    EXPECT_EQ(worldSizeV[0], 1024.0f);
-    EXPECT_EQ(worldSizeV[1], 1024.0f);
+    EXPECT_EQ(world.cameras[0], &world.camera);
+    EXPECT_EQ(world.cameras[1], &world.third);
+    EXPECT_EQ(world.worldSizeV[0], 1024.0f);
+    EXPECT_EQ(world.worldSizeV[1], 1024.0f);
     EXPECT_EQ(world.skycolor.r + world.skycolor.g + world.skycolor.b + world.skycolor.a, 4 * 255);
     // The texture from the start-up image, still 256 x 1024 bytes of 255.
-    EXPECT_EQ(tilemapp.width, 256);
-    EXPECT_EQ(tilemapp.height, 1024);
-    std::vector<unsigned char> px = texturebytes(tilemapp);
+    EXPECT_EQ(world.tilemapp.width, 256);
+    EXPECT_EQ(world.tilemapp.height, 1024);
+    std::vector<unsigned char> px = texturebytes(world.tilemapp);
     EXPECT_EQ(px.size(), 1024u * 1024u);
     EXPECT_EQ(std::count(px.begin(), px.end(), 255), 1024 * 1024);
     // The tile shader declares its uniforms.
-    EXPECT_GE(tilemaploc, 0);
-    EXPECT_GE(sheetloc, 0);
-    EXPECT_GE(worldmodel.meshCount, 3);
-    EXPECT_GT(tilesheet.id, 0u);
-    EXPECT_EQ(sheet.width, tilesheet.width);
-    EXPECT_EQ(sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
-    EXPECT_GT(skytexture.id, 0u);
-    EXPECT_EQ(page, -1);
+    EXPECT_GE(world.tilemaploc, 0);
+    EXPECT_GE(world.sheetloc, 0);
+    EXPECT_GE(world.worldmodel.meshCount, 3);
+    EXPECT_GT(world.tilesheet.id, 0u);
+    EXPECT_EQ(world.sheet.width, world.tilesheet.width);
+    EXPECT_EQ(world.sheet.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+    EXPECT_GT(world.skytexture.id, 0u);
+    EXPECT_EQ(gui.page, -1);
 }
 
 // ---------------------------------------------------------------- in-game menu page
 
 TEST(in_game_menu, pages_and_buttons) {
-    ASSERT_EQ(menu.size(), 5u);
-    EXPECT_EQ(menu[1], &options);
-    EXPECT_EQ(menu[2], &graphics);
-    EXPECT_EQ(menu[3], &sound);
-    EXPECT_EQ(menu[4], &controls);
-    menupage *own = menu[0];
+    ASSERT_EQ(gui.menu.size(), 5u);
+    EXPECT_EQ(gui.menu[1], &gui.options);
+    EXPECT_EQ(gui.menu[2], &gui.graphics);
+    EXPECT_EQ(gui.menu[3], &gui.sound);
+    EXPECT_EQ(gui.menu[4], &gui.controls);
+    menupage *own = gui.menu[0];
     EXPECT_EQ(own->ID, 0);
     struct {
         const char *text;
@@ -575,22 +575,22 @@ TEST(in_game_menu, pages_and_buttons) {
 }
 
 TEST(in_game_menu, button_actions) {
-    auto button = [](int i) { return dynamic_cast<menubutton *>(menu[0]->items[i]); };
-    page = 0;
-    changescene = false;
-    nextscene = 1;
+    auto button = [](int i) { return dynamic_cast<menubutton *>(gui.menu[0]->items[i]); };
+    gui.page = 0;
+    app.changescene = false;
+    app.nextscene = 1;
     button(1)->process();  // save
     button(2)->process();  // load
-    EXPECT_EQ(page, 0);
-    EXPECT_FALSE(changescene);
-    EXPECT_EQ(nextscene, 1);
+    EXPECT_EQ(gui.page, 0);
+    EXPECT_FALSE(app.changescene);
+    EXPECT_EQ(app.nextscene, 1);
     button(3)->process();  // options
-    EXPECT_EQ(page, 1);
+    EXPECT_EQ(gui.page, 1);
     button(0)->process();  // return
-    EXPECT_EQ(page, -1);
+    EXPECT_EQ(gui.page, -1);
     button(4)->process();  // exit
-    EXPECT_TRUE(changescene);
-    EXPECT_EQ(nextscene, 0);
+    EXPECT_TRUE(app.changescene);
+    EXPECT_EQ(app.nextscene, 0);
 }
 
 }  // namespace
@@ -638,17 +638,17 @@ TEST(other_worlds, a_painted_map_plays_and_exports_as_painted) {
     const commandline line = launch({"--map", "painted.png"});
     ASSERT_FALSE(line.stop) << line.text;
     // Found where it was given, whatever the working directory becomes.
-    EXPECT_EQ(drawnworldfile, (std::filesystem::current_path() / "painted.png").string());
+    EXPECT_EQ(world.drawnworldfile, (std::filesystem::current_path() / "painted.png").string());
     startgame();
     step();
     ASSERT_EQ(tilesnow(), ids);
-    EXPECT_EQ(currenttile, roadid);
+    EXPECT_EQ(world.currenttile, roadid);
 
     // It plays: on the grass near the east shore, the player stands; sprinting
     // east takes them into the water, where they sink to swimming depth.
     placeplayer(1000, 1.01f, -100);
     step();
-    EXPECT_EQ(currenttile, grassid) << "at " << ptx << ", " << ptz;
+    EXPECT_EQ(world.currenttile, grassid) << "at " << world.ptx << ", " << world.ptz;
     EXPECT_NEAR(world.player.y, 1.01f, 0.02f);
     TestKeyDown(KEY_LEFT_SHIFT);
     TestKeyDown(KEY_W);
@@ -656,7 +656,7 @@ TEST(other_worlds, a_painted_map_plays_and_exports_as_painted) {
     TestKeyUp(KEY_W);
     TestKeyUp(KEY_LEFT_SHIFT);
     steps(120);
-    EXPECT_EQ(currenttile, waterid) << "at " << ptx << ", " << ptz;
+    EXPECT_EQ(world.currenttile, waterid) << "at " << world.ptx << ", " << world.ptz;
     EXPECT_LT(world.player.y, 0.0f);
 
     world.close();

@@ -96,7 +96,7 @@ inline void placeplayer(float x, float feet, float z, float lookx = 1, float loo
     world.player.y = feet;
     world.player.z = z;
     world.player.yaw = atan2f(lookz, lookx);
-    yaccel = 0;
+    world.yaccel = 0;
 }
 
 inline float horizontal(float x0, float z0, float x1, float z1) { return hypotf(x1 - x0, z1 - z0); }

@@ -71,11 +71,11 @@ std::string assetdigests() {
 // Where this run's tile map comes from, as a replay rebuilds it: "drawn",
 // "generated SEED", or "file DIGEST PATH" (the player's map, by its bytes).
 std::string mapsource() {
-    if (!drawnworld) return "generated " + std::to_string(world.world);
-    if (drawnworldfile == defaultdrawnworld) return "drawn";
+    if (!world.drawnworld) return "generated " + std::to_string(world.world);
+    if (world.drawnworldfile == defaultdrawnworld) return "drawn";
     std::string bytes;
-    if (!osfile::readwhole(drawnworldfile.c_str(), false, bytes)) bytes.clear();
-    return "file " + hex(bytesdigest(bytes)) + " " + drawnworldfile;
+    if (!osfile::readwhole(world.drawnworldfile.c_str(), false, bytes)) bytes.clear();
+    return "file " + hex(bytesdigest(bytes)) + " " + world.drawnworldfile;
 }
 
 // Chooses the recorded run's map; why not when it cannot be had here.
@@ -227,7 +227,7 @@ int replay(const options &o) {
     bool pastend = false;
     std::vector<FrameEvent> events;
     long long clock = 0;
-    while (!closed && !WindowShouldClose() && !pastend && (o.until < 0 || (long long)frame < o.until)) {
+    while (!app.closed && !WindowShouldClose() && !pastend && (o.until < 0 || (long long)frame < o.until)) {
         if (file.next(events, clock)) {
             TestQueueFrame(events.data(), (int)events.size(), clock);
             // The window takes the recorded size, so the picture matches too.
@@ -245,7 +245,8 @@ int replay(const options &o) {
         if (!pastend) frame++;
     }
     const bool reached = o.until >= 0 ? (long long)frame >= o.until : frame >= file.frames();
-    if (!o.screenshot.empty() && !closed && !savepicture(o.screenshot)) error("replay: %s: the frame could not be saved", o.screenshot.c_str());
+    if (!o.screenshot.empty() && !app.closed && !savepicture(o.screenshot))
+        error("replay: %s: the frame could not be saved", o.screenshot.c_str());
     close();
     const uint64_t digest = statedigest();
     printf("replay: %llu frames; %s; digest %s\n", frame, statesummary().c_str(), hex(digest).c_str());

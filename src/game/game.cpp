@@ -22,31 +22,14 @@
 #define QUARNVALE_COMMIT "unknown"
 #endif
 
-float winwidth = 0, winheight = 0;
-float prevresx = 0, prevresy = 0;
-int scale;
-short renderw = 360, renderh = 240;
-float relresx, relresy;
-bool changescene = false;
-short nextscene = 0;
-Shader shd;
-RenderTexture2D rndr;
-Color clra = {255, 0, 0, 255};
-short col = 1;
-bool closed = false;
-
-// The setting rndr was last made for.
-static bool rndrinternal;
-
-// Whether this run has said that the monitor reports no refresh rate.
-static bool ratefallbacklogged = false;
+gameshell app;
 
 int refreshrate() {
     int hz = GetMonitorRefreshRate(GetCurrentMonitor());
     if (hz > 0) return hz;
-    if (!ratefallbacklogged) {
+    if (!app.ratefallbacklogged) {
         warning("the monitor reports no refresh rate; the frame rate is capped at %i", fallbackrate);
-        ratefallbacklogged = true;
+        app.ratefallbacklogged = true;
     }
     return fallbackrate;
 }
@@ -64,11 +47,11 @@ static void setwindowicon() {
 // With internal resolution the scenes draw at 360 x 240 and the picture is
 // stretched; without it they draw at window size. Records the size it saw.
 static void createrndr() {
-    rndrinternal = cfg.internalres;
-    if (cfg.internalres) rndr = LoadRenderTexture(renderw, renderh);
-    else rndr = LoadRenderTexture(int(winwidth), int(winheight));
-    prevresx = winwidth;
-    prevresy = winheight;
+    app.rndrinternal = cfg.internalres;
+    if (cfg.internalres) app.rndr = LoadRenderTexture(app.renderw, app.renderh);
+    else app.rndr = LoadRenderTexture(int(app.winwidth), int(app.winheight));
+    app.prevresx = app.winwidth;
+    app.prevresy = app.winheight;
 }
 
 // The graphics library keeps F12's screenshots in the folder the window was
@@ -83,18 +66,17 @@ static void openwindow() {
 // After F12, when screenshots cannot go to the game's folder: where they went,
 // in the log and (for a player with no terminal) in the window's title.
 static void notescreenshot() {
-    static bool said = false;
     const gamefolders &f = settlefolders();
-    if (said || !f.elsewhere()) return;
-    said = true;
+    if (app.screenshotnoted || !f.elsewhere()) return;
+    app.screenshotnoted = true;
     warning("F12: the screenshot is in %s", f.write.c_str());
     SetWindowTitle((NAME + " - screenshots are in " + f.write).c_str());
 }
 
 void init() {
-    p = &page;
-    pagem = 0;
-    page = -1;
+    gui.p = &gui.page;
+    gui.pagem = 0;
+    gui.page = -1;
 
     startup(NAME.c_str(), VERSION.c_str());
     reportfolders();
@@ -107,31 +89,31 @@ void init() {
         return;
     }
     setwindowicon();
-    ratefallbacklogged = false;
+    app.ratefallbacklogged = false;
     SetTargetFPS(refreshrate());
-    winwidth = GetScreenWidth();
-    winheight = GetScreenHeight();
+    app.winwidth = GetScreenWidth();
+    app.winheight = GetScreenHeight();
 
-    scale = cfg.scale;
-    renderw *= scale;
-    renderh *= scale;
+    app.scale = cfg.scale;
+    app.renderw *= app.scale;
+    app.renderh *= app.scale;
 
-    prevresx = winwidth;
-    prevresy = winheight;
-    relresx = winwidth / renderw;
-    relresy = winheight / renderh;
+    app.prevresx = app.winwidth;
+    app.prevresy = app.winheight;
+    app.relresx = app.winwidth / app.renderw;
+    app.relresy = app.winheight / app.renderh;
 
     menum.init();
     world.init();
 
     error("gl version: %i", rlGetVersion());
-    shd = LoadShader(assetpath("res/shaders/screen.vs"), assetpath("res/shaders/screen.fs"));
+    app.shd = LoadShader(assetpath("res/shaders/screen.vs"), assetpath("res/shaders/screen.fs"));
     // Escape belongs to the world's menu, never to quitting.
     SetExitKey(KEY_NULL);
     createrndr();
 
-    menufont = LoadFont(assetpath("res/fonts/dos.fnt"));
-    SetTextureFilter(menufont.texture, TEXTURE_FILTER_POINT);
+    app.menufont = LoadFont(assetpath("res/fonts/dos.fnt"));
+    SetTextureFilter(app.menufont.texture, TEXTURE_FILTER_POINT);
 #ifdef QUARNVALE_FLIGHT_RECORDER
     // From the first frame on, whoever drives the frames.
     flightrec::begin();
@@ -140,27 +122,27 @@ void init() {
 
 // Carries out a requested scene change; an unknown target stays pending.
 static void switchscene() {
-    if (!changescene) return;
-    if (nextscene == 0) {
-        current = &menum;
-        p = &pagem;
-    } else if (nextscene == 1) {
-        current = &world;
-        p = &page;
+    if (!app.changescene) return;
+    if (app.nextscene == 0) {
+        app.current = &menum;
+        gui.p = &gui.pagem;
+    } else if (app.nextscene == 1) {
+        app.current = &world;
+        gui.p = &gui.page;
     } else {
         return;
     }
     // Entering either scene starts both menus afresh.
-    pagem = 0;
-    page = -1;
-    changescene = false;
+    gui.pagem = 0;
+    gui.page = -1;
+    app.changescene = false;
 }
 
 void render() {
     // After shutdown nothing is updated or drawn again.
-    if (closed) return;
-    winwidth = GetScreenWidth();
-    winheight = GetScreenHeight();
+    if (app.closed) return;
+    app.winwidth = GetScreenWidth();
+    app.winheight = GetScreenHeight();
 
     // Only the left Alt counts.
     if (IsKeyDown(KEY_LEFT_ALT) && IsKeyDown(KEY_F4)) {
@@ -169,9 +151,9 @@ void render() {
     }
 
     if (IsKeyPressed(KEY_F12)) notescreenshot();
-    current->update();
+    app.current->update();
     // The main menu's "exit" shuts down from inside its update.
-    if (closed) return;
+    if (app.closed) return;
     // The window may leave fullscreen by itself (the browser's own Escape)
     followfullscreen();
     // Library chatter is welcome during start-up and the first update only.
@@ -179,17 +161,18 @@ void render() {
 
     // Compared with the setting the texture was made for (not just the value at
     // the start of this frame), so a change made between frames counts too.
-    if (winwidth != prevresx || (winheight != prevresy && !cfg.internalres) || cfg.internalres != rndrinternal) {
-        UnloadRenderTexture(rndr);
+    if (app.winwidth != app.prevresx || (app.winheight != app.prevresy && !cfg.internalres) ||
+        cfg.internalres != app.rndrinternal) {
+        UnloadRenderTexture(app.rndr);
         createrndr();
     }
 
     switchscene();
     updateclra();
 
-    BeginTextureMode(rndr);
-    ClearBackground(clra);
-    current->render();
+    BeginTextureMode(app.rndr);
+    ClearBackground(app.clra);
+    app.current->render();
     EndTextureMode();
 
     BeginDrawing();
@@ -204,17 +187,17 @@ void render() {
 void present() {
     rlDrawRenderBatchActive();
     rlDisableColorBlend();
-    BeginShaderMode(shd);
-    DrawTexturePro(rndr.texture, {0, 0, float(rndr.texture.width), -float(rndr.texture.height)},
-                   {0, 0, winwidth, winheight}, {0, 0}, 0, {255, 255, 255, 255});
+    BeginShaderMode(app.shd);
+    DrawTexturePro(app.rndr.texture, {0, 0, float(app.rndr.texture.width), -float(app.rndr.texture.height)},
+                   {0, 0, app.winwidth, app.winheight}, {0, 0}, 0, {255, 255, 255, 255});
     EndShaderMode();
     rlDrawRenderBatchActive();
     rlEnableColorBlend();
 }
 
 void close() {
-    if (closed) return;
-    closed = true;
+    if (app.closed) return;
+    app.closed = true;
     world.close();
     menum.close();
     CloseWindow();
@@ -224,12 +207,12 @@ void close() {
 // Red -> green -> blue -> red: in phase col the component col rises while the
 // one before it falls; at 255 the phase moves on and the fallen one is zeroed.
 void updateclra() {
-    unsigned char *c[3] = {&clra.r, &clra.g, &clra.b};
-    if (col < 0 || col > 2) return;
-    unsigned char &rising = *c[col];
-    unsigned char &falling = *c[(col + 2) % 3];
+    unsigned char *c[3] = {&app.clra.r, &app.clra.g, &app.clra.b};
+    if (app.col < 0 || app.col > 2) return;
+    unsigned char &rising = *c[app.col];
+    unsigned char &falling = *c[(app.col + 2) % 3];
     if (rising == 255) {
-        col = short((col + 1) % 3);
+        app.col = short((app.col + 1) % 3);
         falling = 0;
     } else {
         rising++;
@@ -238,7 +221,7 @@ void updateclra() {
 }
 
 void loop() {
-    while (!closed && !WindowShouldClose()) render();
+    while (!app.closed && !WindowShouldClose()) render();
     close();
 }
 

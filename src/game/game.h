@@ -11,22 +11,42 @@ extern map world;
 extern mainmenu menum;
 extern const std::string NAME;
 extern const std::string VERSION;
-extern scene *current;
+// The scene the game starts in (main.cpp).
+scene *startscene();
 
-extern float winwidth, winheight;
-extern float prevresx, prevresy;
-extern int scale;
-extern short renderw, renderh;
-extern float relresx, relresy;
-extern bool changescene;
-extern short nextscene;
-extern Shader shd;
-extern RenderTexture2D rndr;
-extern Color clra;
-extern short col;
-extern Font menufont;
-// True once the shutdown sequence has run; nothing is updated or drawn after it.
-extern bool closed;
+// What the shell loaded: the screen shader, the off-screen frame the scenes
+// draw into, and the font both menus and the debug line use.
+struct shellresources {
+    Shader shd{};
+    RenderTexture2D rndr{};
+    Font menufont{};
+};
+
+// What the shell's frames change: the scene shown and a change asked for,
+// the window's size as last seen, the size the scenes draw at, the clear
+// colour's cycle.
+struct shellstate {
+    scene *current = startscene();
+    float winwidth = 0, winheight = 0;
+    float prevresx = 0, prevresy = 0;
+    int scale = 0;
+    short renderw = 360, renderh = 240;
+    float relresx = 0, relresy = 0;
+    bool changescene = false;
+    short nextscene = 0;
+    Color clra = {255, 0, 0, 255};
+    short col = 1;
+    // True once the shutdown sequence has run; nothing is updated or drawn after it.
+    bool closed = false;
+    bool rndrinternal = false;        // the setting rndr was last made for
+    bool ratefallbacklogged = false;  // said that the monitor reports no refresh rate
+    bool screenshotnoted = false;     // said where F12's screenshots go
+};
+
+// The shell: a test puts its state back after a case, never what it loaded
+// (a handle put back could name an object already released).
+struct gameshell : shellresources, shellstate {};
+extern gameshell app;
 
 // Every speed and clock counts per frame, so the frame rate needs a cap: the
 // monitor's refresh rate, or fallbackrate where the monitor reports none

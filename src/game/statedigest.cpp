@@ -33,16 +33,17 @@ struct fnv {
 
 uint64_t statedigest() {
     fnv f;
-    f << winwidth << winheight << scale << renderw << renderh << changescene << nextscene << clra << col << closed
-      << (current == &world) << page << pagem;
+    f << app.winwidth << app.winheight << app.scale << app.renderw << app.renderh << app.changescene << app.nextscene
+      << app.clra << app.col << app.closed << (app.current == &world) << gui.page << gui.pagem;
     f << cfg.healthsleep << cfg.healthbreak << cfg.internalres << cfg.scale << cfg.crtmode << cfg.viewdistance
       << cfg.fov << cfg.resolution;
     const entity &pl = world.player;
     f << pl.qx << pl.qz << pl.x << pl.y << pl.z << pl.yaw << pl.pitch << pl.roll << pl.frame;
     f << world.camera << world.third << world.world << world.paused;
-    for (float c : daycol) f << c;
-    f << daytime << hourcycle << texturesupdt << y << yaccel << ptx << ptz << currenttile << flip << playerrotx
-      << playerroty << f1 << f3 << sped << thirdperson << dragx << dragz << row << first;
+    for (float c : world.daycol) f << c;
+    f << world.daytime << world.hourcycle << world.texturesupdt << world.y << world.yaccel << world.ptx << world.ptz
+      << world.currenttile << world.flip << world.playerrotx << world.playerroty << world.f1 << world.f3 << world.sped
+      << world.thirdperson << world.dragx << world.dragz << world.row << world.first;
     return f.h;
 }
 
@@ -50,7 +51,7 @@ std::string statesummary() {
     const entity &pl = world.player;
     double heading = std::fmod(pl.yaw * 180.0 / 3.14159265358979323846 + 360.0, 360.0);
     char text[256];
-    snprintf(text, sizeof(text), "position %.2f %.2f %.2f, heading %.1f, tile (%d, %d) %d, time of day %d + %.3f",
-             pl.x, pl.y, pl.z, heading, ptx, ptz, currenttile, daytime, hourcycle);
+    snprintf(text, sizeof(text), "position %.2f %.2f %.2f, heading %.1f, tile (%d, %d) %d, time of day %d + %.3f", pl.x,
+             pl.y, pl.z, heading, world.ptx, world.ptz, world.currenttile, world.daytime, world.hourcycle);
     return text;
 }

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/world/world.h"
 #include "raylib.h"
 
 namespace {
@@ -42,6 +43,6 @@ faultyworld faulty;
 }  // namespace
 
 int main(int argc, char **argv) {
-    current = &faulty;
+    app.current = &faulty;
     return program(argc, argv);
 }

@@ -54,7 +54,7 @@ void click(float x, float y) {
 
 // The last frame the game drew, top row first, as RGB triples.
 std::vector<uint8_t> lastframe(int &w, int &h) {
-    Image img = LoadImageFromTexture(rndr.texture);
+    Image img = LoadImageFromTexture(app.rndr.texture);
     w = img.width, h = img.height;
     std::vector<uint8_t> rgb;
     rgb.reserve((size_t)w * h * 3);
@@ -219,14 +219,14 @@ int main(int argc, char **argv) {
     }
     outdir = argv[1];
     if (dusk) {
-        daytime = 3;
-        hourcycle = 0.5f;
+        world.daytime = 3;
+        world.hourcycle = 0.5f;
     }
     cfg = config();
     TestSetScripted(true);
     TestSetTime(12.5);
     TestSetMonitorRefreshRate(60);
-    drawnworld = !seeded;
+    world.drawnworld = !seeded;
     init();
     const bool ok = dusk ? evening() : seeded ? generated() : afternoon();
     close();

@@ -13,8 +13,7 @@
 #include "osfile.h"
 #include "term.h"
 
-Texture2D singletex = {0, -1, 0, 0, 0};
-const char *const defaultplayer = "res/defaultplayer/";
+entitysprites sprites;
 
 data::data() {}
 data::~data() {}
@@ -88,14 +87,14 @@ entity::~entity() {}
 
 void entity::init() {
     // The sprite is shared: loaded by the first entity that asks, once per run.
-    if (singletex.width == -1) {
+    if (sprites.singletex.width == -1) {
         std::string file = std::string(defaultplayer) + "player.png";
-        singletex = LoadTexture(assetpath(file.c_str()));
-        if (singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
+        sprites.singletex = LoadTexture(assetpath(file.c_str()));
+        if (sprites.singletex.id == 0) warning("player sprite %s could not be loaded", file.c_str());
         // The world draws the 1 x 2 texel corner at the top left.
-        else if (singletex.width < 1 || singletex.height < 2)
-            warning("player sprite %s is %i x %i, smaller than the 1 x 2 texels drawn", file.c_str(), singletex.width,
-                    singletex.height);
+        else if (sprites.singletex.width < 1 || sprites.singletex.height < 2)
+            warning("player sprite %s is %i x %i, smaller than the 1 x 2 texels drawn", file.c_str(),
+                    sprites.singletex.width, sprites.singletex.height);
     }
-    fs.push_back(&singletex);
+    fs.push_back(&sprites.singletex);
 }

@@ -44,5 +44,9 @@ public:
 };
 
 // The player sprite, shared by every entity; width -1 until loaded.
-extern Texture2D singletex;
-extern const char *const defaultplayer;  // "res/defaultplayer/", constant-initialised
+struct entitysprites {
+    Texture2D singletex = {0, -1, 0, 0, 0};
+};
+extern entitysprites sprites;
+// Read while the world is constructed, before main.
+inline constexpr const char *defaultplayer = "res/defaultplayer/";

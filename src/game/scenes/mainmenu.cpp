@@ -5,25 +5,16 @@
 #include "game/game.h"
 #include "term.h"
 
-Image skybg{};
-Texture2D skytx{};
-int frames = 0;
-int frame = 0;
-unsigned int nextFrameDataOffset = 0;
-int delay = 6;
-int counter = 0;
-short pagem = 0;
-
 namespace {
 
 const char *const skygif = "res/images/sky.gif";
 
 void classic() {
-    changescene = true;
-    nextscene = 1;
+    app.changescene = true;
+    app.nextscene = 1;
 }
 
-void showoptions() { *p = 1; }
+void showoptions() { *gui.p = 1; }
 
 void quit() { ::close(); }
 
@@ -51,8 +42,8 @@ constexpr Color white = {255, 255, 255, 255};
 // Design space to target pixels.
 void drawfactors(float &sx, float &sy) {
     if (cfg.internalres) {
-        sx = relresx;
-        sy = relresy;
+        sx = app.relresx;
+        sy = app.relresy;
     } else {
         sx = (float)GetScreenWidth() / 360;
         sy = (float)GetScreenHeight() / 240;
@@ -65,7 +56,7 @@ void drawlabel(const menutext &t, int X, int Y, int W, int H, const menustyle &s
     const float ty = (float)Y + (float)(H / 2) - st.halfheight;
     echo("textPos %f %f", (double)tx, (double)ty);
     echo("x %i y %i w %i h %i", X, Y, W, H);
-    DrawTextEx(menufont, t.text.c_str(), {tx, ty}, st.fs, st.spacing, colour);
+    DrawTextEx(app.menufont, t.text.c_str(), {tx, ty}, st.fs, st.spacing, colour);
 }
 
 void drawitems(const menupage &pg, float sx, float sy, const menustyle &st) {
@@ -89,7 +80,9 @@ void drawitems(const menupage &pg, float sx, float sy, const menustyle &st) {
 
 }  // namespace
 
-std::vector<menupage *> memum = {&title, &options, &graphics, &sound, &controls, &empty};
+std::vector<menupage *> mainmenupages() {
+    return {&title, &gui.options, &gui.graphics, &gui.sound, &gui.controls, &empty};
+}
 
 void mainmenu::init() {
     frames = 0;
@@ -112,25 +105,25 @@ void mainmenu::update() {
         fatal("frame %i", frame);
         counter = 0;
     }
-    menumouse(memum, pagem);
+    menumouse(gui.memum, gui.pagem);
 }
 
 namespace {
 
-void releasebackground() {
-    if (skytx.id > 0) UnloadTexture(skytx);
-    skytx = Texture2D{};
+void releasebackground(menubackground &b) {
+    if (b.skytx.id > 0) UnloadTexture(b.skytx);
+    b.skytx = Texture2D{};
 }
 
 }  // namespace
 
 // The background texture goes before the window closes: afterwards the
 // graphics library has no GL left to release it with.
-void mainmenu::close() { releasebackground(); }
+void mainmenu::close() { releasebackground(*this); }
 
 mainmenu::~mainmenu() {
     // The texture only if close() never ran and the window is still open.
-    if (IsWindowReady()) releasebackground();
+    if (IsWindowReady()) releasebackground(*this);
     UnloadImage(skybg);
     skybg = Image{};
 }
@@ -138,12 +131,12 @@ mainmenu::~mainmenu() {
 void rendermenum() {
     float sx, sy;
     drawfactors(sx, sy);
-    DrawTexturePro(skytx, {0, 0, (float)skybg.width, (float)skybg.height}, {0, 0, renderw * sx, renderh * sy}, {0, 0},
-                   0, white);
-    if (pagem < 0 || (size_t)pagem >= memum.size()) return;
-    const menupage &pg = *memum[pagem];
+    DrawTexturePro(menum.skytx, {0, 0, (float)menum.skybg.width, (float)menum.skybg.height},
+                   {0, 0, app.renderw * sx, app.renderh * sy}, {0, 0}, 0, white);
+    if (gui.pagem < 0 || (size_t)gui.pagem >= gui.memum.size()) return;
+    const menupage &pg = *gui.memum[gui.pagem];
     if (pg.items.empty()) return;
-    const bool titlepage = pagem == 0;
+    const bool titlepage = gui.pagem == 0;
     const float fs = (titlepage ? 24 : 17) * sx;
     menustyle st = {
         fs,
@@ -161,13 +154,14 @@ void rendermenum() {
 }
 
 void rendermenu() {
-    if (page < 0 || (size_t)page >= menu.size()) return;  // -1: closed
+    if (gui.page < 0 || (size_t)gui.page >= gui.menu.size()) return;  // -1: closed
     float sx, sy;
     drawfactors(sx, sy);
     const Color overlay = {0, 60, 180, 100};
-    if (cfg.internalres) DrawRectangle(0, 0, (int)(renderw * relresx), (int)(renderh * relresy), overlay);
+    if (cfg.internalres)
+        DrawRectangle(0, 0, (int)(app.renderw * app.relresx), (int)(app.renderh * app.relresy), overlay);
     else DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), overlay);
-    const menupage &pg = *menu[page];
+    const menupage &pg = *gui.menu[gui.page];
     if (pg.items.empty()) return;
     menustyle st = {
         17 * sx,          8.5f * sx, 7.5f * sy, 2 * sy, {180, 150, 150, 100}, {100, 100, 0, 100},

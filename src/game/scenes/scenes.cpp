@@ -17,11 +17,7 @@ menubutton::menubutton(int left, int top, int width, int height, char id, std::s
 menucolor::menucolor(int left, int top, int width, int height, char id, Color *shown)
     : menuitem(left, top, width, height, id), value(shown) {}
 
-Color TRUE = {0, 255, 0, 100};
-Color FALSE = {255, 0, 0, 100};
-bool vsync = true;
-short *p = nullptr;
-res resolutions[4] = {
+const res resolutions[4] = {
     {360, 240, "360x240"},
     {720, 480, "720x480"},
     {1280, 720, "1280x720"},
@@ -30,13 +26,11 @@ res resolutions[4] = {
 
 namespace {
 
-Color *swatchfor(bool on) { return on ? &TRUE : &FALSE; }
+Color *swatchfor(bool on) { return on ? &gui.swatchon : &gui.swatchoff; }
 
-// Page actions write the page number through p, so the same page works in
-// whichever menu shows it.
 template <short n>
 void go() {
-    *p = n;
+    *gui.p = n;
 }
 
 void nothing() {}
@@ -55,9 +49,9 @@ menubutton optionsitems[] = {
 
 // Swatches of the graphics page, repointed by their toggles.
 menucolor swatches[] = {
-    {0, 0, 360, 20, 0, &TRUE},
-    {0, 20, 360, 20, 0, &TRUE},
-    {0, 40, 360, 20, 0, &FALSE},
+    {0, 0, 360, 20, 0, &gui.swatchon},
+    {0, 20, 360, 20, 0, &gui.swatchon},
+    {0, 40, 360, 20, 0, &gui.swatchoff},
 };
 menubutton graphicsbuttons[] = {
     {0, 0, 360, 20, 1, "internal res", internalres},
@@ -91,9 +85,9 @@ void internalres() {
 }
 
 void togglevsync() {
-    vsync = !vsync;
-    SetTargetFPS(vsync ? refreshrate() : 100000);
-    swatches[1].value = swatchfor(vsync);
+    gui.vsync = !gui.vsync;
+    SetTargetFPS(gui.vsync ? refreshrate() : 100000);
+    swatches[1].value = swatchfor(gui.vsync);
 }
 
 void fullscreen() {
@@ -105,16 +99,18 @@ void fullscreen() {
 
 void followfullscreen() { swatches[2].value = swatchfor(IsWindowFullscreen()); }
 
-// Built in this order while the globals are constructed, after their items
-// above; other modules only take the pages' addresses before main, so their
-// own start-up order is harmless.
-menupage options = {{&optionsitems[0], &optionsitems[1], &optionsitems[2], &optionsitems[3]}, 1};
-menupage graphics = {
-    {&swatches[0], &graphicsbuttons[0], &swatches[1], &graphicsbuttons[1], &swatches[2], &graphicsbuttons[2],
-     &graphicstexts[0], &graphicsbuttons[3], &graphicstexts[1], &graphicsbuttons[4], &graphicsbuttons[5]},
-    2};
-menupage sound = {{&sounditems[0], &sounditems[1], &sounditems[2]}, 3};
-menupage controls = {{&controlsitems[0]}, 4};
+menupage optionspage() { return {{&optionsitems[0], &optionsitems[1], &optionsitems[2], &optionsitems[3]}, 1}; }
+menupage graphicspage() {
+    return {{&swatches[0], &graphicsbuttons[0], &swatches[1], &graphicsbuttons[1], &swatches[2], &graphicsbuttons[2],
+             &graphicstexts[0], &graphicsbuttons[3], &graphicstexts[1], &graphicsbuttons[4], &graphicsbuttons[5]},
+            2};
+}
+menupage soundpage() { return {{&sounditems[0], &sounditems[1], &sounditems[2]}, 3}; }
+menupage controlspage() { return {{&controlsitems[0]}, 4}; }
+
+// The buttons above are built first (this file's objects in order); other
+// modules only take the pages' addresses before main.
+menustate gui;
 
 void menumouse(std::vector<menupage *> &pages, short &pagevar) {
     const short pagebefore = pagevar;
@@ -124,8 +120,8 @@ void menumouse(std::vector<menupage *> &pages, short &pagevar) {
     const float my = (float)GetMouseY();
     float scalex, scaley;
     if (cfg.internalres) {
-        scalex = (float)GetScreenWidth() / renderw;
-        scaley = (float)GetScreenHeight() / renderh;
+        scalex = (float)GetScreenWidth() / app.renderw;
+        scaley = (float)GetScreenHeight() / app.renderh;
     } else {
         scalex = (float)GetScreenWidth() / 360;
         scaley = (float)GetScreenHeight() / 240;
@@ -138,10 +134,10 @@ void menumouse(std::vector<menupage *> &pages, short &pagevar) {
         menubutton *b = dynamic_cast<menubutton *>(items[i]);
         if (!b) continue;
         // The hit rectangle always uses the start-up factors, in either mode.
-        const int X = (int)(b->x * relresx);
-        const int Y = (int)(b->y * relresy);
-        const int W = (int)(b->w * relresx);
-        const int H = (int)(b->h * relresy);
+        const int X = (int)(b->x * app.relresx);
+        const int Y = (int)(b->y * app.relresy);
+        const int W = (int)(b->w * app.relresx);
+        const int H = (int)(b->h * app.relresy);
         if (X < px && px < X + W && Y < py && py < Y + H) {
             if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) b->process();
             const bool held = IsMouseButtonDown(MOUSE_BUTTON_LEFT);

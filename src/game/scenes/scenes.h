@@ -16,38 +16,31 @@ public:
     virtual void close() = 0;
 };
 
-class mainmenu : public scene {
+// The main menu's animated background: every picture of the GIF stacked in
+// one image and the texture showing the current one...
+struct menubackground {
+    Image skybg{};
+    Texture2D skytx{};
+};
+// ...and the clock that moves to the next picture every `delay` updates.
+struct menuanimation {
+    int frames = 0;                        // pictures in skybg
+    int frame = 0;                         // the one shown
+    unsigned int nextFrameDataOffset = 0;  // its first byte in skybg.data
+    int delay = 6;
+    int counter = 0;  // updates since the last change
+};
+
+// A scene keeps what it loaded apart from what its frames change: a test
+// puts the second back after a case, never the first (a handle put back
+// could name an object already released).
+class mainmenu : public scene, public menubackground, public menuanimation {
 public:
     void init() override;
     void render() override;
     void update() override;
     void close() override;
     ~mainmenu();
-};
-
-class map : public scene {
-public:
-    Color skycolor;
-    unsigned char *tiles;
-    std::vector<unsigned char> buildings;
-    int data[4];
-    bool mustupdate;
-    short size;
-    short world = 0;
-    bool paused = false;
-    std::vector<entity> entities;
-    entity player;
-    playerstats stats;
-    Camera3D camera{};
-    Camera3D third{};
-
-    map();
-    ~map();
-    void init() override;
-    void render() override;
-    void update() override;
-    void close() override;
-    void updatechunks();
 };
 
 // Menu widgets; kinds are told apart by run-time type.
@@ -91,28 +84,39 @@ struct res {
     std::string n;
 };
 
-extern Color TRUE;
-extern Color FALSE;
-extern bool vsync;
-extern short *p;
-extern res resolutions[4];
-extern menupage options, graphics, sound, controls;
+// The resolutions the graphics page names, the first one shown.
+extern const res resolutions[4];
 
-// The main menu's animated background: every picture of the GIF stacked in
-// one image, the texture showing the current one, and the clock that moves to
-// the next picture every `delay` updates.
-extern Image skybg;
-extern Texture2D skytx;
-extern int frames;                        // pictures in skybg
-extern int frame;                         // the one shown
-extern unsigned int nextFrameDataOffset;  // its first byte in skybg.data
-extern int delay;
-extern int counter;  // updates since the last change
+// Builders of the pages as the menus start: the option pages both menus
+// share (scenes.cpp) and each menu's list of pages (mainmenu.cpp, world.cpp).
+menupage optionspage();
+menupage graphicspage();
+menupage soundpage();
+menupage controlspage();
+std::vector<menupage *> mainmenupages();
+std::vector<menupage *> ingamepages();
 
-extern short pagem;                    // main menu page
-extern short page;                     // in-game menu page, -1 = closed
-extern std::vector<menupage *> memum;  // main menu pages
-extern std::vector<menupage *> menu;   // in-game menu pages
+// The menus: the page each one shows, the pages themselves (their buttons
+// are tables of their own, keeping hover and pressed flags), the colours the
+// graphics page's swatches point at, and the frame pacing its vsync toggle
+// chose.
+struct menustate {
+    // The shown menu's page variable: page actions write through it, so the
+    // same page works in whichever menu shows it.
+    short *p = nullptr;
+    short pagem = 0;  // main menu page
+    short page = -1;  // in-game menu page, -1 = closed
+    bool vsync = true;
+    Color swatchon = {0, 255, 0, 100};
+    Color swatchoff = {255, 0, 0, 100};
+    menupage options = optionspage();
+    menupage graphics = graphicspage();
+    menupage sound = soundpage();
+    menupage controls = controlspage();
+    std::vector<menupage *> memum = mainmenupages();  // main menu pages
+    std::vector<menupage *> menu = ingamepages();     // in-game menu pages
+};
+extern menustate gui;
 
 // Mouse handling of the shown page, shared by both menus: hover/down flags,
 // actions on release, the walk stopping when the page changes.

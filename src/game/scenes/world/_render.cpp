@@ -53,7 +53,7 @@ namespace {
 constexpr Color white = {255, 255, 255, 255};
 constexpr Matrix identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Says once per run what is missing, instead of every frame.
+// Says once what is missing, instead of every frame.
 void warnonce(bool &said, const char *text) {
     if (said) return;
     said = true;
@@ -85,8 +85,8 @@ float halfside(const Mesh &mesh) {
 // Where on the target the sea can show beyond the map's edge (seaview.h).
 bool seashows(const map &m, const Mesh &sea, targetrect &r) {
     const Vector2 centre = {m.camera.position.x, m.camera.position.z};
-    const float mapreach = 2.0f * std::min(worldSizeV[0], worldSizeV[1]);  // 4 units a cell
-    return seaview(*cameras[thirdperson], centre, halfside(sea), mapreach, rlGetFramebufferWidth(),
+    const float mapreach = 2.0f * std::min(m.worldSizeV[0], m.worldSizeV[1]);  // 4 units a cell
+    return seaview(*m.cameras[m.thirdperson], centre, halfside(sea), mapreach, rlGetFramebufferWidth(),
                    rlGetFramebufferHeight(), r);
 }
 
@@ -100,9 +100,9 @@ targetrect bounding(const targetrect &a, const targetrect &b) {
 // off a pixel there can fall between the two (and shows the sky). False where
 // nothing of it shows.
 bool skyshows(const map &m, targetrect &r) {
-    const Mesh &sea = worldmodel.meshes[2];
+    const Mesh &sea = m.worldmodel.meshes[2];
     const Vector2 centre = {m.camera.position.x, m.camera.position.z};
-    bool any = skyview(*cameras[thirdperson], centre, halfside(sea), r.w, r.h, r);
+    bool any = skyview(*m.cameras[m.thirdperson], centre, halfside(sea), r.w, r.h, r);
     targetrect edge{};
     if (seashows(m, sea, edge)) {
         r = any ? bounding(r, edge) : edge;
@@ -114,26 +114,27 @@ bool skyshows(const map &m, targetrect &r) {
 // Whether the ground will cover the plane y = 0 opaquely wherever it is in
 // view: all three meshes through the tile shader.
 bool groundcovers() {
-    return clipsky && worldmodel.meshes != nullptr && worldmodel.meshCount >= 3 && tilemat.shader.id > 0 &&
-           tilemat.shader.id != rlGetShaderIdDefault();
+    return rendering.clipsky && world.worldmodel.meshes != nullptr && world.worldmodel.meshCount >= 3 &&
+           world.tilemat.shader.id > 0 && world.tilemat.shader.id != rlGetShaderIdDefault();
 }
 
 // An opaque sky under a white tint replaces what it covers, so it goes in
 // without blending: the same pixels, without reading the target back. Where
 // the ground will cover it, it is left out (skyview.h).
 void drawsky(const map &m) {
-    const float W = (float)skytexture.width;
-    const float H = (float)skytexture.height;
-    const skyoffset off = skyoffsets(playerrotx, playerroty, W, H);
-    const bool opaque = opaqueformat(skytexture.format);
+    const float W = (float)m.skytexture.width;
+    const float H = (float)m.skytexture.height;
+    const skyoffset off = skyoffsets(m.playerrotx, m.playerroty, W, H);
+    const bool opaque = opaqueformat(m.skytexture.format);
     targetrect r = {0, 0, rlGetFramebufferWidth(), rlGetFramebufferHeight()};
     if (groundcovers() && !skyshows(m, r)) return;
     rlDrawRenderBatchActive();
     if (opaque) rlDisableColorBlend();
     rlEnableScissorTest();
     rlScissor(r.x, r.y, r.w, r.h);
-    DrawTexturePro(skytexture, skysource(off, W, H, renderw),
-                   skydest(cfg.internalres, renderw, renderh, relresx, relresy, GetScreenWidth(), GetScreenHeight()),
+    DrawTexturePro(m.skytexture, skysource(off, W, H, app.renderw),
+                   skydest(cfg.internalres, app.renderw, app.renderh, app.relresx, app.relresy, GetScreenWidth(),
+                           GetScreenHeight()),
                    {0, 0}, 0, white);
     rlDrawRenderBatchActive();
     rlDisableScissorTest();
@@ -142,33 +143,32 @@ void drawsky(const map &m) {
 
 // Uniforms both builds of the tile shader take alike.
 void uploadtileuniforms(Shader sh, const tilelocations &l, const float campos[3], const int &cols) {
-    SetShaderValue(sh, l.flip, &flip, SHADER_UNIFORM_INT);
+    SetShaderValue(sh, l.flip, &world.flip, SHADER_UNIFORM_INT);
     SetShaderValue(sh, l.cols, &cols, SHADER_UNIFORM_INT);
-    SetShaderValue(sh, l.size, worldSizeV, SHADER_UNIFORM_VEC2);
+    SetShaderValue(sh, l.size, world.worldSizeV, SHADER_UNIFORM_VEC2);
     SetShaderValue(sh, l.cam, campos, SHADER_UNIFORM_VEC3);
-    SetShaderValueMatrix(sh, l.model, model);
-    SetShaderValue(sh, l.fragcolor, daycol, SHADER_UNIFORM_VEC4);
+    SetShaderValueMatrix(sh, l.model, identity);
+    SetShaderValue(sh, l.fragcolor, world.daycol, SHADER_UNIFORM_VEC4);
 }
 
-bool haswatershader() { return watershader.id > 0 && watershader.id != rlGetShaderIdDefault(); }
+bool haswatershader() { return world.watershader.id > 0 && world.watershader.id != rlGetShaderIdDefault(); }
 
 void uploadgrounduniforms(const float campos[3], const int &cols) {
     // Material maps, not SetShaderValueTexture: that one only reaches the
     // batch, and the ground is drawn with DrawMesh.
-    if (tilemat.maps != nullptr) {
-        tilemat.maps[tilemapslot].texture = tilemapp;
-        tilemat.maps[sheetslot].texture = tilesheet;
+    if (world.tilemat.maps != nullptr) {
+        world.tilemat.maps[tilemapslot].texture = world.tilemapp;
+        world.tilemat.maps[sheetslot].texture = world.tilesheet;
     }
-    const tilelocations ground = {tilemaploc, sheetloc, MVPloc,  modelloc, sizeloc,
-                                  fragcolorloc, camloc,   colsloc, fliploc};
-    uploadtileuniforms(tilemat.shader, ground, campos, cols);
-    if (haswatershader()) uploadtileuniforms(watershader, waterlocs, campos, cols);
+    const tilelocations ground = {world.tilemaploc,   world.sheetloc, world.MVPloc,  world.modelloc, world.sizeloc,
+                                  world.fragcolorloc, world.camloc,   world.colsloc, world.fliploc};
+    uploadtileuniforms(world.tilemat.shader, ground, campos, cols);
+    if (haswatershader()) uploadtileuniforms(world.watershader, world.waterlocs, campos, cols);
 }
 
 }  // namespace
 
-bool clipsea = true;
-bool clipsky = true;
+worlddrawing rendering;
 
 namespace {
 
@@ -176,8 +176,8 @@ namespace {
 // of the target where it can show beyond the map's edge, and not at all where
 // it cannot: over the map the shader drops it anyway.
 void drawsea(const Mesh &sea, const map &m) {
-    if (!clipsea) {
-        DrawMesh(sea, tilemat, identity);
+    if (!rendering.clipsea) {
+        DrawMesh(sea, m.tilemat, identity);
         return;
     }
     targetrect r{};
@@ -185,32 +185,31 @@ void drawsea(const Mesh &sea, const map &m) {
     rlDrawRenderBatchActive();
     rlEnableScissorTest();
     rlScissor(r.x, r.y, r.w, r.h);
-    DrawMesh(sea, tilemat, identity);
+    DrawMesh(sea, m.tilemat, identity);
     rlDisableScissorTest();
 }
 
 // Upper layer, lower layer, sea: the lower layer through its own build of the
 // shader, so what the upper layer covers is rejected before it is shaded.
 void drawground(const map &m) {
-    static bool said = false;
     // The ground is three meshes; a short model draws what it has.
-    int count = worldmodel.meshCount < 3 ? worldmodel.meshCount : 3;
-    if (count < 3 || worldmodel.meshes == nullptr) {
-        warnonce(said, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
-        if (worldmodel.meshes == nullptr) count = 0;
+    int count = m.worldmodel.meshCount < 3 ? m.worldmodel.meshCount : 3;
+    if (count < 3 || m.worldmodel.meshes == nullptr) {
+        warnonce(rendering.saidshortmodel, "res/models/world.obj has fewer than 3 meshes; drawing only those it has");
+        if (m.worldmodel.meshes == nullptr) count = 0;
     }
-    Material water = tilemat;
-    if (haswatershader()) water.shader = watershader;
-    for (int i = 0; i < count && i < 2; i++) DrawMesh(worldmodel.meshes[i], i == 1 ? water : tilemat, identity);
-    if (count == 3) drawsea(worldmodel.meshes[2], m);
+    Material water = m.tilemat;
+    if (haswatershader()) water.shader = m.watershader;
+    for (int i = 0; i < count && i < 2; i++) DrawMesh(m.worldmodel.meshes[i], i == 1 ? water : m.tilemat, identity);
+    if (count == 3) drawsea(m.worldmodel.meshes[2], m);
 }
 
 void drawplayer(const map &m) {
-    static bool said = false;
     const entity &pl = m.player;
     const int f = pl.frame;
     if (f < 0 || (size_t)f >= pl.fs.size() || pl.fs[f] == nullptr) {
-        warnonce(said, "res/defaultplayer/player.json: the player's frame has no sprite; the player is not drawn");
+        warnonce(rendering.saidnosprite,
+                 "res/defaultplayer/player.json: the player's frame has no sprite; the player is not drawn");
         return;
     }
     DrawBillboardRec(m.camera, *pl.fs[f], {0, 0, 1, 2}, {pl.x, pl.y + 1, pl.z}, {1, 2}, white);
@@ -218,15 +217,15 @@ void drawplayer(const map &m) {
 
 void uploadtoolbaruniforms(const playerstats &s) {
     const float time = (float)GetTime();
-    const Shader sh = toolbarshader;
-    SetShaderValue(sh, timeloc, &time, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, healthloc, &s.health, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, staminaloc, &s.stamina, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, manaloc, &s.mana, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, energyloc, &s.energy, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, fatigueloc, &s.fatigue, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, radioloc, &s.radioactivity, SHADER_UNIFORM_FLOAT);
-    SetShaderValue(sh, xploc, &s.xp, SHADER_UNIFORM_FLOAT);
+    const Shader sh = world.toolbarshader;
+    SetShaderValue(sh, world.timeloc, &time, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.healthloc, &s.health, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.staminaloc, &s.stamina, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.manaloc, &s.mana, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.energyloc, &s.energy, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.fatigueloc, &s.fatigue, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.radioloc, &s.radioactivity, SHADER_UNIFORM_FLOAT);
+    SetShaderValue(sh, world.xploc, &s.xp, SHADER_UNIFORM_FLOAT);
 }
 
 }  // namespace
@@ -241,9 +240,9 @@ void drawscene(const map &m) {
     const Vector3 eye = m.camera.position;
     const float campos[3] = {eye.x, eye.y, eye.z};
     const int cols = 16;
-    flip = 0;
+    world.flip = 0;  // a uniform of the tile shader, always 0
 
-    BeginMode3D(*cameras[thirdperson]);
+    BeginMode3D(*m.cameras[m.thirdperson]);
     rlEnableColorBlend();
     uploadgrounduniforms(campos, cols);
     rlDisableBackfaceCulling();
@@ -257,14 +256,14 @@ void drawscene(const map &m) {
 void drawhud(const map &m) {
     uploadtoolbaruniforms(m.stats);
     const std::string pos =
-        debugtext(GetFPS(), VERSION, m.player.x, m.player.y, m.player.z, currenttile, ptx, ptz, sped);
-    if (f1) {
-        BeginShaderMode(toolbarshader);
-        DrawTexturePro(toolbar, {0, 0, (float)toolbar.width, (float)toolbar.height},
-                       toolbarrect(cfg.internalres, toolbar.height, GetScreenWidth(), GetScreenHeight(), renderh),
+        debugtext(GetFPS(), VERSION, m.player.x, m.player.y, m.player.z, m.currenttile, m.ptx, m.ptz, m.sped);
+    if (m.f1) {
+        BeginShaderMode(m.toolbarshader);
+        DrawTexturePro(m.toolbar, {0, 0, (float)m.toolbar.width, (float)m.toolbar.height},
+                       toolbarrect(cfg.internalres, m.toolbar.height, GetScreenWidth(), GetScreenHeight(), app.renderh),
                        {0, 0}, 0, white);
         EndShaderMode();
-        if (f3) DrawTextEx(menufont, pos.c_str(), {0, 0}, 17 * relresx, 2 * relresy, white);
+        if (m.f3) DrawTextEx(app.menufont, pos.c_str(), {0, 0}, 17 * app.relresx, 2 * app.relresy, white);
     }
     rendermenu();
 }

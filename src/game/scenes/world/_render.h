@@ -27,12 +27,17 @@ Rectangle toolbarrect(bool internalres, int th, int screenw, int screenh, short 
 std::string debugtext(int fps, const std::string &version, float posx, float posy, float posz, unsigned char tile,
                       short tilex, short tilez, float speed);
 
-// The sea drawn only where it can show beyond the map's edge (seaview.h); on
-// in play, off for a drawing to compare against.
-extern bool clipsea;
-// The sky drawn only where it can show (skyview.h); on in play, off for a
-// drawing to compare against.
-extern bool clipsky;
+// How the world is drawn: the clipping of the sea and the sky (on in play,
+// off for a drawing to compare against) and what it has said once.
+struct worlddrawing {
+    // The sea drawn only where it can show beyond the map's edge (seaview.h).
+    bool clipsea = true;
+    // The sky drawn only where it can show (skyview.h).
+    bool clipsky = true;
+    bool saidshortmodel = false;  // the model has fewer meshes than the ground
+    bool saidnosprite = false;    // the player's frame has no sprite
+};
+extern worlddrawing rendering;
 
 // A world frame is the sky, then drawscene, then drawhud.
 // The 3D pass: the ground through the tile shader, the origin cube and the

@@ -7,23 +7,22 @@
 #include <vector>
 #include "game/scenes/world/world.h"
 #include "libs/cyclestamp.h"
+#include "game/game.h"
 #include "game/io.h"
 #include "term.h"
 
-FastNoiseLite texturenoise, heatnoise, humiditynoise, populationnoise;
-
-std::map<float, Color> grass = {
+const std::map<float, Color> grass = {
     {0.0f, {20, 110, 18, 255}},
     {0.1f, {55, 156, 60, 255}},
     {0.98f, {111, 255, 122, 255}},
 };
-std::map<float, Color> water = {
+const std::map<float, Color> water = {
     {0.1f, {100, 150, 200, 255}},
     {0.38f, {162, 205, 255, 255}},
     {0.58f, {255, 255, 255, 255}},
     {0.98f, {162, 205, 255, 255}},
 };
-std::map<float, Color> lava = {
+const std::map<float, Color> lava = {
     {0.1f, {130, 26, 0, 255}},
     {0.38f, {223, 66, 0, 255}},
     {0.58f, {255, 180, 180, 255}},
@@ -31,7 +30,7 @@ std::map<float, Color> lava = {
 };
 
 // One ramp per phase of the day; the sky reads the 0.0 and 0.4 stops.
-std::map<float, Color> daynight[6] = {
+const std::map<float, Color> daynight[6] = {
     {{0.0f, {121, 121, 121, 255}}, {0.4f, {30, 0, 21, 255}}, {0.8f, {28, 28, 28, 255}}},
     {{0.0f, {192, 192, 192, 255}}, {0.4f, {0, 110, 90, 255}}, {0.8f, {64, 64, 64, 255}}},
     {{0.0f, {245, 245, 245, 255}}, {0.4f, {64, 142, 139, 255}}, {0.8f, {93, 93, 93, 255}}},
@@ -40,20 +39,13 @@ std::map<float, Color> daynight[6] = {
     {{0.0f, {24, 24, 24, 255}}, {0.4f, {0, 0, 0, 255}}, {0.8f, {28, 28, 28, 255}}},
 };
 
-float dragx = 0, dragz = 0;
-
 // Sky bands refreshed one per texture tick; neighbours overlap by one row so
 // the odd rows at a band's edge always average two freshly painted rows.
 // Together they cover all 120 rows of the panorama (the view scrolls through
 // every one of them as the player looks up and down), so every row the player
 // sees follows the time of day, the whole sky within twelve ticks.
-short rows[skybands][2] = {{0, 11},  {10, 21}, {20, 31}, {30, 41},  {40, 51},   {50, 61},
-                           {60, 71}, {70, 81}, {80, 91}, {90, 101}, {100, 111}, {110, 120}};
-char row = 0;
-bool first = true;
-
-const char *sheetfile = "res/images/tilesheet.png";
-const char *skyfile = "res/images/sky.png";
+const short rows[skybands][2] = {{0, 11},  {10, 21}, {20, 31}, {30, 41},  {40, 51},   {50, 61},
+                                 {60, 71}, {70, 81}, {80, 91}, {90, 101}, {100, 111}, {110, 120}};
 
 static void paintsky(int startx, int startz, int width, int height, int passes);
 
@@ -64,59 +56,41 @@ constexpr float yd = 0.02f;  // texture clock -> time coordinate of the sky nois
 constexpr int skyrows = 120;  // rows the bands cover
 const Color black = {0, 0, 0, 255};
 
-// Remembers the last unusable image reported so a bad asset is named once,
-// not on every texture tick.
-struct badimage {
-    const char *file = nullptr;
-    const void *data = nullptr;
-    int width = 0, height = 0, format = 0;
-    bool matches(const char *f, const Image &img) const {
-        return file == f && data == img.data && width == img.width && height == img.height && format == img.format;
-    }
-    // True the first time a given image is reported.
-    bool fresh(const char *f, const Image &img) {
-        if (matches(f, img)) return false;
-        *this = {f, img.data, img.width, img.height, img.format};
-        return true;
-    }
-    void clear() { *this = {}; }
-};
-badimage badsheet, badsky;
-
 // The atlas cell size in pixels, or 0 when the sheet cannot be painted at
 // all; a sheet with too few rows is painted only in the cells it holds (fits).
 int sheetcells() {
-    if (!sheet.data) {
-        if (badsheet.fresh(sheetfile, sheet))
-            warning("tile sheet %s is missing or empty: its animated tiles are not painted", sheetfile);
+    if (!world.sheet.data) {
+        if (world.badsheet.fresh(world.sheetfile, world.sheet))
+            warning("tile sheet %s is missing or empty: its animated tiles are not painted", world.sheetfile);
         return 0;
     }
-    if (sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || sheet.width < 16 || sheet.height < sheet.width / 16) {
-        if (badsheet.fresh(sheetfile, sheet))
+    if (world.sheet.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 || world.sheet.width < 16 ||
+        world.sheet.height < world.sheet.width / 16) {
+        if (world.badsheet.fresh(world.sheetfile, world.sheet))
             warning(
                 "tile sheet %s is %i x %i in pixel format %i, not 8-bit RGBA at least 16 px wide "
                 "with one row of cells: its animated tiles are not painted",
-                sheetfile, sheet.width, sheet.height, sheet.format);
+                world.sheetfile, world.sheet.width, world.sheet.height, world.sheet.format);
         return 0;
     }
-    int size = sheet.width / 16;
-    if (sheet.height < 16 * size) {
-        if (badsheet.fresh(sheetfile, sheet))
+    int size = world.sheet.width / 16;
+    if (world.sheet.height < 16 * size) {
+        if (world.badsheet.fresh(world.sheetfile, world.sheet))
             warning(
                 "tile sheet %s has %i rows, fewer than 16 rows of %i px cells: the animated "
                 "cells that do not fit are not painted",
-                sheetfile, sheet.height, size);
+                world.sheetfile, world.sheet.height, size);
     } else {
-        badsheet.clear();
+        world.badsheet.clear();
     }
     return size;
 }
 
 // Whether atlas row r of cells lies inside the sheet.
-bool fits(int r, int size) { return (r + 1) * size <= sheet.height; }
+bool fits(int r, int size) { return (r + 1) * size <= world.sheet.height; }
 
 unsigned char *sheetpixel(int column, int r) {
-    return (unsigned char *)sheet.data + 4 * ((size_t)r * sheet.width + column);
+    return (unsigned char *)world.sheet.data + 4 * ((size_t)r * world.sheet.width + column);
 }
 
 void setrgb(unsigned char *p, Color c) {
@@ -130,10 +104,10 @@ void setrgb(unsigned char *p, Color c) {
 bool marker(const unsigned char *p) { return (p[0] == 0 && p[1] == 255 && p[2] == 0) || p[3] == 254; }
 
 void grasspass(int size) {
-    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Value);
-    texturenoise.SetFrequency(1.0f);
-    texturenoise.SetFractalType(FastNoiseLite::FractalType_None);
-    texturenoise.SetFractalOctaves(0);
+    world.texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Value);
+    world.texturenoise.SetFrequency(1.0f);
+    world.texturenoise.SetFractalType(FastNoiseLite::FractalType_None);
+    world.texturenoise.SetFractalOctaves(0);
     if (size == 0) return;
 
     const int roadsx[6] = {12 * size, 13 * size, 14 * size, 15 * size, 12 * size, 13 * size};
@@ -143,12 +117,12 @@ void grasspass(int size) {
 
     // One sample every second pixel of the column-by-column walk, averaged
     // into a running value that carries across columns: smooth, cheap grass.
-    float previdx = texturenoise.GetNoise(0.0f, y, 0.0f);
+    float previdx = world.texturenoise.GetNoise(0.0f, world.y, 0.0f);
     bool genpixel = true;
     for (int x = 0; x < size; x++) {
         for (int z = 0; z < size; z++) {
             if (genpixel) {
-                float n = texturenoise.GetNoise((float)x, y, (float)z + dragz);
+                float n = world.texturenoise.GetNoise((float)x, world.y, (float)z + world.dragz);
                 previdx = previdx + 0.5f * (n - previdx);
             }
             Color c = rampcolor(grass, previdx);
@@ -171,7 +145,7 @@ void liquidpass(const std::map<float, Color> &ramp, int cellx, int size) {
     if (size == 0 || !fits(15, size)) return;
     for (int x = 0; x < size; x++) {
         for (int z = 0; z < size; z++) {
-            float v = texturenoise.GetNoise((float)x + dragx, 4 * y, (float)z + dragz);
+            float v = world.texturenoise.GetNoise((float)x + world.dragx, 4 * world.y, (float)z + world.dragz);
             unsigned char *p = sheetpixel(cellx * size + x, 15 * size + z);
             setrgb(p, rampcolor(ramp, v));
             p[3] = 255;
@@ -180,36 +154,36 @@ void liquidpass(const std::map<float, Color> &ramp, int cellx, int size) {
 }
 
 void waterpass(int size) {
-    texturenoise.SetFractalType(FastNoiseLite::FractalType_PingPong);
-    texturenoise.SetFractalOctaves(2);
-    texturenoise.SetFractalGain(0.5f);
-    texturenoise.SetFrequency(0.22f);
-    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_OpenSimplex2S);
-    texturenoise.SetFractalLacunarity(2.0f);
-    texturenoise.SetFractalPingPongStrength(1.339f);
+    world.texturenoise.SetFractalType(FastNoiseLite::FractalType_PingPong);
+    world.texturenoise.SetFractalOctaves(2);
+    world.texturenoise.SetFractalGain(0.5f);
+    world.texturenoise.SetFrequency(0.22f);
+    world.texturenoise.SetNoiseType(FastNoiseLite::NoiseType_OpenSimplex2S);
+    world.texturenoise.SetFractalLacunarity(2.0f);
+    world.texturenoise.SetFractalPingPongStrength(1.339f);
     liquidpass(water, 15, size);
 }
 
 // Keeps octaves, gain, lacunarity and ping-pong strength from the water pass.
 void lavapass(int size) {
-    texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Perlin);
-    texturenoise.SetFrequency(0.1f);
-    texturenoise.SetFractalType(FastNoiseLite::FractalType_PingPong);
+    world.texturenoise.SetNoiseType(FastNoiseLite::NoiseType_Perlin);
+    world.texturenoise.SetFrequency(0.1f);
+    world.texturenoise.SetFractalType(FastNoiseLite::FractalType_PingPong);
     liquidpass(lava, 14, size);
 }
 
 // The whole sky three times on the first run (later passes no longer blend
 // with the asset's pixels), afterwards one band per run.
 void refreshsky() {
-    texturenoise.SetFrequency(0.5f);
-    texturenoise.SetFractalOctaves(4);
-    if (first) {
-        paintsky(0, 0, skybox.width, skybox.height, 3);
+    world.texturenoise.SetFrequency(0.5f);
+    world.texturenoise.SetFractalOctaves(4);
+    if (world.first) {
+        paintsky(0, 0, world.skybox.width, world.skybox.height, 3);
     } else {
-        gensky(0, rows[(int)row][0], skybox.width, rows[(int)row][1]);
+        gensky(0, rows[(int)world.row][0], world.skybox.width, rows[(int)world.row][1]);
     }
-    row = (char)((row + 1) % skybands);
-    first = false;
+    world.row = (char)((world.row + 1) % skybands);
+    world.first = false;
 }
 
 // Uploads a whole CPU image, unless it holds fewer bytes than the texture.
@@ -246,38 +220,39 @@ Color skyshade(float idx, Color sky1, Color sky3) {
 // one before left. The noise samples are the same in every pass, so only the
 // first pays for them.
 static void paintsky(int startx, int startz, int width, int height, int passes) {
-    char nextdaytime = daytime == 5 ? 0 : daytime + 1;
-    Color sky1 = ColorLerp(daynight[(int)daytime].at(0.0f), daynight[(int)nextdaytime].at(0.0f), hourcycle);
-    Color sky3 = ColorLerp(daynight[(int)daytime].at(0.4f), daynight[(int)nextdaytime].at(0.4f), hourcycle);
-    daycol[0] = (sky1.r + sky3.r) * 0.001953125f;
-    daycol[1] = (sky1.g + sky3.g) * 0.001953125f;
-    daycol[2] = (sky1.b + sky3.b) * 0.001953125f;
+    char nextdaytime = world.daytime == 5 ? 0 : world.daytime + 1;
+    Color sky1 = ColorLerp(daynight[(int)world.daytime].at(0.0f), daynight[(int)nextdaytime].at(0.0f), world.hourcycle);
+    Color sky3 = ColorLerp(daynight[(int)world.daytime].at(0.4f), daynight[(int)nextdaytime].at(0.4f), world.hourcycle);
+    world.daycol[0] = (sky1.r + sky3.r) * 0.001953125f;
+    world.daycol[1] = (sky1.g + sky3.g) * 0.001953125f;
+    world.daycol[2] = (sky1.b + sky3.b) * 0.001953125f;
 
-    if (!skybox.data) {
-        if (badsky.fresh(skyfile, skybox)) warning("sky image %s is missing or empty: the sky is not painted", skyfile);
+    if (!world.skybox.data) {
+        if (world.badsky.fresh(world.skyfile, world.skybox))
+            warning("sky image %s is missing or empty: the sky is not painted", world.skyfile);
         return;
     }
-    if (skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
-        if (badsky.fresh(skyfile, skybox))
-            warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted", skyfile,
-                    skybox.width, skybox.height, skybox.format);
+    if (world.skybox.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8) {
+        if (world.badsky.fresh(world.skyfile, world.skybox))
+            warning("sky image %s is %i x %i in pixel format %i, not 8-bit RGB: the sky is not painted", world.skyfile,
+                    world.skybox.width, world.skybox.height, world.skybox.format);
         return;
     }
-    if (skybox.height < skyrows) {
-        if (badsky.fresh(skyfile, skybox))
-            warning("sky image %s has %i rows, fewer than %i: only those rows are painted", skyfile, skybox.height,
-                    skyrows);
+    if (world.skybox.height < skyrows) {
+        if (world.badsky.fresh(world.skyfile, world.skybox))
+            warning("sky image %s has %i rows, fewer than %i: only those rows are painted", world.skyfile,
+                    world.skybox.height, skyrows);
     } else {
-        badsky.clear();
+        world.badsky.clear();
     }
     // Paint only what lies in the image; the edge blends use the clipped rectangle.
     if (startx < 0) startx = 0;
     if (startz < 0) startz = 0;
-    if (width > skybox.width) width = skybox.width;
-    if (height > skybox.height) height = skybox.height;
+    if (width > world.skybox.width) width = world.skybox.width;
+    if (height > world.skybox.height) height = world.skybox.height;
 
-    unsigned char *data = (unsigned char *)skybox.data;
-    const int w = skybox.width;
+    unsigned char *data = (unsigned char *)world.skybox.data;
+    const int w = world.skybox.width;
     auto pixel = [&](int x, int z) { return data + 3 * ((size_t)z * w + x); };
     auto get = [&](int x, int z) {
         const unsigned char *px = pixel(x, z);
@@ -297,10 +272,10 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
                 if (flipflopz && flipflopx) {
                     // Only these samples pay for the 4D noise; the rest average neighbours.
                     if (pass == 0) {
-                        float theta = x * 6.2831855f / skybox.width;
+                        float theta = x * 6.2831855f / world.skybox.width;
                         float vx = std::cos(theta) * cph;
                         float vz = std::sin(theta) * cph;
-                        c = skyshade(texturenoise.GetNoise(vx, vy, vz, y * yd), sky1, sky3);
+                        c = skyshade(world.texturenoise.GetNoise(vx, vy, vz, world.y * yd), sky1, sky3);
                         if (passes > 1) samples[(size_t)z * w + x] = c;
                     } else {
                         c = samples[(size_t)z * w + x];
@@ -315,7 +290,7 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
                     // The view wraps from the image's last row to its first
                     // as well: they are neighbours too.
                     Color above = z > 0 ? get(x, z - 1) : black;
-                    Color below = z < height - 1 ? get(x, z + 1) : z == skybox.height - 1 ? get(x, 0) : black;
+                    Color below = z < height - 1 ? get(x, z + 1) : z == world.skybox.height - 1 ? get(x, 0) : black;
                     c = ColorLerp(above, below, 0.5f);
                 }
                 setrgb(pixel(x, z), c);
@@ -327,8 +302,8 @@ static void paintsky(int startx, int startz, int width, int height, int passes) 
 void gensky(int startx, int startz, int width, int height) { paintsky(startx, startz, width, height, 1); }
 
 void updatetextures() {
-    dragx += 0.5f;
-    dragz += 1.5f;
+    world.dragx += 0.5f;
+    world.dragz += 1.5f;
     int start = cyclestamp();
 
     int size = sheetcells();
@@ -338,10 +313,10 @@ void updatetextures() {
     refreshsky();
 
     int end = cyclestamp();
-    static char buf[32];
+    char buf[32];
     format_number(cyclespan(start, end), buf);
     success("cycles: %s", buf);
 
-    upload(tilesheet, sheet);
-    upload(skytexture, skybox);
+    upload(world.tilesheet, world.sheet);
+    upload(world.skytexture, world.skybox);
 }

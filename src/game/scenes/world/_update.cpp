@@ -14,11 +14,6 @@
 
 namespace {
 
-// The chunk being generated: gentile asks its biome for each cell.
-biomefunc chunkbiome = genbiome[0];
-
-unsigned char gentile(int x, int z, unsigned char population) { return chunkbiome(x, z, population); }
-
 // Truncation toward zero of a value that may lie far outside int's range.
 long truncated(double v) {
     if (!(v > -1e9)) return -1000000000L;
@@ -63,9 +58,9 @@ void configureterrain(short worldnumber) {
         int octaves;
     };
     const field fields[] = {
-        {&heatnoise, worldnumber * 3 + 2, 0.1f, 1},
-        {&humiditynoise, worldnumber * 3 + 1, 0.4f, 3},
-        {&populationnoise, worldnumber * 3, 0.1f, 1},
+        {&world.heatnoise, worldnumber * 3 + 2, 0.1f, 1},
+        {&world.humiditynoise, worldnumber * 3 + 1, 0.4f, 3},
+        {&world.populationnoise, worldnumber * 3, 0.1f, 1},
     };
     for (const field &f : fields) {
         *f.noise = FastNoiseLite(f.seed);
@@ -109,11 +104,11 @@ void map::updatechunks() {
                 float heat = heatnoise.GetNoise((float)cx, (float)cz);
                 float humidity = humiditynoise.GetNoise((float)cx, (float)cz);
                 float population = populationnoise.GetNoise((float)cx, (float)cz);
-                chunkbiome = genbiome[biomemask(heat, humidity)];
+                const biomefunc biome = genbiome[biomemask(heat, humidity)];
                 unsigned char people = populationbyte(population);
                 for (int z = cz * 64; z < cz * 64 + 64; z++) {
                     for (int x = cx * 64; x < cx * 64 + 64; x++) {
-                        unsigned char tile = gentile(x, z, people);
+                        unsigned char tile = biome(x, z, people);
                         pixels[z * size + x] = tile;
                         tiles[z * size + x] = tile;
                     }
@@ -176,28 +171,28 @@ void shaderreloadkey(map &w) {
 // F1 and F3 show or hide the toolbar and the debug line (traced on release).
 void hudkeys() {
     if (IsKeyReleased(KEY_F1)) {
-        fatal("f1 %i", f1);
-        f1 = !f1;
+        fatal("f1 %i", world.f1);
+        world.f1 = !world.f1;
     }
     if (IsKeyReleased(KEY_F3)) {
-        fatal("f3 %i", f3);
-        f3 = !f3;
+        fatal("f3 %i", world.f3);
+        world.f3 = !world.f3;
     }
 }
 
 // Escape opens or closes the in-game menu; an open page takes the mouse.
 void menukeys() {
-    if (IsKeyPressed(KEY_ESCAPE)) page = page != -1 ? -1 : 0;
-    if (page != -1) menumouse(menu, page);
+    if (IsKeyPressed(KEY_ESCAPE)) gui.page = gui.page != -1 ? -1 : 0;
+    if (gui.page != -1) menumouse(gui.menu, gui.page);
 }
 
 // The tile under the player, from where the last update left them.
 void locateplayer(map &w) {
     int column = cellcolumn(w.player.x);
     int maprow = cellrow(w.player.z);
-    ptx = toshort(column);
-    ptz = toshort(maprow);
-    currenttile = tileofcell(w.tiles, w.size, column, maprow);
+    w.ptx = toshort(column);
+    w.ptz = toshort(maprow);
+    w.currenttile = tileofcell(w.tiles, w.size, column, maprow);
 }
 
 // The movement keys held this frame.
@@ -231,19 +226,19 @@ struct walkstep {
 // the drag of deep liquid, and the speed the HUD shows.
 walkstep walk(map &w, const movekeys &k) {
     float movespeed = k.sprinting ? 0.11f : 0.01f;
-    if (yaccel != 0) movespeed *= 3;  // airborne
+    if (w.yaccel != 0) movespeed *= 3;  // airborne
     float mf = (k.forward - k.back) * movespeed;
     float mr = (k.right - k.left) * movespeed;
 
     const entity &player = w.player;
-    bool liquid = currenttile >= 251 || (currenttile >= 246 && currenttile <= 250 && player.y < 1.0);
+    bool liquid = w.currenttile >= 251 || (w.currenttile >= 246 && w.currenttile <= 250 && player.y < 1.0);
     bool onground = liquid ? (double)player.y <= -0.8 : player.y <= 1.0;
 
     if (onground) {
-        yaccel = (float)((liquid ? -0.8 : 1.01) - (double)player.y);
+        w.yaccel = (float)((liquid ? -0.8 : 1.01) - (double)player.y);
     } else {
-        double lift = 1.1111111111111112 * (double)yaccel + 1;
-        yaccel = (float)((double)yaccel - 0.005 * (lift * lift));
+        double lift = 1.1111111111111112 * (double)w.yaccel + 1;
+        w.yaccel = (float)((double)w.yaccel - 0.005 * (lift * lift));
     }
 
     if (!((double)player.y > -0.79)) {
@@ -252,14 +247,14 @@ walkstep walk(map &w, const movekeys &k) {
         mr = (float)(mr * drag);
     }
 
-    sped = (float)((double)sqrtf(mf * mf + mr * mr) * (k.sprinting ? 0.5 : 1.0));
+    w.sped = (float)((double)sqrtf(mf * mf + mr * mr) * (k.sprinting ? 0.5 : 1.0));
     return {mf, mr};
 }
 
 // The tile one unit beyond the step decides: stepping onto land from above
 // stops the fall at ground level, and climbing out of liquid is refused (a
 // swimmer rises to the bank, under a bridge one just stops).
-void meetterrain(const map &w, walkstep &step) {
+void meetterrain(map &w, walkstep &step) {
     float &mf = step.forward, &mr = step.right;
     const entity &player = w.player;
     float tsin = sinf(player.yaw), tcos = cosf(player.yaw);
@@ -268,13 +263,13 @@ void meetterrain(const map &w, walkstep &step) {
     float targetz = tcos * vr + player.z + tsin * vf;
     unsigned char targettile = tileofcell(w.tiles, w.size, cellcolumn(targetx), cellrow(targetz));
 
-    if (currenttile != targettile) echo("currenttile %i targettile %i", currenttile, targettile);
-    if (targettile <= 250 && (double)player.y >= 1.01 && (double)(player.y + yaccel) < 1.01)
-        yaccel = (float)(1.01 - (double)player.y);
-    if (currenttile != targettile) echo("currenttile %i targettile %i", currenttile, targettile);
+    if (w.currenttile != targettile) echo("currenttile %i targettile %i", w.currenttile, targettile);
+    if (targettile <= 250 && (double)player.y >= 1.01 && (double)(player.y + w.yaccel) < 1.01)
+        w.yaccel = (float)(1.01 - (double)player.y);
+    if (w.currenttile != targettile) echo("currenttile %i targettile %i", w.currenttile, targettile);
 
-    if (targettile <= 249 && currenttile >= 246 && player.y < 1.0) {
-        yaccel = currenttile >= 251 ? 0.05f : 0.0f;
+    if (targettile <= 249 && w.currenttile >= 246 && player.y < 1.0) {
+        w.yaccel = w.currenttile >= 251 ? 0.05f : 0.0f;
         mf = mr = 0;
     }
 }
@@ -283,17 +278,17 @@ void meetterrain(const map &w, walkstep &step) {
 Vector2 turnkeys(const movekeys &k) { return {(k.turnright - k.turnleft) * 1.9f, (k.pitchdown - k.pitchup) * 1.9f}; }
 
 // Standing on land: Space jumps, otherwise the vertical speed stops.
-void jump(const map &w, const movekeys &k) {
-    if (currenttile <= 250 && 1.0 <= w.player.y && (double)w.player.y <= 1.02) yaccel = k.jumping ? 0.1f : 0.0f;
+void jump(map &w, const movekeys &k) {
+    if (w.currenttile <= 250 && 1.0 <= w.player.y && (double)w.player.y <= 1.02) w.yaccel = k.jumping ? 0.1f : 0.0f;
 }
 
 // Moves and turns the camera; the pitch indicator stays within its range.
 void movecamera(map &w, walkstep step, Vector2 turn) {
-    UpdateCameraPro(&w.camera, {step.forward, step.right, yaccel}, {turn.x, turn.y, 0}, 0);
+    UpdateCameraPro(&w.camera, {step.forward, step.right, w.yaccel}, {turn.x, turn.y, 0}, 0);
 
-    playerrotx += turn.x;
-    if ((playerroty > 179 && turn.y > 0) || (playerroty < 101 && turn.y < 0)) turn.y = 0;
-    playerroty += turn.y * 0.5f;
+    w.playerrotx += turn.x;
+    if ((w.playerroty > 179 && turn.y > 0) || (w.playerroty < 101 && turn.y < 0)) turn.y = 0;
+    w.playerroty += turn.y * 0.5f;
 }
 
 // The player follows the camera, feet 1.6 below the eyes; returns the view
@@ -317,14 +312,14 @@ void swapatlasband(const map &w, int prevy) {
 
 // Texture tick (the first update, then every 61st) drives the day clock.
 void tickclocks() {
-    if (texturesupdt++ >= 60) {
-        texturesupdt = 0;
-        y = (float)((double)y + 0.1);
+    if (world.texturesupdt++ >= 60) {
+        world.texturesupdt = 0;
+        world.y = (float)((double)world.y + 0.1);
         updatetextures();
-        hourcycle = (float)((double)hourcycle + 0.001);
-        if (hourcycle >= 1.0) {
-            hourcycle = 0;
-            daytime = daytime == 5 ? 0 : daytime + 1;
+        world.hourcycle = (float)((double)world.hourcycle + 0.001);
+        if (world.hourcycle >= 1.0) {
+            world.hourcycle = 0;
+            world.daytime = world.daytime == 5 ? 0 : world.daytime + 1;
         }
     }
 }

@@ -44,7 +44,7 @@ unsigned char ruins(int, int, unsigned char) { return 19; }
 unsigned char mist(int, int, unsigned char) { return 6; }
 
 // Four biomes per heat level, coldest level first, driest first within a level.
-biomefunc genbiome[32] = {
+const biomefunc genbiome[32] = {
     colddesert,  permafrost,    snowyhills,    glaciers,   arctictundra, tundra,          alpinetundra,  taiga,
     rockydesert, openshrubland, borealforest,  tempebroad, semi_arid,    grassland,       temperatecone, woodland,
     desert,      savanna,       mediterranean, rainforest, saline,       tropicalsavanna, tropical,      tropicalrain,

@@ -15,54 +15,14 @@
 #include "rlgl.h"
 #include "term.h"
 
-Model worldmodel;
-Image tilemaptx;
-Material tilemat;
-Texture2D tilesheet;
-Image sheet;
-Texture2D tilemapp;
-float worldSizeV[2];
-Matrix model = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-float daycol[4] = {0.8f, 0.8f, 0.8f, 0.8f};
-char daytime = 2;
-float hourcycle = 0;
-Image skybox;
-Texture skytexture;
-Texture toolbar;
-Shader toolbarshader;
-Font menufont;
-Camera3D *cameras[2];
-
-int tilemaploc, sheetloc, MVPloc, modelloc, sizeloc, fragcolorloc, camloc, colsloc, fliploc;
-Shader watershader;
-tilelocations waterlocs;
-int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xploc;
-
-int texturesupdt = 120;
-float y = -0.1f;
-bool drawnworld = true;
-const char *const defaultdrawnworld = "res/images/coolworld.png";
-std::string drawnworldfile = defaultdrawnworld;
-float yaccel = 0;
-short ptx = 0, ptz = 0;
-unsigned char currenttile = 0;
-short page = -1;
-int flip = 0;
-float playerrotx = 0;
-float playerroty = 150;
-bool f1 = true;
-bool f3 = false;
-float sped = 0;
-bool thirdperson = false;
-
 namespace {
 
-void closemenu() { page = -1; }
+void closemenu() { gui.page = -1; }
 void nothing() {}
-void openoptions() { page = 1; }
+void openoptions() { gui.page = 1; }
 void tomainmenu() {
-    changescene = true;
-    nextscene = 0;
+    app.changescene = true;
+    app.nextscene = 0;
 }
 
 // The buttons live as long as the program (objects of their own, so nothing
@@ -98,7 +58,7 @@ void palettecolour(const Image &palette, unsigned char t, unsigned char *out) {
 
 }  // namespace
 
-std::vector<menupage *> menu = {&ingame, &options, &graphics, &sound, &controls};
+std::vector<menupage *> ingamepages() { return {&ingame, &gui.options, &gui.graphics, &gui.sound, &gui.controls}; }
 
 map::map() {
     size = 1024;
@@ -113,12 +73,6 @@ map::map() {
     tilemaptx.height = size;
     tilemaptx.mipmaps = 1;
     tilemaptx.format = PIXELFORMAT_UNCOMPRESSED_R8G8B8A8;
-
-    mustupdate = true;
-    data[0] = data[1] = data[2] = 0;
-
-    stats.health = stats.stamina = stats.mana = stats.energy = 1.0f;
-    stats.fatigue = stats.radioactivity = stats.xp = 1.0f;
 }
 
 namespace {
@@ -178,43 +132,43 @@ Shader loadwatershader() {
 }  // namespace
 
 void findtileuniforms() {
-    const tilelocations g = findlocations(tilemat.shader);
-    tilemaploc = g.tilemap;
-    sheetloc = g.sheet;
-    MVPloc = g.mvp;
-    modelloc = g.model;
-    sizeloc = g.size;
-    fragcolorloc = g.fragcolor;
-    camloc = g.cam;
-    colsloc = g.cols;
-    fliploc = g.flip;
-    pointtilesamplers(tilemat.shader, g);
-    waterlocs = findlocations(watershader);
-    pointtilesamplers(watershader, waterlocs);
+    const tilelocations g = findlocations(world.tilemat.shader);
+    world.tilemaploc = g.tilemap;
+    world.sheetloc = g.sheet;
+    world.MVPloc = g.mvp;
+    world.modelloc = g.model;
+    world.sizeloc = g.size;
+    world.fragcolorloc = g.fragcolor;
+    world.camloc = g.cam;
+    world.colsloc = g.cols;
+    world.fliploc = g.flip;
+    pointtilesamplers(world.tilemat.shader, g);
+    world.waterlocs = findlocations(world.watershader);
+    pointtilesamplers(world.watershader, world.waterlocs);
 }
 
 void loadtileshader() {
     // Reloaded by F11 at any time: a failure there must not pass unseen (the
     // ground would just turn white).
-    tilemat.shader = LoadShader(assetpath("res/shaders/tile.vs", true), assetpath("res/shaders/tile.fs", true));
-    watershader = loadwatershader();
+    world.tilemat.shader = LoadShader(assetpath("res/shaders/tile.vs", true), assetpath("res/shaders/tile.fs", true));
+    world.watershader = loadwatershader();
     findtileuniforms();
 }
 
 void unloadtileshader() {
     // UnloadShader leaves the default shader (a failed load's stand-in) alone.
-    if (tilemat.shader.id > 0) UnloadShader(tilemat.shader);
-    tilemat.shader = Shader{};
-    if (watershader.id > 0) UnloadShader(watershader);
-    watershader = Shader{};
+    if (world.tilemat.shader.id > 0) UnloadShader(world.tilemat.shader);
+    world.tilemat.shader = Shader{};
+    if (world.watershader.id > 0) UnloadShader(world.watershader);
+    world.watershader = Shader{};
 }
 
 void loadatlas(const char *file) {
-    UnloadTexture(tilesheet);
-    UnloadImage(sheet);
-    tilesheet = LoadTexture(assetpath(file));
-    sheet = LoadImageFromTexture(tilesheet);
-    sheetfile = file;  // so a bad atlas is reported under its own name
+    UnloadTexture(world.tilesheet);
+    UnloadImage(world.sheet);
+    world.tilesheet = LoadTexture(assetpath(file));
+    world.sheet = LoadImageFromTexture(world.tilesheet);
+    world.sheetfile = file;  // so a bad atlas is reported under its own name
 }
 
 void map::init() {
@@ -267,8 +221,8 @@ void map::init() {
 }
 
 void choosemap(const launchoptions &o) {
-    drawnworld = o.source != mapsource::generated;
-    if (o.source == mapsource::file) drawnworldfile = o.mapfile;
+    world.drawnworld = o.source != mapsource::generated;
+    if (o.source == mapsource::file) world.drawnworldfile = o.mapfile;
     world.world = o.seed;
 }
 
@@ -309,22 +263,23 @@ void release(Texture2D &t) {
 }  // namespace
 
 void releaseworldgpu() {
-    if (worldmodel.meshes != nullptr || worldmodel.materials != nullptr) UnloadModel(worldmodel);
-    worldmodel = Model{};
-    release(tilesheet);
-    release(tilemapp);
-    release(skytexture);
-    release(toolbar);
+    if (world.worldmodel.meshes != nullptr || world.worldmodel.materials != nullptr) UnloadModel(world.worldmodel);
+    world.worldmodel = Model{};
+    release(world.tilesheet);
+    release(world.tilemapp);
+    release(world.skytexture);
+    release(world.toolbar);
     // tilemat's maps only borrow the textures above; its shader is its own.
-    if (tilemat.maps != nullptr) {
-        tilemat.maps[tilemapslot].texture = Texture2D{};
-        tilemat.maps[sheetslot].texture = Texture2D{};
+    if (world.tilemat.maps != nullptr) {
+        world.tilemat.maps[tilemapslot].texture = Texture2D{};
+        world.tilemat.maps[sheetslot].texture = Texture2D{};
     }
     unloadtileshader();
-    if (toolbarshader.id > 0) UnloadShader(toolbarshader);
-    toolbarshader = Shader{};
-    if (menufont.texture.id > 0 || menufont.recs != nullptr || menufont.glyphs != nullptr) UnloadFont(menufont);
-    menufont = Font{};
+    if (world.toolbarshader.id > 0) UnloadShader(world.toolbarshader);
+    world.toolbarshader = Shader{};
+    if (app.menufont.texture.id > 0 || app.menufont.recs != nullptr || app.menufont.glyphs != nullptr)
+        UnloadFont(app.menufont);
+    app.menufont = Font{};
 }
 
 map::~map() {

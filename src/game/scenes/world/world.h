@@ -1,5 +1,5 @@
-// The world scene's module state: resources, shader locations and the
-// state variables its update, rendering and texture passes share.
+// The world scene: what it loaded, what its frames change, and the functions
+// its update, rendering and texture passes share.
 #pragma once
 #include <map>
 #include <string>
@@ -9,54 +9,124 @@
 #include "game/commandline.h"
 #include "game/scenes/scenes.h"
 
-// Resources
-extern Model worldmodel;
-extern Image tilemaptx;
-extern Material tilemat;
-extern Texture2D tilesheet;
-extern Image sheet;
-extern Texture2D tilemapp;
-extern float worldSizeV[2];
-extern Matrix model;
-extern float daycol[4];
-extern char daytime;
-extern float hourcycle;
-extern Image skybox;
-extern Texture skytexture;
-extern Texture toolbar;
-extern Shader toolbarshader;
-extern Camera3D *cameras[2];
-
-// Tile shader uniform locations
-extern int tilemaploc, sheetloc, MVPloc, modelloc, sizeloc, fragcolorloc, camloc, colsloc, fliploc;
 // Where one build of the tile shader takes its uniforms.
 struct tilelocations {
     int tilemap, sheet, mvp, model, size, fragcolor, cam, cols, flip;
 };
-// The lower layer's build of the tile shader (tile.fs with WATERLAYER
-// defined: no discard, so the GPU rejects the water under the ground before
-// shading it) and its locations. Without it the lower layer takes tilemat's.
-extern Shader watershader;
-extern tilelocations waterlocs;
-// Toolbar shader uniform locations
-extern int timeloc, healthloc, staminaloc, manaloc, energyloc, fatigueloc, radioloc, xploc;
 
-// State variables
-extern int texturesupdt;
-extern float y;
-extern bool drawnworld;
-// The drawn world's file: the shipped world, or the player's map (--map).
-extern std::string drawnworldfile;
 // The drawn world the game plays with no --map.
-extern const char *const defaultdrawnworld;
-extern float yaccel;
-extern short ptx, ptz;
-extern unsigned char currenttile;
-extern int flip;
-extern float playerrotx, playerroty;
-extern bool f1, f3;
-extern float sped;
-extern bool thirdperson;
+inline constexpr const char *defaultdrawnworld = "res/images/coolworld.png";
+
+// Remembers the last unusable image reported so a bad asset is named once,
+// not on every texture tick.
+struct badimage {
+    const char *file = nullptr;
+    const void *data = nullptr;
+    int width = 0, height = 0, format = 0;
+    bool matches(const char *f, const Image &img) const {
+        return file == f && data == img.data && width == img.width && height == img.height && format == img.format;
+    }
+    // True the first time a given image is reported.
+    bool fresh(const char *f, const Image &img) {
+        if (matches(f, img)) return false;
+        *this = {f, img.data, img.width, img.height, img.format};
+        return true;
+    }
+    void clear() { *this = {}; }
+};
+
+// What the world scene loaded: images, textures, shaders and the model, with
+// the uniform locations of its shaders.
+struct worldresources {
+    Model worldmodel{};
+    // The tile map as an image (four tile ids per texel until the first
+    // terrain pass, one after) and as the texture the tile shader reads.
+    Image tilemaptx{};
+    Texture2D tilemapp{};
+    Material tilemat{};
+    // The tile atlas, on the GPU and the CPU copy the texture passes paint.
+    Texture2D tilesheet{};
+    Image sheet{};
+    Image skybox{};
+    Texture skytexture{};
+    Texture toolbar{};
+    Shader toolbarshader{};
+    // Tile shader uniform locations
+    int tilemaploc = 0, sheetloc = 0, MVPloc = 0, modelloc = 0, sizeloc = 0, fragcolorloc = 0, camloc = 0, colsloc = 0,
+        fliploc = 0;
+    // The lower layer's build of the tile shader (tile.fs with WATERLAYER
+    // defined: no discard, so the GPU rejects the water under the ground
+    // before shading it) and its locations. Without it the lower layer takes
+    // tilemat's.
+    Shader watershader{};
+    tilelocations waterlocs{};
+    // Toolbar shader uniform locations
+    int timeloc = 0, healthloc = 0, staminaloc = 0, manaloc = 0, energyloc = 0, fatigueloc = 0, radioloc = 0, xploc = 0;
+};
+
+// What the world's frames change: the player and cameras, the day clock, the
+// keys' toggles, the texture passes' noise and clocks.
+struct worldscene {
+    Color skycolor{};
+    std::vector<unsigned char> buildings;
+    int data[4] = {};
+    bool mustupdate = true;  // the tile map is rebuilt by the next update
+    short world = 0;         // the generated world's number
+    bool paused = false;
+    std::vector<entity> entities;
+    entity player;  // read from its definition file
+    playerstats stats;
+    Camera3D camera{};
+    Camera3D third{};
+    Camera3D *cameras[2] = {};  // first person, third person
+
+    float worldSizeV[2] = {};
+    float daycol[4] = {0.8f, 0.8f, 0.8f, 0.8f};
+    char daytime = 2;
+    float hourcycle = 0;
+    int texturesupdt = 120;
+    float y = -0.1f;
+    bool drawnworld = true;
+    // The drawn world's file: the shipped world, or the player's map (--map).
+    std::string drawnworldfile = defaultdrawnworld;
+    float yaccel = 0;
+    short ptx = 0, ptz = 0;
+    unsigned char currenttile = 0;
+    int flip = 0;
+    float playerrotx = 0;
+    float playerroty = 150;
+    bool f1 = true;
+    bool f3 = false;
+    float sped = 0;
+    bool thirdperson = false;
+
+    // The noise every texture pass shares, and the terrain's three fields.
+    FastNoiseLite texturenoise, heatnoise, humiditynoise, populationnoise;
+    float dragx = 0, dragz = 0;
+    char row = 0;  // the sky band the next texture tick paints
+    bool first = true;
+    // Files the current tile sheet and sky image came from, named in warnings
+    // about images the texture passes cannot paint; loaders keep them current.
+    const char *sheetfile = "res/images/tilesheet.png";
+    const char *skyfile = "res/images/sky.png";
+    badimage badsheet, badsky;
+};
+
+// The world scene. Its tile map's cells are its own; a test puts them back by
+// hand (its size never changes).
+class map : public scene, public worldresources, public worldscene {
+public:
+    unsigned char *tiles;
+    short size;
+
+    map();
+    ~map();
+    void init() override;
+    void render() override;
+    void update() override;
+    void close() override;
+    void updatechunks();
+};
 
 // Looks up the nine tile-shader locations in tilemat.shader and in
 // watershader (start-up and F11) and points each build's map samplers at the
@@ -82,8 +152,7 @@ void releaseworldgpu();
 
 // Terrain (biome)
 typedef unsigned char (*biomefunc)(int x, int z, unsigned char population);
-extern biomefunc genbiome[32];
-extern FastNoiseLite heatnoise, humiditynoise, populationnoise;
+extern const biomefunc genbiome[32];
 unsigned char colddesert(int x, int z, unsigned char population);
 unsigned char permafrost(int x, int z, unsigned char population);
 unsigned char snowyhills(int x, int z, unsigned char population);
@@ -134,21 +203,13 @@ int cellrow(float z);
 unsigned char tileofcell(const unsigned char *tiles, int size, int column, int maprow);
 
 // Procedural textures and sky (_texturegen)
-extern FastNoiseLite texturenoise;
-extern std::map<float, Color> grass, water, lava;
-extern std::map<float, Color> daynight[6];
-extern float dragx, dragz;
+extern const std::map<float, Color> grass, water, lava;
+extern const std::map<float, Color> daynight[6];
 constexpr int skybands = 12;
-extern short rows[skybands][2];
-extern char row;
-extern bool first;
+extern const short rows[skybands][2];
 void updatetextures();
 void gensky(int startx, int startz, int width, int height);
 // Colour of v on a ramp: the stops enclosing v blended, clamped to the end stops.
 Color rampcolor(const std::map<float, Color> &ramp, float v);
 // Sky colour of a noise sample: sky1 from 0.8 up, sky3 below 0.4, blended between.
 Color skyshade(float idx, Color sky1, Color sky3);
-// Files the current tile sheet and sky image came from, named in warnings
-// about images the texture passes cannot paint; loaders keep them current.
-extern const char *sheetfile;
-extern const char *skyfile;
