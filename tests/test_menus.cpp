@@ -260,9 +260,6 @@ TEST_F(menus, internal_res_twice_restores_setting_swatch_and_texture) {
     runframe();
     ASSERT_EQ(app.rndr.texture.width, 360);
     toingamegraphics();
-    // A swatch shows green when its setting is on, red when off.
-    EXPECT_EQ(str(gui.swatchon), "(0,255,0,100)");
-    EXPECT_EQ(str(gui.swatchoff), "(255,0,0,100)");
     EXPECT_EQ(swatch(0)->value, &gui.swatchon);
 
     click(midx, 10);  // "internal res"
@@ -312,6 +309,31 @@ TEST_P(vsync_rates, vsync_toggles_between_unlimited_and_refresh_rate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(reported, vsync_rates, ::testing::Values(0, 75));
+
+// A swatch shows green when its setting is on, red when off: over the main
+// menu's black sky, left of the labels, with the pointer off the page.
+TEST_F(menus, swatch_shows_green_when_on_and_red_when_off) {
+    workdir dir(workdir::own, solidgif(8, 4, {{0, 0, 0, 255}}));
+    start();
+    tomainmenu();
+    click(100, 200);
+    click(midx, 50);
+    ASSERT_EQ(gui.pagem, 2);
+    auto shows = [](int row) {
+        pointer(midx, 235);
+        pixels px(app.rndr.texture, true);
+        const Color c = px.at(4, row * 20 + 10);
+        return c.g > 60 && c.r < 20 ? "green" : c.r > 60 && c.g < 20 ? "red" : str(c);
+    };
+    // internal res and vsync on, fullscreen off
+    EXPECT_EQ(shows(0), "green");
+    EXPECT_EQ(shows(1), "green");
+    EXPECT_EQ(shows(2), "red");
+    click(midx, 10);  // internal res off
+    EXPECT_EQ(shows(0), "red");
+    click(midx, 10);
+    EXPECT_EQ(shows(0), "green");
+}
 
 TEST_F(menus, fullscreen_swatch_follows_the_window) {
     workdir dir;
