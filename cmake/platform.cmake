@@ -38,6 +38,14 @@ set(QUARNVALE_SYSTEM_FILES_posix osfile=posix ossystem=posix crash=posix rpace=p
 set(QUARNVALE_SYSTEM_FILES_windows osfile=windows ossystem=windows crash=windows rpace=windows term=windows benchclock=windows)
 set(QUARNVALE_SYSTEM_FILES_web osfile=posix ossystem=web crash=web rpace=posix term=posix benchclock=posix)
 
+# The cycle stamps of the timing lines: x86's time-stamp counter, a steady
+# clock on other processors and in the browser
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$" AND NOT EMSCRIPTEN)
+  set(QUARNVALE_CYCLESTAMP_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../src/libs/cyclestamp_x86.cpp)
+else()
+  set(QUARNVALE_CYCLESTAMP_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../src/libs/cyclestamp_clock.cpp)
+endif()
+
 # quarnvale_system_source(<var> <system> <module> <folder>): sets <var> to
 # <folder>/<module>_<file>.cpp, the module's file for the system.
 function(quarnvale_system_source var system module folder)

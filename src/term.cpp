@@ -16,16 +16,10 @@ ErrorLevel level = {1};
 
 // Standard output is fully buffered when it is not a terminal (a file, a
 // pipe, a launcher's journal): a crash would lose the lines still waiting in
-// the buffer, often the ones that tell what led up to it. Line buffering sends
-// each line out as it is written; set before the first line goes out.
-// (Windows' C runtime takes _IOLBF as full buffering: there each line goes out
-// unbuffered instead, one write per line all the same.)
+// the buffer, often the ones that tell what led up to it. Each line goes out
+// as it is written; set before the first line goes out.
 static void linebuffered() {
-#if defined(_WIN32)
-    static const bool done = setvbuf(stdout, nullptr, _IONBF, 0) == 0;
-#else
-    static const bool done = setvbuf(stdout, nullptr, _IOLBF, BUFSIZ) == 0;
-#endif
+    static const bool done = (sendlinesatonce(), true);
     (void)done;
 }
 

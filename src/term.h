@@ -22,6 +22,10 @@ void startup(const char *game, const char *version);
 // One implementation per system: term_posix.cpp, term_windows.cpp.
 bool termcolours();
 
+// Makes standard output send each line as it is written, even into a file
+// or pipe (term.cpp calls it before the first line).
+void sendlinesatonce();
+
 // Shows a reason the game cannot go on where a player without a terminal sees
 // it: a message box on Windows (a GUI program there has no terminal); nothing
 // on Linux, where the terminal and the launcher show the logged line.

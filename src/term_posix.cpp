@@ -9,6 +9,8 @@
 
 bool termcolours() { return true; }
 
+void sendlinesatonce() { setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
+
 void alert(const char *, const char *) {}
 
 void tellplayer(const char *text, bool refusal) {

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+// The C runtime takes _IOLBF as full buffering: each line goes out
+// unbuffered instead, one write per line all the same.
+void sendlinesatonce() { setvbuf(stdout, nullptr, _IONBF, 0); }
+
 bool termcolours() {
     // The handle printf writes through, whatever standard output was redirected to
     HANDLE out = (HANDLE)_get_osfhandle(_fileno(stdout));

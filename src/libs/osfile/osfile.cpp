@@ -87,11 +87,7 @@ std::vector<std::string> removeleftovers(const std::string &dir) {
 }
 
 std::string absolute(const std::string &path, const std::string &base) {
-    if (path.empty() || path[0] == '/') return path;
-#if defined(_WIN32)
-    // \\server\share, \folder, C:\folder (and C:folder, left as given)
-    if (path[0] == '\\' || (path.size() >= 2 && path[1] == ':')) return path;
-#endif
+    if (path.empty() || rooted(path)) return path;
     const std::string here = base.empty() ? workingdirectory() : base;
     if (here.empty()) return path;
     const char last = here.back();

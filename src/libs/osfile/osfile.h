@@ -68,11 +68,12 @@ std::string workingdirectory();
 bool exists(const char *path);
 
 // What separates folders in the paths this system shows its users.
-#if defined(_WIN32)
-constexpr char separator = '\\';
-#else
-constexpr char separator = '/';
-#endif
+extern const char separator;
+
+// Whether the system reads path from a root of its own rather than from the
+// working directory: /folder; on Windows also \\server\share, \folder, C:\folder
+// (and C:folder, which is left as given).
+bool rooted(const std::string &path);
 
 // dir and name joined with one separator ("" + name is name).
 std::string joinpath(const std::string &dir, const std::string &name);

@@ -161,6 +161,10 @@ result writewhole(const char *path, const void *bytes, size_t size, target how, 
     return createfailure(error, dest);
 }
 
+const char separator = '/';
+
+bool rooted(const std::string &path) { return !path.empty() && path[0] == '/'; }
+
 std::string workingdirectory() {
     char cwd[4096];
     return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();

@@ -195,6 +195,12 @@ result writewhole(const char *path, const void *bytes, size_t size, target how, 
     return error == EEXIST ? failure(EEXIST, "File exists") : failure(error);
 }
 
+const char separator = '\\';
+
+bool rooted(const std::string &path) {
+    return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() >= 2 && path[1] == ':'));
+}
+
 std::string workingdirectory() {
     DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring cwd(n, L'\0');
